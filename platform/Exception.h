@@ -1,0 +1,41 @@
+#pragma once
+// Exceptions of the system. Every failure the user may see is one of these and carries the
+// engine's or the system's own message as text.
+
+#include <QString>
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
+    const QString& message() const noexcept { return message_; }
+    const char* what() const noexcept override { return utf8_.c_str(); }
+
+private:
+    QString message_;
+    std::string utf8_;
+};
+
+// A database-level failure: a missing table, a field that cannot take a value, a statement
+// the engine refused.
+class EDatabaseError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A failure reported by a database engine with a result code of its own.
+class EDBEngineError : public EDatabaseError {
+public:
+    EDBEngineError(QString message, int errorCode) : EDatabaseError(std::move(message)), errorCode_(errorCode) {}
+    int errorCode() const noexcept { return errorCode_; }
+
+private:
+    int errorCode_;
+};
+
+// Reading or writing a file failed (the log, a table file). The message names the file.
+class EInOutError : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -1,0 +1,29 @@
+#include "platform/db/Driver.h"
+
+#include <QVariant>
+
+qint64 DriverConnection::countTableRows(const QString& tableName)
+{
+    auto cursor = openQuery(QStringLiteral("select count(*) from ") + quoteTableName(tableName));
+    return cursor->next() ? cursor->value(0).toLongLong() : 0;
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString out = name;
+    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+bool isPlainIdentifier(const QString& name)
+{
+    if (name.isEmpty() || name.at(0).isDigit())
+        return false;
+    for (QChar c : name) {
+        const bool ok = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                        || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_') || c == QLatin1Char('$');
+        if (!ok)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// What a database driver offers the dataset layer. Two drivers exist: Firebird (the Kelvor
+// database) and desktop (a directory of .DBF/.DB tables with SQL through SQLite).
+
+#include "platform/db/FieldTypes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+// A forward-only result: the rows of a query or a table.
+class RowCursor {
+public:
+    virtual ~RowCursor() = default;
+    virtual const FieldDefs& fields() const = 0;
+    // Moves to the next row; false at the end.
+    virtual bool next() = 0;
+    // Value of column `index` of the current row (invalid QVariant for Null), converted to
+    // the form FieldTypes.h gives for the column's type.
+    virtual QVariant value(int index) const = 0;
+    // Identity of the current row for updates and deletes; empty when rows cannot be changed.
+    virtual QByteArray rowKey() const { return {}; }
+};
+
+// Writes rows of one table. A failed write leaves no trace of its own.
+class RowWriter {
+public:
+    virtual ~RowWriter() = default;
+    virtual void insert(const QVector<QVariant>& values) = 0;   // one value per table field
+    virtual void update(const QByteArray& rowKey, const QVector<QVariant>& values) = 0;
+    virtual void remove(const QByteArray& rowKey) = 0;
+};
+
+class DriverConnection {
+public:
+    virtual ~DriverConnection() = default;
+
+    virtual bool isSqlBased() const = 0;
+    // Runs a select and returns its rows.
+    virtual std::unique_ptr<RowCursor> openQuery(const QString& sql) = 0;
+    // Runs a statement whose result (if any) is not wanted, and makes it durable.
+    virtual void execute(const QString& sql) = 0;
+    // Rows a select would return.
+    virtual qint64 countRows(const QString& selectSql) = 0;
+
+    virtual FieldDefs describeTable(const QString& tableName) = 0;
+    virtual std::unique_ptr<RowCursor> openTable(const QString& tableName) = 0;
+    qint64 countTableRows(const QString& tableName);
+    virtual std::unique_ptr<RowWriter> openWriter(const QString& tableName, const FieldDefs& fields) = 0;
+
+    // Makes the writes so far durable (open cursors stay usable).
+    virtual void commit() = 0;
+
+    // A table name as the driver's SQL needs it: plain when it is a plain identifier,
+    // otherwise quoted, so that outside input never changes a statement's shape.
+    virtual QString quoteTableName(const QString& tableName) const = 0;
+};
+
+// Quotes an SQL identifier with double quotes, doubling the quotes inside.
+QString quoteIdentifier(const QString& name);
+// True for a name of letters, digits, "_" and "$" that does not start with a digit.
+bool isPlainIdentifier(const QString& name);

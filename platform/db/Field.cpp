@@ -1,0 +1,239 @@
+#include "platform/db/Field.h"
+
+#include "platform/Exception.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/ValueText.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+[[noreturn]] void notValid(const QVariant& value, const QString& what, const QString& field)
+{
+    throw EDatabaseError(QStringLiteral("'%1' není platná %2 pro položku '%3'").arg(variantToText(value), what, field));
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A decimal text with "." or "," as the separator.
+bool parseNumber(const QString& text, double& out)
+{
+    QString t = text.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    out = t.toDouble(&ok);
+    return ok && std::isfinite(out);
+}
+
+} // namespace
+
+Field::Field(DataSet* dataSet, const FieldDef& def, int index) : dataSet_(dataSet), def_(def), index_(index) {}
+
+bool Field::isNull() const
+{
+    const QVariant& v = dataSet_->recordValue(index_);
+    return !v.isValid() || v.isNull();
+}
+
+QVariant Field::value() const
+{
+    return dataSet_->recordValue(index_);
+}
+
+void Field::setValue(const QVariant& value)
+{
+    dataSet_->setRecordValue(index_, convert(value));
+}
+
+QVariant Field::convert(const QVariant& value) const
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const int t = value.typeId();
+    switch (def_.type) {
+    case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftFmtMemo: {
+        QString s = variantToText(value);
+        if (isStringType(def_.type) && def_.size > 0 && s.size() > def_.size)
+            s.truncate(def_.size);
+        return s;
+    }
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: {
+        qlonglong n = 0;
+        if (t == QMetaType::Bool) {
+            n = value.toBool() ? 1 : 0;
+        } else if (isNumber(value)) {
+            const double d = value.toDouble();
+            if (t == QMetaType::Double || t == QMetaType::Float) {
+                if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
+                    notValid(value, QStringLiteral("celočíselná hodnota"), def_.name);
+                n = qlonglong(std::llround(d));
+            } else {
+                n = value.toLongLong();
+            }
+        } else {
+            double d = 0;
+            const QString text = value.toString();
+            bool ok = false;
+            n = text.trimmed().toLongLong(&ok);
+            if (!ok) {
+                if (!parseNumber(text, d) || d != std::floor(d) || std::fabs(d) > 9.2e18)
+                    notValid(value, QStringLiteral("celočíselná hodnota"), def_.name);
+                n = qlonglong(d);
+            }
+        }
+        qlonglong lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        if (def_.type == ftSmallint) {
+            lo = -32768;
+            hi = 32767;
+        } else if (def_.type == ftWord) {
+            lo = 0;
+            hi = 65535;
+        } else if (def_.type == ftLargeint) {
+            lo = std::numeric_limits<qlonglong>::min();
+            hi = std::numeric_limits<qlonglong>::max();
+        }
+        if (n < lo || n > hi)
+            throw EDatabaseError(QStringLiteral("Hodnota %1 je mimo rozsah položky '%2'").arg(n).arg(def_.name));
+        return def_.type == ftLargeint ? QVariant(n) : QVariant(int(n));
+    }
+    case ftFloat: case ftCurrency: case ftBCD: {
+        if (t == QMetaType::Bool)
+            return QVariant(value.toBool() ? 1.0 : 0.0);
+        if (isNumber(value))
+            return QVariant(value.toDouble());
+        double d = 0;
+        if (!parseNumber(value.toString(), d))
+            notValid(value, QStringLiteral("číselná hodnota"), def_.name);
+        return QVariant(d);
+    }
+    case ftBoolean: {
+        if (t == QMetaType::Bool)
+            return value;
+        if (isNumber(value))
+            return QVariant(value.toDouble() != 0);
+        const QString s = value.toString().trimmed().toLower();
+        if (s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("yes") || s == QLatin1String("y") || s == QLatin1String("1"))
+            return QVariant(true);
+        if (s == QLatin1String("false") || s == QLatin1String("f") || s == QLatin1String("no") || s == QLatin1String("n") || s == QLatin1String("0"))
+            return QVariant(false);
+        notValid(value, QStringLiteral("logická hodnota"), def_.name);
+    }
+    case ftDate: {
+        if (t == QMetaType::QDate)
+            return value;
+        if (t == QMetaType::QDateTime)
+            return value.toDateTime().date();
+        const QDate d = textToDate(value.toString());
+        if (!d.isValid())
+            notValid(value, QStringLiteral("hodnota data"), def_.name);
+        return d;
+    }
+    case ftTime: {
+        if (t == QMetaType::QTime)
+            return value;
+        if (t == QMetaType::QDateTime)
+            return value.toDateTime().time();
+        QTime tm = textToTime(value.toString());
+        if (!tm.isValid()) {
+            const QDateTime dt = textToDateTime(value.toString());
+            if (!dt.isValid())
+                notValid(value, QStringLiteral("hodnota času"), def_.name);
+            tm = dt.time();
+        }
+        return tm;
+    }
+    case ftDateTime: {
+        if (t == QMetaType::QDateTime)
+            return value;
+        if (t == QMetaType::QDate)
+            return QDateTime(value.toDate(), QTime(0, 0));
+        const QDateTime dt = textToDateTime(value.toString());
+        if (!dt.isValid())
+            notValid(value, QStringLiteral("hodnota data a času"), def_.name);
+        return dt;
+    }
+    case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftParadoxOle: case ftDBaseOle:
+    case ftTypedBinary:
+        if (t == QMetaType::QByteArray)
+            return value;
+        if (t == QMetaType::QString)
+            return value.toString().toLatin1();
+        return variantToText(value).toLatin1();
+    default:
+        return value;
+    }
+}
+
+QString Field::asString() const
+{
+    return variantToText(value());
+}
+
+int Field::asInteger() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        double d = 0;
+        if (!parseNumber(v.toString(), d))
+            notValid(v, QStringLiteral("celočíselná hodnota"), def_.name);
+        return int(std::llround(d));
+    }
+    if (v.typeId() == QMetaType::Double)
+        return int(std::llround(v.toDouble()));
+    return v.toInt();
+}
+
+qlonglong Field::asLargeInt() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return std::llround(v.toDouble());
+    return v.toLongLong();
+}
+
+double Field::asFloat() const
+{
+    const QVariant v = value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        double d = 0;
+        if (!parseNumber(v.toString(), d))
+            notValid(v, QStringLiteral("číselná hodnota"), def_.name);
+        return d;
+    }
+    return v.toDouble();
+}
+
+bool Field::asBoolean() const
+{
+    const QVariant v = value();
+    return v.isValid() && !v.isNull() && v.toBool();
+}
+
+QDateTime Field::asDateTime() const
+{
+    const QVariant v = value();
+    switch (v.typeId()) {
+    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QDateTime: return v.toDateTime();
+    default: return {};
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+// One column of a dataset's current record.
+
+#include "platform/db/FieldTypes.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+class DataSet;
+
+class Field {
+public:
+    Field(DataSet* dataSet, const FieldDef& def, int index);
+    virtual ~Field() = default;
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+
+    DataSet* dataSet() const { return dataSet_; }
+    const FieldDef& def() const { return def_; }
+    const QString& fieldName() const { return def_.name; }
+    FieldType dataType() const { return def_.type; }
+    int size() const { return def_.size; }
+    int index() const { return index_; }          // 0-based position in the dataset
+    int fieldNo() const { return index_ + 1; }    // 1-based
+    bool readOnly() const { return def_.readOnly; }
+    bool required() const { return def_.required; }
+    // Columns whose values the database assigns itself (identity columns).
+    virtual bool isAutoInc() const { return false; }
+
+    bool isNull() const;
+    // The current record's value; an invalid QVariant is Null.
+    QVariant value() const;
+    // Stores a value converted to the field's type; the dataset must be in edit or insert
+    // state. A value that does not convert throws EDatabaseError naming the field. A text
+    // longer than a string field's size is cut to the size.
+    void setValue(const QVariant& value);
+    void clear() { setValue(QVariant()); }
+
+    QString asString() const;   // the value's text (ValueText.h); Null gives ""
+    void setAsString(const QString& text) { setValue(text); }
+    int asInteger() const;
+    qlonglong asLargeInt() const;
+    double asFloat() const;
+    bool asBoolean() const;
+    QDateTime asDateTime() const;
+
+    // The value converted to this field's type; throws EDatabaseError naming the field.
+    QVariant convert(const QVariant& value) const;
+
+private:
+    DataSet* dataSet_;
+    FieldDef def_;
+    int index_;
+};
+
+class AutoIncField : public Field {
+public:
+    using Field::Field;
+    bool isAutoInc() const override { return true; }
+};

@@ -1,0 +1,60 @@
+#pragma once
+// Field types and column descriptions shared by every driver and dataset.
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+// Numbered as the dataset framework the programs were written against numbers them; callers
+// store and compare these numbers.
+enum FieldType {
+    ftUnknown = 0,
+    ftString = 1,
+    ftSmallint = 2,
+    ftInteger = 3,
+    ftWord = 4,
+    ftBoolean = 5,
+    ftFloat = 6,
+    ftCurrency = 7,
+    ftBCD = 8,
+    ftDate = 9,
+    ftTime = 10,
+    ftDateTime = 11,
+    ftBytes = 12,
+    ftVarBytes = 13,
+    ftAutoInc = 14,
+    ftBlob = 15,
+    ftMemo = 16,
+    ftGraphic = 17,
+    ftFmtMemo = 18,
+    ftParadoxOle = 19,
+    ftDBaseOle = 20,
+    ftTypedBinary = 21,
+    ftCursor = 22,
+    ftFixedChar = 23,
+    ftWideString = 24,
+    ftLargeint = 25,
+};
+
+QString fieldTypeName(FieldType type);   // "ftString", "ftBlob", ...
+bool isBlobType(FieldType type);         // blob, memo, graphic, fmtmemo, ole, typed binary
+bool isStringType(FieldType type);       // string, fixed char, wide string
+
+// One column as its database describes it.
+//
+// Values travel as QVariant: an invalid QVariant is Null; strings and memos are QString;
+// smallint, integer, word and autoinc are int; largeint is qlonglong; boolean is bool;
+// float, currency and BCD are double; dates, times and timestamps are QDate, QTime and
+// QDateTime; blobs and bytes are QByteArray.
+struct FieldDef {
+    QString name;
+    FieldType type = ftUnknown;
+    int size = 0;        // characters of a string, bytes of a bytes field, 0 elsewhere
+    int precision = 0;   // total digits of a numeric column (N(10,2): 10)
+    int scale = 0;       // decimals of a numeric column (N(10,2): 2)
+    bool required = false;
+    bool autoInc = false;  // the database fills the column itself
+    bool readOnly = false; // computed; never written
+};
+
+using FieldDefs = QVector<FieldDef>;

@@ -1,0 +1,604 @@
+#include "platform/db/desktop/DesktopConnection.h"
+
+#include "platform/Exception.h"
+#include "platform/db/desktop/LocalSqlText.h"
+#include "platform/db/desktop/TableReader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <sqlite3.h>
+
+// ---------------------------------------------------------------------------------------
+// Values between the readers and SQLite. Dates and times travel as ISO texts so that they
+// compare and sort correctly inside SQL; they turn back into QDate/QTime/QDateTime when the
+// column's origin says so.
+
+namespace {
+
+void resultVariant(sqlite3_context* ctx, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString s = v.toString();
+        sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        sqlite3_result_int64(ctx, v.toLongLong());
+        return;
+    case QMetaType::Bool:
+        sqlite3_result_int(ctx, v.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_result_double(ctx, v.toDouble());
+        return;
+    case QMetaType::QDate: {
+        const QString s = v.toDate().toString(Qt::ISODate);
+        sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QTime: {
+        const QString s = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"));
+        sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDateTime: {
+        const QString s = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QString s = v.toString();
+        sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QString columnText(sqlite3_stmt* st, int i)
+{
+    const void* p = sqlite3_column_text16(st, i);
+    const int bytes = sqlite3_column_bytes16(st, i);
+    return QString(reinterpret_cast<const QChar*>(p), bytes / 2);
+}
+
+QVariant columnValue(sqlite3_stmt* st, int i, FieldType type)
+{
+    const int t = sqlite3_column_type(st, i);
+    if (t == SQLITE_NULL)
+        return {};
+    switch (type) {
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc:
+        if (t == SQLITE_INTEGER)
+            return QVariant(int(sqlite3_column_int64(st, i)));
+        break;
+    case ftLargeint:
+        if (t == SQLITE_INTEGER)
+            return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+        break;
+    case ftBoolean:
+        if (t == SQLITE_INTEGER)
+            return QVariant(sqlite3_column_int64(st, i) != 0);
+        break;
+    case ftFloat: case ftCurrency: case ftBCD:
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT)
+            return QVariant(sqlite3_column_double(st, i));
+        break;
+    case ftDate:
+        if (t == SQLITE_TEXT) {
+            const QDate d = QDate::fromString(columnText(st, i), Qt::ISODate);
+            if (d.isValid())
+                return d;
+        }
+        break;
+    case ftTime:
+        if (t == SQLITE_TEXT) {
+            const QTime tm = QTime::fromString(columnText(st, i), QStringLiteral("HH:mm:ss.zzz"));
+            if (tm.isValid())
+                return tm;
+        }
+        break;
+    case ftDateTime:
+        if (t == SQLITE_TEXT) {
+            const QDateTime dt = QDateTime::fromString(columnText(st, i), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            if (dt.isValid())
+                return dt;
+        }
+        break;
+    default:
+        break;
+    }
+    // An expression, or a value that is not of its origin's type: by its storage class.
+    switch (t) {
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 n = sqlite3_column_int64(st, i);
+        if (n >= INT_MIN && n <= INT_MAX)
+            return QVariant(int(n));
+        return QVariant(qlonglong(n));
+    }
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(st, i)));
+    }
+    default: return QVariant(columnText(st, i));
+    }
+}
+
+const char* affinityOf(FieldType type)
+{
+    switch (type) {
+    case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: case ftBoolean:
+        return "INTEGER";
+    case ftFloat: case ftCurrency: case ftBCD:
+        return "REAL";
+    case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftParadoxOle: case ftDBaseOle:
+    case ftTypedBinary:
+        return "BLOB";
+    default:
+        return "TEXT";
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// The virtual table module: one virtual table per table file, one reader per scan.
+
+struct VTab {
+    sqlite3_vtab base{};
+    QString path;
+    FieldDefs fields;
+    qint64 rows = 0;
+};
+
+struct VCursor {
+    sqlite3_vtab_cursor base{};
+    std::unique_ptr<TableReader> reader;
+    bool eof = true;
+    sqlite3_int64 rowid = 0;
+};
+
+int setError(sqlite3_vtab* vt, const QString& message)
+{
+    sqlite3_free(vt->zErrMsg);
+    vt->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
+    return SQLITE_ERROR;
+}
+
+QString unquoteArgument(const char* arg)
+{
+    QString s = QString::fromUtf8(arg);
+    if (s.size() >= 2 && s.front() == QLatin1Char('\'') && s.back() == QLatin1Char('\'')) {
+        s = s.mid(1, s.size() - 2);
+        s.replace(QLatin1String("''"), QLatin1String("'"));
+    }
+    return s;
+}
+
+int vtConnect(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vtab** out, char** err)
+{
+    if (argc < 4) {
+        *err = sqlite3_mprintf("table file not given");
+        return SQLITE_ERROR;
+    }
+    auto vt = std::make_unique<VTab>();
+    vt->path = unquoteArgument(argv[3]);
+    try {
+        const auto reader = openTableReader(vt->path);
+        vt->fields = reader->fields();
+        vt->rows = reader->physicalRowCount();
+    } catch (const Exception& e) {
+        *err = sqlite3_mprintf("%s", e.message().toUtf8().constData());
+        return SQLITE_ERROR;
+    }
+    QString ddl = QStringLiteral("CREATE TABLE x(");
+    for (int i = 0; i < vt->fields.size(); ++i) {
+        if (i)
+            ddl += QLatin1Char(',');
+        ddl += quoteIdentifier(vt->fields[i].name) + QLatin1Char(' ') + QLatin1String(affinityOf(vt->fields[i].type));
+    }
+    ddl += QLatin1Char(')');
+    const int rc = sqlite3_declare_vtab(db, ddl.toUtf8().constData());
+    if (rc != SQLITE_OK) {
+        *err = sqlite3_mprintf("%s: %s", vt->path.toUtf8().constData(), sqlite3_errmsg(db));
+        return rc;
+    }
+    *out = &vt.release()->base;
+    return SQLITE_OK;
+}
+
+int vtDisconnect(sqlite3_vtab* base)
+{
+    delete reinterpret_cast<VTab*>(base);
+    return SQLITE_OK;
+}
+
+int vtBestIndex(sqlite3_vtab* base, sqlite3_index_info* info)
+{
+    const auto* vt = reinterpret_cast<VTab*>(base);
+    info->estimatedRows = std::max<qint64>(vt->rows, 1);
+    info->estimatedCost = double(info->estimatedRows) * std::max<qsizetype>(vt->fields.size(), 1);
+    return SQLITE_OK;
+}
+
+int vtOpen(sqlite3_vtab* base, sqlite3_vtab_cursor** out)
+{
+    auto* vt = reinterpret_cast<VTab*>(base);
+    auto cur = std::make_unique<VCursor>();
+    try {
+        cur->reader = openTableReader(vt->path);
+    } catch (const Exception& e) {
+        return setError(base, e.message());
+    }
+    *out = &cur.release()->base;
+    return SQLITE_OK;
+}
+
+int vtClose(sqlite3_vtab_cursor* c)
+{
+    delete reinterpret_cast<VCursor*>(c);
+    return SQLITE_OK;
+}
+
+int vtFilter(sqlite3_vtab_cursor* c, int, const char*, int, sqlite3_value**)
+{
+    auto* cur = reinterpret_cast<VCursor*>(c);
+    try {
+        cur->reader->rewind();
+        cur->rowid = 0;
+        cur->eof = !cur->reader->next();
+    } catch (const Exception& e) {
+        return setError(c->pVtab, e.message());
+    }
+    return SQLITE_OK;
+}
+
+int vtNext(sqlite3_vtab_cursor* c)
+{
+    auto* cur = reinterpret_cast<VCursor*>(c);
+    try {
+        ++cur->rowid;
+        cur->eof = !cur->reader->next();
+    } catch (const Exception& e) {
+        return setError(c->pVtab, e.message());
+    }
+    return SQLITE_OK;
+}
+
+int vtEof(sqlite3_vtab_cursor* c)
+{
+    return reinterpret_cast<VCursor*>(c)->eof ? 1 : 0;
+}
+
+int vtColumn(sqlite3_vtab_cursor* c, sqlite3_context* ctx, int i)
+{
+    auto* cur = reinterpret_cast<VCursor*>(c);
+    try {
+        resultVariant(ctx, cur->reader->value(i));
+    } catch (const Exception& e) {
+        sqlite3_result_error(ctx, e.message().toUtf8().constData(), -1);
+        return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
+int vtRowid(sqlite3_vtab_cursor* c, sqlite3_int64* rowid)
+{
+    *rowid = reinterpret_cast<VCursor*>(c)->rowid;
+    return SQLITE_OK;
+}
+
+sqlite3_module tableModule()
+{
+    sqlite3_module m{};
+    m.iVersion = 1;
+    m.xCreate = vtConnect;
+    m.xConnect = vtConnect;
+    m.xBestIndex = vtBestIndex;
+    m.xDisconnect = vtDisconnect;
+    m.xDestroy = vtDisconnect;
+    m.xOpen = vtOpen;
+    m.xClose = vtClose;
+    m.xFilter = vtFilter;
+    m.xNext = vtNext;
+    m.xEof = vtEof;
+    m.xColumn = vtColumn;
+    m.xRowid = vtRowid;
+    return m;
+}
+
+const sqlite3_module kTableModule = tableModule();
+
+// upper() and lower() that know the Czech letters (SQLite's own know ASCII only).
+void caseFunction(sqlite3_context* ctx, int, sqlite3_value** argv, bool upper)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const void* p = sqlite3_value_text16(argv[0]);
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    const QString s = QString(reinterpret_cast<const QChar*>(p), bytes / 2);
+    const QString r = upper ? s.toUpper() : s.toLower();
+    sqlite3_result_text16(ctx, r.utf16(), int(r.size() * 2), SQLITE_TRANSIENT);
+}
+
+void upperFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) { caseFunction(ctx, argc, argv, true); }
+void lowerFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) { caseFunction(ctx, argc, argv, false); }
+
+// ---------------------------------------------------------------------------------------
+// Cursors.
+
+// Rows of a table file read straight from its reader.
+class TableCursor : public RowCursor {
+public:
+    explicit TableCursor(std::unique_ptr<TableReader> reader) : reader_(std::move(reader)) {}
+    const FieldDefs& fields() const override { return reader_->fields(); }
+    bool next() override { return reader_->next(); }
+    QVariant value(int index) const override { return reader_->value(index); }
+
+private:
+    std::unique_ptr<TableReader> reader_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+struct DesktopConnection::Impl {
+    QString directory;
+    sqlite3* db = nullptr;
+    // Virtual tables made so far: SQLite name (lower case) -> file path, size and time seen.
+    struct Made {
+        QString path;
+        qint64 size;
+        QDateTime modified;
+    };
+    QHash<QString, Made> made;
+    QHash<QString, FieldDefs> fieldsByTable;   // SQLite name (lower case) -> columns
+
+    ~Impl()
+    {
+        if (db)
+            sqlite3_close_v2(db);
+    }
+
+    QString sqliteError() const { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+    void exec(const QString& sql)
+    {
+        char* err = nullptr;
+        if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : "SQL error");
+            sqlite3_free(err);
+            throw EDatabaseError(msg);
+        }
+    }
+
+    // Makes sure a virtual table named `name` reads `path` (again, when the file changed).
+    void ensureTable(const QString& name, const QString& path)
+    {
+        const QString key = name.toLower();
+        const QFileInfo fi(path);
+        auto it = made.find(key);
+        if (it != made.end()) {
+            if (it->path == path && it->size == fi.size() && it->modified == fi.lastModified())
+                return;
+            exec(QStringLiteral("DROP TABLE temp.") + quoteIdentifier(name));
+            made.erase(it);
+            fieldsByTable.remove(key);
+        }
+        QString arg = path;
+        arg.replace(QLatin1Char('\''), QLatin1String("''"));
+        exec(QStringLiteral("CREATE VIRTUAL TABLE temp.") + quoteIdentifier(name) + QStringLiteral(" USING kelvor_table('")
+             + arg + QStringLiteral("')"));
+        made.insert(key, Made{path, fi.size(), fi.lastModified()});
+        fieldsByTable.insert(key, openTableReader(path)->fields());
+    }
+
+    // The query with its table names resolved to virtual tables that exist.
+    QString prepareSql(const QString& sql)
+    {
+        LocalSqlText text(sql, [this](const QString& name) { return resolve(name); });
+        for (const auto& t : text.tables())
+            ensureTable(t.sqliteName, t.path);
+        return text.rewritten();
+    }
+
+    QString resolve(const QString& name) const { return findTableFile(directory, name); }
+};
+
+namespace {
+
+// Rows of an SQL query run on SQLite.
+class SqliteCursor : public RowCursor {
+public:
+    SqliteCursor(DesktopConnection::Impl& c, const QString& sql) : conn_(c)
+    {
+        const QString prepared = c.prepareSql(sql);
+        const int rc = sqlite3_prepare16_v2(c.db, prepared.utf16(), int(prepared.size() * 2), &st_, nullptr);
+        if (rc != SQLITE_OK)
+            throw EDatabaseError(c.sqliteError() + QStringLiteral("\n") + sql);
+        if (!st_)
+            throw EDatabaseError(QStringLiteral("Prázdný dotaz"));
+        step();   // the first row decides the types of expression columns
+        const int n = sqlite3_column_count(st_);
+        fields_.reserve(n);
+        for (int i = 0; i < n; ++i)
+            fields_.append(describe(i));
+        pendingFirst_ = true;
+    }
+    ~SqliteCursor() override { sqlite3_finalize(st_); }
+
+    const FieldDefs& fields() const override { return fields_; }
+
+    bool next() override
+    {
+        if (pendingFirst_)
+            pendingFirst_ = false;
+        else if (hasRow_)
+            step();
+        return hasRow_;
+    }
+
+    QVariant value(int index) const override
+    {
+        if (!hasRow_ || index < 0 || index >= fields_.size())
+            return {};
+        return columnValue(st_, index, fields_[index].type);
+    }
+
+private:
+    void step()
+    {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) {
+            hasRow_ = true;
+        } else if (rc == SQLITE_DONE) {
+            hasRow_ = false;
+        } else {
+            hasRow_ = false;
+            throw EDatabaseError(conn_.sqliteError());
+        }
+    }
+
+    FieldDef describe(int i) const
+    {
+        FieldDef def;
+        const char* table = sqlite3_column_table_name(st_, i);
+        const char* origin = sqlite3_column_origin_name(st_, i);
+        if (table && origin) {
+            const auto it = conn_.fieldsByTable.constFind(QString::fromUtf8(table).toLower());
+            if (it != conn_.fieldsByTable.constEnd()) {
+                const QString col = QString::fromUtf8(origin);
+                for (const FieldDef& f : *it)
+                    if (f.name.compare(col, Qt::CaseInsensitive) == 0) {
+                        def = f;
+                        break;
+                    }
+            }
+        }
+        if (def.type == ftUnknown) {
+            switch (hasRow_ ? sqlite3_column_type(st_, i) : SQLITE_NULL) {
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(st_, i);
+                def.type = (v >= INT_MIN && v <= INT_MAX) ? ftInteger : ftLargeint;
+                break;
+            }
+            case SQLITE_FLOAT: def.type = ftFloat; break;
+            case SQLITE_BLOB: def.type = ftBlob; break;
+            default: def.type = ftString; break;
+            }
+        }
+        def.name = QString::fromUtf8(sqlite3_column_name(st_, i));
+        return def;
+    }
+
+    DesktopConnection::Impl& conn_;
+    sqlite3_stmt* st_ = nullptr;
+    FieldDefs fields_;
+    bool hasRow_ = false;
+    bool pendingFirst_ = false;
+};
+
+} // namespace
+
+DesktopConnection::DesktopConnection(const QString& directory) : d(std::make_unique<Impl>())
+{
+    const QFileInfo fi(directory);
+    if (!fi.exists() || !fi.isDir())
+        throw EDatabaseError(QStringLiteral("Adresář '%1' neexistuje").arg(QDir::toNativeSeparators(directory)));
+    d->directory = fi.absoluteFilePath();
+    if (sqlite3_open_v2(":memory:", &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        throw EDatabaseError(QStringLiteral("SQLite: ") + d->sqliteError());
+    d->exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'"));
+    sqlite3_create_module(d->db, "kelvor_table", &kTableModule, nullptr);
+    sqlite3_create_function16(d->db, u"upper", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, upperFunction, nullptr, nullptr);
+    sqlite3_create_function16(d->db, u"lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, lowerFunction, nullptr, nullptr);
+}
+
+DesktopConnection::~DesktopConnection() = default;
+
+const QString& DesktopConnection::directory() const
+{
+    return d->directory;
+}
+
+QString DesktopConnection::tablePath(const QString& tableName) const
+{
+    return d->resolve(tableName);
+}
+
+std::unique_ptr<RowCursor> DesktopConnection::openQuery(const QString& sql)
+{
+    // "select * from <table>" is read straight from the file.
+    const QString single = LocalSqlText::singleTableOf(sql);
+    if (!single.isEmpty())
+        return openTable(single);
+    return std::make_unique<SqliteCursor>(*d, sql);
+}
+
+void DesktopConnection::execute(const QString& sql)
+{
+    const QString trimmed = sql.trimmed();
+    if (trimmed.startsWith(QLatin1String("select"), Qt::CaseInsensitive)) {
+        SqliteCursor cursor(*d, sql);
+        return;
+    }
+    throw EDatabaseError(QStringLiteral("Tabulky v adresáři %1 jsou jen pro čtení:\n%2")
+                             .arg(QDir::toNativeSeparators(d->directory), sql));
+}
+
+qint64 DesktopConnection::countRows(const QString& selectSql)
+{
+    const QString single = LocalSqlText::singleTableOf(selectSql);
+    if (!single.isEmpty()) {
+        auto cursor = openTable(single);
+        qint64 n = 0;
+        while (cursor->next())
+            ++n;
+        return n;
+    }
+    QString inner = selectSql.trimmed();
+    while (inner.endsWith(QLatin1Char(';')))
+        inner.chop(1);
+    SqliteCursor cursor(*d, QStringLiteral("select count(*) from (") + inner + QStringLiteral(")"));
+    return cursor.next() ? cursor.value(0).toLongLong() : 0;
+}
+
+FieldDefs DesktopConnection::describeTable(const QString& tableName)
+{
+    return openTable(tableName)->fields();
+}
+
+std::unique_ptr<RowCursor> DesktopConnection::openTable(const QString& tableName)
+{
+    const QString path = d->resolve(tableName);
+    if (path.isEmpty())
+        throw EDatabaseError(QStringLiteral("Tabulka '%1' v adresáři %2 neexistuje")
+                                 .arg(tableName, QDir::toNativeSeparators(d->directory)));
+    return std::make_unique<TableCursor>(openTableReader(path));
+}
+
+std::unique_ptr<RowWriter> DesktopConnection::openWriter(const QString& tableName, const FieldDefs&)
+{
+    throw EDatabaseError(QStringLiteral("Tabulka '%1' v adresáři %2 je jen pro čtení")
+                             .arg(tableName, QDir::toNativeSeparators(d->directory)));
+}
+
+QString DesktopConnection::quoteTableName(const QString& tableName) const
+{
+    return isPlainIdentifier(tableName) ? tableName : quoteIdentifier(tableName);
+}

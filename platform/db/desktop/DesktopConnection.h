@@ -1,0 +1,38 @@
+#pragma once
+// A directory of desktop tables (.DBF, .DB) as a database. Its SQL runs on SQLite over the
+// tables of the directory, read through virtual tables that stream the files, so memory
+// stays flat whatever the table size. A table is named by its base name ("varianta") or by
+// its file name ("VARIANTA.DBF", "\"ceník 2024.dbf\""), case-insensitively. The tables are
+// read-only here.
+
+#include "platform/db/Driver.h"
+
+#include <QString>
+#include <memory>
+
+class DesktopConnection : public DriverConnection {
+public:
+    // Throws EDatabaseError naming the directory when it does not exist.
+    explicit DesktopConnection(const QString& directory);
+    ~DesktopConnection() override;
+
+    const QString& directory() const;
+
+    bool isSqlBased() const override { return false; }
+    std::unique_ptr<RowCursor> openQuery(const QString& sql) override;
+    void execute(const QString& sql) override;
+    qint64 countRows(const QString& selectSql) override;
+    FieldDefs describeTable(const QString& tableName) override;
+    std::unique_ptr<RowCursor> openTable(const QString& tableName) override;
+    std::unique_ptr<RowWriter> openWriter(const QString& tableName, const FieldDefs& fields) override;
+    void commit() override {}
+    QString quoteTableName(const QString& tableName) const override;
+
+    // Full path of the table file a name refers to; empty when there is none.
+    QString tablePath(const QString& tableName) const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,582 @@
+#include "platform/db/desktop/ParadoxReader.h"
+
+#include "platform/Exception.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <QtEndian>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_set>
+
+extern "C" {
+#include <paradox.h>
+}
+
+namespace {
+
+// Paradox numbers its days from 1 = 1 January 0001; QDate counts Julian days.
+constexpr qint64 kJulianDayBeforeDayOne = 1721425;
+constexpr qint64 kMsecsPerDay = 86400000;
+
+// Layout of the fixed part of a table header (all values little-endian).
+constexpr int kHeaderFixedSize = 0x58;
+constexpr int kDataHeaderSize = 0x20;
+constexpr int kRecordSizeAt = 0x00;
+constexpr int kHeaderSizeAt = 0x02;
+constexpr int kFileTypeAt = 0x04;
+constexpr int kMaxTableSizeAt = 0x05;
+constexpr int kNumRecordsAt = 0x06;
+constexpr int kFileBlocksAt = 0x0C;
+constexpr int kNumFieldsAt = 0x21;
+constexpr int kVersionAt = 0x39;
+constexpr int kDataBlockHeadSize = 6;
+
+// pxlib's entry and exit calls, paired once per process.
+class PxLibrary {
+public:
+    static void boot() { static PxLibrary library; }
+
+private:
+    PxLibrary()
+    {
+        // A build with message catalogues sets the process locale in PX_boot; keep the caller's.
+        const char* current = std::setlocale(LC_ALL, nullptr);
+        const std::string saved = current ? current : "C";
+        PX_boot();
+        std::setlocale(LC_ALL, saved.c_str());
+    }
+    ~PxLibrary() { PX_shutdown(); }
+};
+
+quint16 le16(const QByteArray& bytes, int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
+quint32 le32(const QByteArray& bytes, int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
+
+bool allZero(const uchar* bytes, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (bytes[i])
+            return false;
+    return true;
+}
+
+// Integers are stored big-endian with the sign bit inverted; all zero bytes are Null.
+std::optional<qint32> fixedInteger(const uchar* bytes, int length)
+{
+    if (allZero(bytes, length))
+        return std::nullopt;
+    quint32 raw = 0;
+    for (int i = 0; i < length; ++i)
+        raw = (raw << 8) | bytes[i];
+    raw ^= 1u << (8 * length - 1);
+    return length == 2 ? qint32(qint16(quint16(raw))) : qint32(raw);
+}
+
+// Doubles are stored big-endian; positive ones with the sign bit set, negative ones inverted.
+std::optional<double> fixedDouble(const uchar* bytes)
+{
+    if (allZero(bytes, 8))
+        return std::nullopt;
+    uchar b[8];
+    std::memcpy(b, bytes, 8);
+    if (b[0] & 0x80) {
+        b[0] &= 0x7f;
+    } else {
+        for (uchar& c : b)
+            c = uchar(~c);
+    }
+    const quint64 bits = qFromBigEndian<quint64>(b);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+int expectedLength(int pxType)
+{
+    switch (pxType) {
+    case pxfShort: return 2;
+    case pxfLong: case pxfDate: case pxfTime: case pxfAutoInc: return 4;
+    case pxfNumber: case pxfCurrency: case pxfTimestamp: return 8;
+    case pxfLogical: return 1;
+    case pxfBCD: return 17;
+    default: return 0;
+    }
+}
+
+bool isBlobColumn(int pxType)
+{
+    return pxType == pxfMemoBLOb || pxType == pxfFmtMemoBLOb || pxType == pxfBLOb || pxType == pxfGraphic
+        || pxType == pxfOLE;
+}
+
+} // namespace
+
+// The pxlib handle. pxlib reports errors through a callback and, on some failure paths, leaves
+// memory behind; every block it allocates is zeroed (a short read then yields zeros, never stale
+// memory) and tracked, so that whatever pxlib did not free goes with the handle.
+struct ParadoxReader::Document {
+    pxdoc_t* px = nullptr;
+    QString lastError;
+    std::unordered_set<void*> blocks;
+
+    Document()
+    {
+        px = PX_new3(&onError, &allocate, &reallocate, &release, this);
+        if (!px)
+            throw EDatabaseError(QStringLiteral("pxlib cannot create a table handle"));
+    }
+    ~Document()
+    {
+        PX_delete(px);
+        for (void* block : blocks)
+            std::free(block);
+    }
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    QString error() const { return lastError.isEmpty() ? QStringLiteral("unknown error") : lastError; }
+
+    void free(void* block) { release(px, block); }
+
+private:
+    static Document* of(pxdoc_t* p) { return p ? static_cast<Document*>(p->errorhandler_user_data) : nullptr; }
+
+    static void onError(pxdoc_t*, int level, const char* message, void* user) noexcept
+    {
+        if (level == PX_Warning || !user || !message)
+            return;
+        try {
+            static_cast<Document*>(user)->lastError = QString::fromLocal8Bit(message);
+        } catch (...) {
+        }
+    }
+    static void* allocate(pxdoc_t* p, size_t size, const char*) noexcept
+    {
+        void* block = std::calloc(1, size ? size : 1);
+        if (Document* d = of(p); d && block) {
+            try {
+                d->blocks.insert(block);
+            } catch (...) {
+                std::free(block);
+                return nullptr;
+            }
+        }
+        return block;
+    }
+    static void* reallocate(pxdoc_t* p, void* old, size_t size, const char* caller) noexcept
+    {
+        if (!old)
+            return allocate(p, size, caller);
+        Document* d = of(p);
+        if (d)
+            d->blocks.erase(old);
+        void* block = std::realloc(old, size ? size : 1);
+        if (d) {
+            try {
+                d->blocks.insert(block ? block : old);
+            } catch (...) {
+            }
+        }
+        return block;
+    }
+    static void release(pxdoc_t* p, void* block) noexcept
+    {
+        if (!block)
+            return;
+        if (Document* d = of(p); d && block != p)
+            d->blocks.erase(block);
+        std::free(block);
+    }
+};
+
+ParadoxReader::ParadoxReader(const QString& path) : path_(path)
+{
+    PxLibrary::boot();
+    checkHeader();
+    doc_ = std::make_unique<Document>();
+    if (PX_open_file(doc_->px, QFile::encodeName(path_).constData()) < 0)
+        throw EDatabaseError(describe(QStringLiteral("pxlib cannot open the table: %1").arg(doc_->error())));
+    readFieldDefs();
+    openBlobFile();
+    record_ = QByteArray(recordSize_, '\0');
+}
+
+ParadoxReader::~ParadoxReader() = default;
+
+QString ParadoxReader::describe(const QString& problem) const
+{
+    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path_), problem);
+}
+
+QString ParadoxReader::describeField(int index, const QString& problem) const
+{
+    return QStringLiteral("%1, field %2: %3").arg(QDir::toNativeSeparators(path_), fields_.at(index).name, problem);
+}
+
+// pxlib trusts the header and does not notice reads past the end of the file, so the parts it
+// reads are checked here first: the fixed header, the field descriptions, the table and field
+// names, and the data blocks the header counts.
+void ParadoxReader::checkHeader()
+{
+    const QFileInfo info(path_);
+    if (!info.exists())
+        throw EDatabaseError(describe(QStringLiteral("the table file does not exist")));
+    if (!info.isFile())
+        throw EDatabaseError(describe(QStringLiteral("is not a file")));
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(describe(QStringLiteral("cannot open the table file: %1").arg(file.errorString())));
+    fileSize_ = file.size();
+    const QByteArray header = file.read(qMin<qint64>(fileSize_, 0x10000));
+    if (header.size() != qMin<qint64>(fileSize_, 0x10000))
+        throw EDatabaseError(describe(QStringLiteral("cannot read the table file: %1").arg(file.errorString())));
+
+    const QString notATable = QStringLiteral("is not a Paradox table");
+    if (header.size() < kHeaderFixedSize)
+        throw EDatabaseError(describe(header.isEmpty() ? QStringLiteral("the file is empty") : notATable));
+    const int fileType = uchar(header[kFileTypeAt]);
+    const int maxTableSize = uchar(header[kMaxTableSizeAt]);
+    const int version = uchar(header[kVersionAt]);
+    const int numFields = le16(header, kNumFieldsAt);
+    recordSize_ = le16(header, kRecordSizeAt);
+    const int headerSize = le16(header, kHeaderSizeAt);
+    fileBlocks_ = le16(header, kFileBlocksAt);
+    blockSize_ = maxTableSize * 0x400;
+    const quint32 numRecords = le32(header, kNumRecordsAt);
+    // Only .DB tables (keyed or not); the other file types are indexes.
+    if ((fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB) || version < 3 || version > 15
+        || maxTableSize < 1 || maxTableSize > 32 || recordSize_ == 0 || numFields == 0
+        || headerSize < kHeaderFixedSize)
+        throw EDatabaseError(describe(notATable));
+
+    const auto truncated = [&](qint64 expected) {
+        return EDatabaseError(describe(QStringLiteral("the file is truncated (%1 bytes, the header needs %2)")
+                                           .arg(fileSize_)
+                                           .arg(expected)));
+    };
+    if (fileSize_ < headerSize)
+        throw truncated(headerSize);
+    if (fileSize_ < headerSize + qint64(fileBlocks_) * blockSize_)
+        throw truncated(headerSize + qint64(fileBlocks_) * blockSize_);
+
+    const QString damaged = QStringLiteral("the table header is damaged");
+    const bool dataHeader = version >= 5 && version <= 12;
+    const int tableNameLength = version == 12 ? 261 : 79;
+    int at = kHeaderFixedSize + (dataHeader ? kDataHeaderSize : 0) + numFields * 2 + 4 + numFields * 4;
+    if (at + tableNameLength > headerSize || !std::memchr(header.constData() + at, 0, tableNameLength))
+        throw EDatabaseError(describe(damaged));
+    at += tableNameLength;
+    for (int i = 0; i < numFields; ++i) {
+        const void* end = at < headerSize ? std::memchr(header.constData() + at, 0, headerSize - at) : nullptr;
+        if (!end)
+            throw EDatabaseError(describe(damaged));
+        at = int(static_cast<const char*>(end) - header.constData()) + 1;
+    }
+    const qint64 recordsPerBlock = (blockSize_ - kDataBlockHeadSize) / recordSize_;
+    if (numRecords > quint32(fileBlocks_) * recordsPerBlock)
+        throw EDatabaseError(describe(QStringLiteral("the header counts %1 records, the data blocks hold at most %2")
+                                          .arg(numRecords)
+                                          .arg(qint64(fileBlocks_) * recordsPerBlock)));
+    rowCount_ = numRecords;
+}
+
+void ParadoxReader::readFieldDefs()
+{
+    const pxhead_t* head = doc_->px->px_head;
+    codePage_ = CodePage::fromWindowsCodePage(head->px_doscodepage);
+    const int count = head->px_numfields;
+    int offset = 0;
+    for (int i = 0; i < count; ++i) {
+        const pxfield_t& px = head->px_fields[i];
+        FieldDef def;
+        def.name = px.px_fname ? codePage_.decode(px.px_fname, qsizetype(std::strlen(px.px_fname))) : QString();
+        const int type = uchar(px.px_ftype);
+        const int length = px.px_flen;
+        fields_.append(def);   // for the messages below
+        const auto badSize = [&] {
+            return EDatabaseError(describeField(i, QStringLiteral("the header gives the column %1 bytes").arg(length)));
+        };
+        switch (type) {
+        case pxfAlpha: def.type = ftString; def.size = length; break;
+        case pxfDate: def.type = ftDate; break;
+        case pxfShort: def.type = ftSmallint; break;
+        case pxfLong: def.type = ftInteger; break;
+        case pxfCurrency: def.type = ftCurrency; break;
+        case pxfNumber: def.type = ftFloat; break;
+        case pxfLogical: def.type = ftBoolean; break;
+        case pxfMemoBLOb: case pxfFmtMemoBLOb: def.type = ftMemo; break;
+        case pxfBLOb: def.type = ftBlob; break;
+        case pxfGraphic: def.type = ftGraphic; break;
+        case pxfOLE: def.type = ftParadoxOle; break;
+        case pxfTime: def.type = ftTime; break;
+        case pxfTimestamp: def.type = ftDateTime; break;
+        case pxfAutoInc: def.type = ftAutoInc; def.autoInc = true; break;
+        case pxfBCD:
+            def.type = ftBCD;
+            def.precision = 32;
+            def.scale = px.px_fdc;
+            if (px.px_fdc < 0 || px.px_fdc > 32)
+                throw EDatabaseError(describeField(i, QStringLiteral("the header gives %1 decimals").arg(px.px_fdc)));
+            break;
+        case pxfBytes: def.type = ftBytes; def.size = length; break;
+        default:
+            throw EDatabaseError(describeField(i, QStringLiteral("unknown column type %1").arg(type)));
+        }
+        if (const int expected = expectedLength(type); expected && length != expected)
+            throw badSize();
+        if (isBlobColumn(type) && (length < 10 || length > 250))
+            throw badSize();
+        if ((type == pxfAlpha || type == pxfBytes) && length < 1)
+            throw badSize();
+        fields_[i] = def;
+        rawTypes_.append(type);
+        offsets_.append(offset);
+        lengths_.append(length);
+        offset += length;
+    }
+    if (offset != recordSize_)
+        throw EDatabaseError(describe(QStringLiteral("the columns take %1 bytes, the header gives records of %2 bytes")
+                                          .arg(offset)
+                                          .arg(recordSize_)));
+}
+
+void ParadoxReader::openBlobFile()
+{
+    if (std::none_of(rawTypes_.cbegin(), rawTypes_.cend(), isBlobColumn))
+        return;
+    const QFileInfo table(path_);
+    const QDir dir = table.absoluteDir();
+    const QString wanted = table.completeBaseName() + QStringLiteral(".MB");
+    QString name;
+    for (const QString& candidate : {table.completeBaseName() + QStringLiteral(".mb"), wanted})
+        if (QFileInfo(dir.filePath(candidate)).isFile())
+            name = candidate;
+    if (name.isEmpty()) {
+        const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& entry : entries)
+            if (entry.compare(wanted, Qt::CaseInsensitive) == 0) {
+                name = entry;
+                break;
+            }
+    }
+    if (name.isEmpty())
+        return;
+    blobPath_ = dir.filePath(name);
+    blobFile_.setFileName(blobPath_);
+    if (!blobFile_.open(QIODevice::ReadOnly))
+        blobError_ = blobFile_.errorString();
+    else
+        blobSize_ = blobFile_.size();
+}
+
+bool ParadoxReader::next()
+{
+    onRow_ = false;
+    while (row_ + 1 < rowCount_) {
+        ++row_;
+        record_.fill('\0');
+        int deleted = 0;
+        pxdatablockinfo_t block{};
+        doc_->lastError.clear();
+        if (!PX_get_record2(doc_->px, int(row_), record_.data(), &deleted, &block))
+            throw EDatabaseError(
+                describe(QStringLiteral("cannot read record %1: %2").arg(row_ + 1).arg(doc_->error())));
+        const qint64 blockStart = block.blockpos;
+        if (block.number < 1 || block.number > fileBlocks_ || block.recordpos < blockStart + kDataBlockHeadSize
+            || block.recordpos + recordSize_ > blockStart + blockSize_ || block.recordpos + recordSize_ > fileSize_)
+            throw EDatabaseError(describe(QStringLiteral("record %1 lies outside the data blocks").arg(row_ + 1)));
+        if (deleted)
+            continue;
+        onRow_ = true;
+        return true;
+    }
+    row_ = rowCount_;
+    return false;
+}
+
+QVariant ParadoxReader::value(int index)
+{
+    if (!onRow_)
+        throw EDatabaseError(describe(QStringLiteral("there is no current record")));
+    if (index < 0 || index >= fields_.size())
+        throw EDatabaseError(describe(QStringLiteral("there is no column %1").arg(index)));
+    const char* data = record_.constData() + offsets_[index];
+    const auto* bytes = reinterpret_cast<const uchar*>(data);
+    const int length = lengths_[index];
+    const auto damaged = [&] {
+        return EDatabaseError(describeField(index, QStringLiteral("record %1 holds an invalid value").arg(row_ + 1)));
+    };
+
+    switch (rawTypes_[index]) {
+    case pxfAlpha: {
+        if (!bytes[0])
+            return {};
+        int n = int(qstrnlen(data, uint(length)));
+        while (n > 0 && data[n - 1] == ' ')
+            --n;
+        return codePage_.decode(data, n);
+    }
+    case pxfShort:
+    case pxfLong:
+    case pxfAutoInc: {
+        const auto v = fixedInteger(bytes, length);
+        return v ? QVariant(int(*v)) : QVariant();
+    }
+    case pxfNumber:
+    case pxfCurrency: {
+        const auto v = fixedDouble(bytes);
+        return v ? QVariant(*v) : QVariant();
+    }
+    case pxfLogical:
+        return bytes[0] ? QVariant((bytes[0] ^ 0x80) != 0) : QVariant();
+    case pxfDate: {
+        const auto days = fixedInteger(bytes, 4);
+        if (!days)
+            return {};
+        const QDate date = QDate::fromJulianDay(*days + kJulianDayBeforeDayOne);
+        if (*days < 1 || !date.isValid())
+            throw damaged();
+        return date;
+    }
+    case pxfTime: {
+        const auto msecs = fixedInteger(bytes, 4);
+        if (!msecs)
+            return {};
+        if (*msecs < 0 || *msecs >= kMsecsPerDay)
+            throw damaged();
+        return QTime::fromMSecsSinceStartOfDay(*msecs);
+    }
+    case pxfTimestamp: {
+        const auto msecs = fixedDouble(bytes);
+        if (!msecs)
+            return {};
+        // Days since 1 January 0001 (day one) in milliseconds; a year 9999 timestamp is far from 2^53.
+        if (!std::isfinite(*msecs) || *msecs < kMsecsPerDay || *msecs > 4e15)
+            throw damaged();
+        const qint64 total = std::llround(*msecs);
+        const QDate date = QDate::fromJulianDay(total / kMsecsPerDay + kJulianDayBeforeDayOne);
+        return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(total % kMsecsPerDay)));
+    }
+    case pxfBCD: {
+        // 32 digits in nibbles 2..33 behind a byte of sign (0x80 = positive) and decimals; the
+        // nibbles of a negative number are inverted.
+        if (!bytes[0])
+            return {};
+        const bool negative = !(bytes[0] & 0x80);
+        const int decimals = bytes[0] & 0x3f;
+        if (decimals > 32)
+            throw damaged();
+        const uchar flip = negative ? 0x0f : 0x00;
+        QByteArray text = negative ? QByteArrayLiteral("-0") : QByteArrayLiteral("0");
+        for (int i = 2; i < 34; ++i) {
+            const uchar nibble = uchar(((i % 2) ? bytes[i / 2] & 0x0f : bytes[i / 2] >> 4) ^ flip);
+            if (nibble > 9)
+                throw damaged();
+            if (i == 34 - decimals)
+                text += '.';
+            text += char('0' + nibble);
+        }
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (!ok)
+            throw damaged();
+        return v;
+    }
+    case pxfBytes:
+        return allZero(bytes, length) ? QVariant() : QVariant(QByteArray(data, length));
+    default:
+        return blobValue(index, data);
+    }
+}
+
+// A blob column holds a leader (the first bytes of the value) followed by a pointer into the .MB:
+// offset with slot number (4 bytes), length (4 bytes), modification number (2 bytes). A value
+// that fits into the leader is not in the .MB at all. A picture starts with 8 bytes of its own
+// that the length counts and the value leaves out.
+QVariant ParadoxReader::blobValue(int index, const char* data)
+{
+    const int leader = lengths_[index] - 10;
+    const int type = rawTypes_[index];
+    const quint32 pointer = qFromLittleEndian<quint32>(data + leader);
+    const quint32 size = qFromLittleEndian<quint32>(data + leader + 4);
+    if (size == 0)
+        return {};
+    QByteArray bytes = size <= quint32(leader) ? QByteArray(data, size) : readBlobFile(index, pointer, size);
+    if (type == pxfGraphic)
+        bytes.remove(0, 8);
+    if (type == pxfMemoBLOb || type == pxfFmtMemoBLOb)
+        return codePage_.decode(bytes);
+    return bytes.isEmpty() ? QVariant() : QVariant(bytes);
+}
+
+// The .MB is made of 4 KiB blocks. A pointer's offset names a block (the slot byte is 0xFF) or,
+// below it, a slot of a block shared by small values:
+//  - a block of one value: type 2, block count (2 bytes), length (4), modification number (2),
+//    then the value;
+//  - a shared block: type 3, 11 more bytes, then 64 slots of 5 bytes each: start in 16-byte
+//    units from the block's start, length in 16-byte units rounded up, modification number (2),
+//    length of the last unit.
+QByteArray ParadoxReader::readBlobFile(int index, quint32 pointer, quint32 size)
+{
+    const QString mb = QDir::toNativeSeparators(blobPath_);
+    if (blobPath_.isEmpty()) {
+        const QFileInfo table(path_);
+        throw EDatabaseError(describeField(
+            index, QStringLiteral("the blob file %1 does not exist")
+                       .arg(QDir::toNativeSeparators(table.absoluteDir().filePath(table.completeBaseName() + ".MB")))));
+    }
+    if (!blobFile_.isOpen())
+        throw EDatabaseError(describeField(index, QStringLiteral("cannot open the blob file %1: %2").arg(mb, blobError_)));
+    const auto fail = [&](const QString& problem) {
+        return EDatabaseError(describeField(index, QStringLiteral("record %1: %2").arg(row_ + 1).arg(problem)));
+    };
+    const auto read = [&](qint64 at, qint64 length) {
+        if (at < 0 || length < 0 || at + length > blobSize_)
+            throw fail(QStringLiteral("the value lies past the end of the blob file %1").arg(mb));
+        QByteArray bytes;
+        if (blobFile_.seek(at))
+            bytes = blobFile_.read(length);
+        if (bytes.size() != length)
+            throw fail(QStringLiteral("cannot read the blob file %1: %2").arg(mb, blobFile_.errorString()));
+        return bytes;
+    };
+    constexpr qint64 kBlock = 4096;
+    const qint64 block = pointer & 0xffffff00u;
+    const int slot = int(pointer & 0xffu);
+    if (block < kBlock)
+        throw fail(QStringLiteral("the value's pointer into the blob file %1 is damaged").arg(mb));
+    const QByteArray head = read(block, 3);
+    const int blockType = uchar(head[0]);
+    if (blockType == 2 && slot == 0xff) {
+        const QByteArray full = read(block, 9);
+        const quint32 stored = qFromLittleEndian<quint32>(full.constData() + 3);
+        if (stored != size)
+            throw fail(QStringLiteral("the blob file %1 holds %2 bytes, the record expects %3").arg(mb).arg(stored).arg(size));
+        return read(block + 9, size);
+    }
+    if (blockType == 3 && slot < 64) {
+        const QByteArray entry = read(block + 12 + slot * 5, 5);
+        const int start = uchar(entry[0]) * 16;
+        const int units = uchar(entry[1]);
+        const quint32 stored = units > 0 ? quint32((units - 1) * 16 + uchar(entry[4])) : 0;
+        if (stored != size || start < 12 + 64 * 5 || start + qint64(size) > kBlock)
+            throw fail(QStringLiteral("the blob file %1 holds %2 bytes, the record expects %3").arg(mb).arg(stored).arg(size));
+        return read(block + start, size);
+    }
+    throw fail(QStringLiteral("the value's pointer into the blob file %1 is damaged").arg(mb));
+}
+
+std::unique_ptr<TableReader> openParadoxReader(const QString& path)
+{
+    return std::make_unique<ParadoxReader>(path);
+}

@@ -1,0 +1,15 @@
+#include "platform/db/desktop/TableReader.h"
+#include "platform/Exception.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+std::unique_ptr<TableReader> openTableReader(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0)
+        return openDbfReader(path);
+    if (suffix.compare(QLatin1String("db"), Qt::CaseInsensitive) == 0)
+        return openParadoxReader(path);
+    throw EDatabaseError(QStringLiteral("%1 is not a table file (.DBF or .DB)").arg(QDir::toNativeSeparators(path)));
+}

@@ -1,0 +1,66 @@
+// Columns of a table as the system tables describe them.
+
+#include "platform/Exception.h"
+#include "platform/db/firebird/FbConnection.h"
+#include "platform/db/firebird/FbTypes.h"
+
+namespace fb {
+
+namespace {
+
+// The name as the system tables hold it: an unquoted name is upper-cased as SQL does; a
+// name in double quotes is taken exactly as written (with "" standing for ").
+QString storedName(const QString& tableName)
+{
+    const QString name = tableName.trimmed();
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        return name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return name.toUpper();
+}
+
+QString withoutTrailingBlanks(QString text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+} // namespace
+
+FieldDefs Connection::describeTable(const QString& tableName)
+{
+    static const QString sql = QStringLiteral(
+        "select rf.RDB$FIELD_NAME, f.RDB$FIELD_TYPE, f.RDB$FIELD_SUB_TYPE, f.RDB$FIELD_LENGTH, "
+        "f.RDB$FIELD_SCALE, f.RDB$FIELD_PRECISION, f.RDB$CHARACTER_LENGTH, f.RDB$CHARACTER_SET_ID, "
+        "coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0), "
+        "iif(f.RDB$COMPUTED_BLR is null, 0, 1), iif(rf.RDB$IDENTITY_TYPE is null, 0, 1) "
+        "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+        "where rf.RDB$RELATION_NAME = ? order by rf.RDB$FIELD_POSITION");
+    auto statement = prepare(sql);
+    statement->setParam(0, storedName(tableName));
+    statement->execute();
+    FieldDefs fields;
+    while (statement->fetch()) {
+        ColumnMetadata column;
+        column.name = withoutTrailingBlanks(statement->value(0).toString());
+        column.fieldType = statement->value(1).toInt();
+        column.subType = statement->value(2).toInt();
+        column.length = statement->value(3).toInt();
+        column.scale = statement->value(4).toInt();
+        column.precision = statement->value(5).toInt();
+        column.charLength = statement->value(6).toInt();
+        column.charsetId = statement->value(7).toInt();
+        column.notNull = statement->value(8).toInt() != 0;
+        column.computed = statement->value(9).toInt() != 0;
+        column.identity = statement->value(10).toInt() != 0;
+        fields.append(fieldDefFromMetadata(column));
+    }
+    if (fields.isEmpty())
+        throw EDatabaseError(QStringLiteral("Table \"%1\" does not exist in database %2")
+                                 .arg(tableName.trimmed(), params().database));
+    return fields;
+}
+
+} // namespace fb

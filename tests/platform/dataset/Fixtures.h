@@ -1,0 +1,10 @@
+#pragma once
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace fixtures {
+using testsupport::writeDbf;
+}

@@ -1,0 +1,135 @@
+// SQL over a directory of desktop tables: the statement forms the programs send.
+
+#include "Fixtures.h"
+#include "platform/Exception.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LocalSql : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(fixtures::writeDbf(dir.filePath("VARIANTA_SKLAD.DBF"), "ID_VS N(5,0); ID_SKLAD N(5,0); STAV N(10,2)",
+                                       "[(1, 1, 5.5), (2, 2, 1), (3, 9, 2), (4, 1, 0)]"));
+        ASSERT_TRUE(fixtures::writeDbf(dir.filePath("sklad.dbf"), "ID_SKLAD N(5,0); SKLAD C(20)",
+                                       "[(1, 'Hlavní'), (2, 'Lékárna')]"));
+        ASSERT_TRUE(fixtures::writeDbf(dir.filePath("Labmkat.dbf"), "KOD C(5); NORMDOL N(8,2)",
+                                       "[('A', 1.5), ('B', None), ('C', 0)]"));
+        ASSERT_TRUE(fixtures::writeDbf(dir.filePath("ceník 2024.dbf"), "KOD_SUKL C(5); NAZEV C(30)",
+                                       "[('1', 'Čistič'), ('2', 'žluťoučký kůň')]"));
+        ASSERT_TRUE(fixtures::writeDbf(dir.filePath("o'hara.dbf"), "A N(3,0)", "[(7,)]"));
+        db.setDriverName("STANDARD");
+        db.params() << "PATH=" + dir.path() << "DEFAULT DRIVER=FOXPRO" << "ENABLE BCD=tRUE";
+    }
+
+    // All rows of a query, each row's values as texts joined by "|".
+    QStringList rows(const QString& sql)
+    {
+        Query q;
+        q.setDatabaseName("SourceDB");
+        q.setSql(sql);
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                values << q.field(i)->asString();
+            out << values.join('|');
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    Database db{"SourceDB"};
+};
+
+TEST_F(LocalSql, StatementFormsOfThePrograms)
+{
+    struct Case {
+        const char* sql;
+        QStringList expected;
+    } cases[] = {
+        {"select * from sklad", {"1|Hlavní", "2|Lékárna"}},
+        {"select * from SKLAD.DBF", {"1|Hlavní", "2|Lékárna"}},
+        {"select * from sklad.dbf;", {"1|Hlavní", "2|Lékárna"}},
+        {"select distinct ID_SKLAD from varianta_sklad order by ID_SKLAD", {"1", "2", "9"}},
+        {"select count(*) from VARIANTA_SKLAD VS, SKLAD S where S.ID_SKLAd=VS.ID_SKLAD", {"3"}},
+        {"select VS.ID_VS, S.SKLAD from VARIANTA_SKLAD VS, SKLAD S where S.ID_SKLAD=VS.ID_SKLAD order by VS.ID_VS desc",
+         {"4|Hlavní", "2|Lékárna", "1|Hlavní"}},
+        {"select count(*) from labmkat where not normdol is null", {"2"}},
+        {"select KOD from labmkat where not normdol is null order by KOD desc", {"C", "A"}},
+        {"select * from \"ceník 2024.dbf\"", {"1|Čistič", "2|žluťoučký kůň"}},
+        {"select NAZEV from \"ceník 2024.dbf\" where upper(NAZEV) = 'ČISTIČ'", {"Čistič"}},
+        {"select * from \"o'hara.dbf\"", {"7"}},
+        {"select count(*) from sklad where SKLAD = 'sklad.dbf'", {"0"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rows(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(LocalSql, FieldsKeepTheirColumnTypes)
+{
+    Query q;
+    q.setDatabaseName("SourceDB");
+    q.setSql("select S.SKLAD, VS.STAV, VS.ID_SKLAD from VARIANTA_SKLAD VS, SKLAD S where S.ID_SKLAD=VS.ID_SKLAD");
+    q.open();
+    EXPECT_EQ(q.fieldByName("SKLAD").dataType(), ftString);
+    EXPECT_EQ(q.fieldByName("STAV").dataType(), ftFloat);
+    EXPECT_EQ(q.fieldByName("ID_SKLAD").dataType(), ftInteger);
+    EXPECT_EQ(q.fieldByName("STAV").asString(), "5.5");
+}
+
+TEST_F(LocalSql, RecordCountOfAQuery)
+{
+    Query q;
+    q.setDatabaseName("SourceDB");
+    q.setSql("select * from varianta_sklad where STAV > 1");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    q.close();
+    q.setSql("select * from VARIANTA_SKLAD.DBF");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 4);
+}
+
+TEST_F(LocalSql, BadStatementsGiveClearErrors)
+{
+    Query q;
+    q.setDatabaseName("SourceDB");
+    q.setSql("select * from uzivatel");
+    try {
+        q.open();
+        FAIL() << "a missing table must raise";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("uzivatel")) << e.what();
+    }
+    q.setSql("select count(*) from uzivatel where x = 1");
+    try {
+        q.open();
+        FAIL() << "a missing table must raise";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("uzivatel")) << e.what();
+    }
+    q.setSql("delete from sklad");
+    EXPECT_THROW(q.execSQL(), EDatabaseError);
+}
+
+TEST_F(LocalSql, MissingDirectoryIsAnError)
+{
+    Database other("Elsewhere");
+    other.setDriverName("STANDARD");
+    other.params() << "PATH=" + dir.filePath("nothing-here");
+    try {
+        other.open();
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("nothing-here")) << e.what();
+    }
+}
+
+} // namespace

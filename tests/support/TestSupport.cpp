@@ -1,0 +1,98 @@
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+QString debianPython()
+{
+    return QStringLiteral("/usr/bin/python3");
+}
+
+static bool runProcess(const QString& program, const QStringList& args, const QByteArray& input,
+                       QByteArray* output, const QString& what)
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(args);
+    p.start();
+    if (!p.waitForStarted(30000)) {
+        ADD_FAILURE() << what.toStdString() << ": cannot start " << program.toStdString();
+        return false;
+    }
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(300000);
+    const QByteArray out = p.readAllStandardOutput();
+    const QByteArray err = p.readAllStandardError();
+    if (output)
+        *output = out;
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << what.toStdString() << " failed (" << p.exitCode() << "):\n"
+                      << err.toStdString() << out.toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool runPython(const QString& script, const QStringList& args, QByteArray* output)
+{
+    return runProcess(debianPython(), QStringList{QStringLiteral("-c"), script} + args, {}, output,
+                      QStringLiteral("python"));
+}
+
+bool runIsql(const QString& databasePath, const QString& sql, bool create, QByteArray* output)
+{
+    QString text;
+    if (create)
+        text = QStringLiteral("set sql dialect 3;\ncreate database '%1' user 'SYSDBA' password 'masterkey' "
+                              "page_size 8192 default character set WIN1250;\n")
+                   .arg(databasePath);
+    else
+        text = QStringLiteral("connect '%1' user 'SYSDBA' password 'masterkey';\n").arg(databasePath);
+    text += sql;
+    text += QStringLiteral("\ncommit;\n");
+    return runProcess(QStringLiteral("isql-fb"),
+                      {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-e"),
+                       QStringLiteral("-ch"), QStringLiteral("UTF8")},
+                      text.toUtf8(), output, QStringLiteral("isql"));
+}
+
+bool writeDbf(const QString& path, const QString& spec, const QString& rows)
+{
+    const QString script = QStringLiteral(
+                               "import dbf, datetime, sys\n"
+                               "t = dbf.Table(sys.argv[1], sys.argv[2], codepage='cp1250', dbf_type='vfp')\n"
+                               "t.open(dbf.READ_WRITE)\n"
+                               "for r in %1:\n"
+                               "    t.append(r)\n"
+                               "t.close()\n")
+                               .arg(rows);
+    return runPython(script, {path, spec});
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return {};
+    }
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+        return;
+    }
+    f.write(bytes);
+}
+
+} // namespace testsupport

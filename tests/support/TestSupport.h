@@ -1,0 +1,31 @@
+#pragma once
+// Helpers shared by the tests: Debian's python (for fixtures written by independent tools),
+// isql for embedded Firebird databases, and small file utilities.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+// Debian's own python3, which has python3-dbf and python3-dbfread installed.
+QString debianPython();
+
+// Runs a python script text with arguments; fails the current test (ADD_FAILURE) and returns
+// false when it exits non-zero. stdout is returned through `output` when given.
+bool runPython(const QString& script, const QStringList& args = {}, QByteArray* output = nullptr);
+
+// Runs SQL through isql with the embedded engine (statements end with ";"). When `create` is
+// set the script is prefixed with CREATE DATABASE for `databasePath` (dialect 3, default
+// character set WIN1250, user SYSDBA); otherwise it connects to the existing file.
+bool runIsql(const QString& databasePath, const QString& sql, bool create, QByteArray* output = nullptr);
+
+// Writes a Visual FoxPro table (code page 1250) with python3-dbf, an implementation
+// independent of ours. `spec` is dbf's field spec ("NAME C(20); QTY N(5,0); D D; M M"),
+// `rows` a python list of tuples ("[('a', 1, None, 'memo')]"; datetime is imported).
+bool writeDbf(const QString& path, const QString& spec, const QString& rows);
+
+QByteArray readFile(const QString& path);
+void writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace testsupport
