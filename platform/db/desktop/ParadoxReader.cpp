@@ -36,9 +36,12 @@ constexpr int kRecordSizeAt = 0x00;
 constexpr int kHeaderSizeAt = 0x02;
 constexpr int kFileTypeAt = 0x04;
 constexpr int kMaxTableSizeAt = 0x05;
-constexpr int kNumRecordsAt = 0x06;
 constexpr int kFileBlocksAt = 0x0C;
+constexpr int kFirstBlockAt = 0x0E;
 constexpr int kNumFieldsAt = 0x21;
+constexpr int kEncryptionAt = 0x25;
+constexpr int kDataEncryptionAt = 0x5C;
+constexpr quint32 kNoEncryption = 0xFF00FF00;
 constexpr int kVersionAt = 0x39;
 constexpr int kDataBlockHeadSize = 6;
 
@@ -121,9 +124,9 @@ bool isBlobColumn(int pxType)
 
 } // namespace
 
-// The pxlib handle. pxlib reports errors through a callback and, on some failure paths, leaves
-// memory behind; every block it allocates is zeroed (a short read then yields zeros, never stale
-// memory) and tracked, so that whatever pxlib did not free goes with the handle.
+// The pxlib handle. pxlib reports errors through a callback (the default one prints them) and,
+// on some failure paths, leaves memory behind; every block it allocates is zeroed and tracked,
+// so that whatever pxlib did not free goes with the handle.
 struct ParadoxReader::Document {
     pxdoc_t* px = nullptr;
     QString lastError;
@@ -145,8 +148,6 @@ struct ParadoxReader::Document {
     Document& operator=(const Document&) = delete;
 
     QString error() const { return lastError.isEmpty() ? QStringLiteral("unknown error") : lastError; }
-
-    void free(void* block) { release(px, block); }
 
 private:
     static Document* of(pxdoc_t* p) { return p ? static_cast<Document*>(p->errorhandler_user_data) : nullptr; }
@@ -202,13 +203,12 @@ private:
 ParadoxReader::ParadoxReader(const QString& path) : path_(path)
 {
     PxLibrary::boot();
-    checkHeader();
+    scanFile();
     doc_ = std::make_unique<Document>();
     if (PX_open_file(doc_->px, QFile::encodeName(path_).constData()) < 0)
         throw EDatabaseError(describe(QStringLiteral("pxlib cannot open the table: %1").arg(doc_->error())));
     readFieldDefs();
     openBlobFile();
-    record_ = QByteArray(recordSize_, '\0');
 }
 
 ParadoxReader::~ParadoxReader() = default;
@@ -223,23 +223,28 @@ QString ParadoxReader::describeField(int index, const QString& problem) const
     return QStringLiteral("%1, field %2: %3").arg(QDir::toNativeSeparators(path_), fields_.at(index).name, problem);
 }
 
-// pxlib trusts the header and does not notice reads past the end of the file, so the parts it
-// reads are checked here first: the fixed header, the field descriptions, the table and field
-// names, and the data blocks the header counts.
-void ParadoxReader::checkHeader()
+// Checks what pxlib will read (the fixed header, the field descriptions, the table and field
+// names, the data blocks the header counts) and walks the chain of data blocks.
+void ParadoxReader::scanFile()
 {
     const QFileInfo info(path_);
     if (!info.exists())
         throw EDatabaseError(describe(QStringLiteral("the table file does not exist")));
     if (!info.isFile())
         throw EDatabaseError(describe(QStringLiteral("is not a file")));
-    QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EDatabaseError(describe(QStringLiteral("cannot open the table file: %1").arg(file.errorString())));
-    fileSize_ = file.size();
-    const QByteArray header = file.read(qMin<qint64>(fileSize_, 0x10000));
-    if (header.size() != qMin<qint64>(fileSize_, 0x10000))
-        throw EDatabaseError(describe(QStringLiteral("cannot read the table file: %1").arg(file.errorString())));
+    table_.setFileName(path_);
+    if (!table_.open(QIODevice::ReadOnly))
+        throw EDatabaseError(describe(QStringLiteral("cannot open the table file: %1").arg(table_.errorString())));
+    fileSize_ = table_.size();
+    const auto read = [&](qint64 at, qint64 length) {
+        QByteArray bytes;
+        if (table_.seek(at))
+            bytes = table_.read(length);
+        if (bytes.size() != length)
+            throw EDatabaseError(describe(QStringLiteral("cannot read the table file: %1").arg(table_.errorString())));
+        return bytes;
+    };
+    const QByteArray header = read(0, qMin<qint64>(fileSize_, 0x10000));
 
     const QString notATable = QStringLiteral("is not a Paradox table");
     if (header.size() < kHeaderFixedSize)
@@ -248,26 +253,21 @@ void ParadoxReader::checkHeader()
     const int maxTableSize = uchar(header[kMaxTableSizeAt]);
     const int version = uchar(header[kVersionAt]);
     const int numFields = le16(header, kNumFieldsAt);
-    recordSize_ = le16(header, kRecordSizeAt);
     const int headerSize = le16(header, kHeaderSizeAt);
-    fileBlocks_ = le16(header, kFileBlocksAt);
-    blockSize_ = maxTableSize * 0x400;
-    const quint32 numRecords = le32(header, kNumRecordsAt);
+    const int fileBlocks = le16(header, kFileBlocksAt);
+    const int blockSize = maxTableSize * 0x400;
+    recordSize_ = le16(header, kRecordSizeAt);
     // Only .DB tables (keyed or not); the other file types are indexes.
     if ((fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB) || version < 3 || version > 15
         || maxTableSize < 1 || maxTableSize > 32 || recordSize_ == 0 || numFields == 0
         || headerSize < kHeaderFixedSize)
         throw EDatabaseError(describe(notATable));
 
-    const auto truncated = [&](qint64 expected) {
-        return EDatabaseError(describe(QStringLiteral("the file is truncated (%1 bytes, the header needs %2)")
-                                           .arg(fileSize_)
-                                           .arg(expected)));
-    };
-    if (fileSize_ < headerSize)
-        throw truncated(headerSize);
-    if (fileSize_ < headerSize + qint64(fileBlocks_) * blockSize_)
-        throw truncated(headerSize + qint64(fileBlocks_) * blockSize_);
+    const qint64 needed = headerSize + qint64(fileBlocks) * blockSize;
+    if (fileSize_ < needed)
+        throw EDatabaseError(describe(QStringLiteral("the file is truncated (%1 bytes, the header needs %2)")
+                                          .arg(fileSize_)
+                                          .arg(needed)));
 
     const QString damaged = QStringLiteral("the table header is damaged");
     const bool dataHeader = version >= 5 && version <= 12;
@@ -282,12 +282,33 @@ void ParadoxReader::checkHeader()
             throw EDatabaseError(describe(damaged));
         at = int(static_cast<const char*>(end) - header.constData()) + 1;
     }
-    const qint64 recordsPerBlock = (blockSize_ - kDataBlockHeadSize) / recordSize_;
-    if (numRecords > quint32(fileBlocks_) * recordsPerBlock)
-        throw EDatabaseError(describe(QStringLiteral("the header counts %1 records, the data blocks hold at most %2")
-                                          .arg(numRecords)
-                                          .arg(qint64(fileBlocks_) * recordsPerBlock)));
-    rowCount_ = numRecords;
+
+    // The scrambling of a password-protected table is not undone here.
+    const quint32 encryption = le32(header, kEncryptionAt);
+    if ((encryption != 0 && encryption != kNoEncryption)
+        || (encryption == kNoEncryption && dataHeader && le32(header, kDataEncryptionAt) != 0))
+        throw EDatabaseError(describe(QStringLiteral("the table is password-protected")));
+
+    // The blocks in use form a chain from the first block; a record beyond a block's size is
+    // deleted (Paradox moves the records behind it up).
+    const int recordsPerBlock = (blockSize - kDataBlockHeadSize) / recordSize_;
+    QVector<bool> seen(fileBlocks + 1, false);
+    for (int number = le16(header, kFirstBlockAt); number != 0;) {
+        if (number > fileBlocks || seen[number])
+            throw EDatabaseError(
+                describe(QStringLiteral("the chain of data blocks is broken at block %1").arg(number)));
+        seen[number] = true;
+        const qint64 position = headerSize + qint64(number - 1) * blockSize;
+        const QByteArray head = read(position, kDataBlockHeadSize);
+        const int used = qFromLittleEndian<qint16>(head.constData() + 4);   // bytes of all records but one
+        const int records = used < 0 ? 0 : used / recordSize_ + 1;
+        if (used >= 0 && (used % recordSize_ != 0 || records > recordsPerBlock))
+            throw EDatabaseError(describe(QStringLiteral("data block %1 is damaged").arg(number)));
+        if (records > 0)
+            blocks_.append({position + kDataBlockHeadSize, records});
+        rowCount_ += records;
+        number = qFromLittleEndian<quint16>(head.constData());
+    }
 }
 
 void ParadoxReader::readFieldDefs()
@@ -379,29 +400,43 @@ void ParadoxReader::openBlobFile()
         blobSize_ = blobFile_.size();
 }
 
+void ParadoxReader::rewind()
+{
+    block_ = 0;
+    inBlock_ = -1;
+    rowNumber_ = 0;
+    onRow_ = false;
+}
+
 bool ParadoxReader::next()
 {
     onRow_ = false;
-    while (row_ + 1 < rowCount_) {
-        ++row_;
-        record_.fill('\0');
-        int deleted = 0;
-        pxdatablockinfo_t block{};
-        doc_->lastError.clear();
-        if (!PX_get_record2(doc_->px, int(row_), record_.data(), &deleted, &block))
-            throw EDatabaseError(
-                describe(QStringLiteral("cannot read record %1: %2").arg(row_ + 1).arg(doc_->error())));
-        const qint64 blockStart = block.blockpos;
-        if (block.number < 1 || block.number > fileBlocks_ || block.recordpos < blockStart + kDataBlockHeadSize
-            || block.recordpos + recordSize_ > blockStart + blockSize_ || block.recordpos + recordSize_ > fileSize_)
-            throw EDatabaseError(describe(QStringLiteral("record %1 lies outside the data blocks").arg(row_ + 1)));
-        if (deleted)
-            continue;
-        onRow_ = true;
-        return true;
+    while (block_ < blocks_.size() && inBlock_ + 1 >= blocks_[block_].records) {
+        ++block_;
+        inBlock_ = -1;
     }
-    row_ = rowCount_;
-    return false;
+    if (block_ >= blocks_.size())
+        return false;
+    ++inBlock_;
+    ++rowNumber_;
+    if (loadedBlock_ != block_)
+        loadBlock();
+    onRow_ = true;
+    return true;
+}
+
+void ParadoxReader::loadBlock()
+{
+    const Block& block = blocks_[block_];
+    const qint64 length = qint64(block.records) * recordSize_;
+    blockData_.clear();
+    loadedBlock_ = -1;
+    if (table_.seek(block.position))
+        blockData_ = table_.read(length);
+    if (blockData_.size() != length)
+        throw EDatabaseError(
+            describe(QStringLiteral("cannot read record %1: %2").arg(rowNumber_).arg(table_.errorString())));
+    loadedBlock_ = block_;
 }
 
 QVariant ParadoxReader::value(int index)
@@ -410,11 +445,11 @@ QVariant ParadoxReader::value(int index)
         throw EDatabaseError(describe(QStringLiteral("there is no current record")));
     if (index < 0 || index >= fields_.size())
         throw EDatabaseError(describe(QStringLiteral("there is no column %1").arg(index)));
-    const char* data = record_.constData() + offsets_[index];
+    const char* data = blockData_.constData() + qsizetype(inBlock_) * recordSize_ + offsets_[index];
     const auto* bytes = reinterpret_cast<const uchar*>(data);
     const int length = lengths_[index];
     const auto damaged = [&] {
-        return EDatabaseError(describeField(index, QStringLiteral("record %1 holds an invalid value").arg(row_ + 1)));
+        return EDatabaseError(describeField(index, QStringLiteral("record %1 holds an invalid value").arg(rowNumber_)));
     };
 
     switch (rawTypes_[index]) {
@@ -460,7 +495,7 @@ QVariant ParadoxReader::value(int index)
         const auto msecs = fixedDouble(bytes);
         if (!msecs)
             return {};
-        // Days since 1 January 0001 (day one) in milliseconds; a year 9999 timestamp is far from 2^53.
+        // Milliseconds since the start of day one; a value past the year 100000 is damaged.
         if (!std::isfinite(*msecs) || *msecs < kMsecsPerDay || *msecs > 4e15)
             throw damaged();
         const qint64 total = std::llround(*msecs);
@@ -519,8 +554,8 @@ QVariant ParadoxReader::blobValue(int index, const char* data)
     return bytes.isEmpty() ? QVariant() : QVariant(bytes);
 }
 
-// The .MB is made of 4 KiB blocks. A pointer's offset names a block (the slot byte is 0xFF) or,
-// below it, a slot of a block shared by small values:
+// The .MB is made of 4 KiB blocks. A pointer names a block by its offset; its low byte is 0xFF
+// for a block of one value, else the slot of a block shared by small values:
 //  - a block of one value: type 2, block count (2 bytes), length (4), modification number (2),
 //    then the value;
 //  - a shared block: type 3, 11 more bytes, then 64 slots of 5 bytes each: start in 16-byte
@@ -536,9 +571,10 @@ QByteArray ParadoxReader::readBlobFile(int index, quint32 pointer, quint32 size)
                        .arg(QDir::toNativeSeparators(table.absoluteDir().filePath(table.completeBaseName() + ".MB")))));
     }
     if (!blobFile_.isOpen())
-        throw EDatabaseError(describeField(index, QStringLiteral("cannot open the blob file %1: %2").arg(mb, blobError_)));
+        throw EDatabaseError(
+            describeField(index, QStringLiteral("cannot open the blob file %1: %2").arg(mb, blobError_)));
     const auto fail = [&](const QString& problem) {
-        return EDatabaseError(describeField(index, QStringLiteral("record %1: %2").arg(row_ + 1).arg(problem)));
+        return EDatabaseError(describeField(index, QStringLiteral("record %1: %2").arg(rowNumber_).arg(problem)));
     };
     const auto read = [&](qint64 at, qint64 length) {
         if (at < 0 || length < 0 || at + length > blobSize_)
@@ -549,6 +585,10 @@ QByteArray ParadoxReader::readBlobFile(int index, quint32 pointer, quint32 size)
         if (bytes.size() != length)
             throw fail(QStringLiteral("cannot read the blob file %1: %2").arg(mb, blobFile_.errorString()));
         return bytes;
+    };
+    const auto mismatch = [&](quint32 stored) {
+        return fail(QStringLiteral("the blob file %1 holds %2 bytes, the record expects %3")
+                        .arg(mb, QString::number(stored), QString::number(size)));
     };
     constexpr qint64 kBlock = 4096;
     const qint64 block = pointer & 0xffffff00u;
@@ -561,7 +601,7 @@ QByteArray ParadoxReader::readBlobFile(int index, quint32 pointer, quint32 size)
         const QByteArray full = read(block, 9);
         const quint32 stored = qFromLittleEndian<quint32>(full.constData() + 3);
         if (stored != size)
-            throw fail(QStringLiteral("the blob file %1 holds %2 bytes, the record expects %3").arg(mb).arg(stored).arg(size));
+            throw mismatch(stored);
         return read(block + 9, size);
     }
     if (blockType == 3 && slot < 64) {
@@ -570,7 +610,7 @@ QByteArray ParadoxReader::readBlobFile(int index, quint32 pointer, quint32 size)
         const int units = uchar(entry[1]);
         const quint32 stored = units > 0 ? quint32((units - 1) * 16 + uchar(entry[4])) : 0;
         if (stored != size || start < 12 + 64 * 5 || start + qint64(size) > kBlock)
-            throw fail(QStringLiteral("the blob file %1 holds %2 bytes, the record expects %3").arg(mb).arg(stored).arg(size));
+            throw mismatch(stored);
         return read(block + start, size);
     }
     throw fail(QStringLiteral("the value's pointer into the blob file %1 is damaged").arg(mb));

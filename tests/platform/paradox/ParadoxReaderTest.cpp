@@ -12,8 +12,9 @@
 #include <QTime>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 extern "C" {
@@ -44,6 +45,7 @@ public:
             fields[i].px_flen = columns[i].type == pxfBCD ? 17 : columns[i].length;
             fields[i].px_fdc = columns[i].decimals;
             offsets_.push_back(offset);
+            lengths_.push_back(fields[i].px_flen);
             offset += fields[i].px_flen;
         }
         if (PX_create_file(doc_, fields, int(columns.size()), QFile::encodeName(path).constData(),
@@ -54,9 +56,6 @@ public:
         if (!blobPath.isEmpty() && PX_set_blob_file(doc_, QFile::encodeName(blobPath).constData()) < 0)
             ADD_FAILURE() << "cannot create " << blobPath.toStdString();
         record_.assign(size_t(offset), '\0');
-        lengths_.reserve(columns.size());
-        for (const Column& c : columns)
-            lengths_.push_back(c.type == pxfBCD ? 17 : c.length);
     }
     ~TableWriter()
     {
@@ -67,23 +66,27 @@ public:
     char* at(int column) { return record_.data() + offsets_[size_t(column)]; }
     int length(int column) const { return lengths_[size_t(column)]; }
 
-    void alpha(int c, const QByteArray& bytes) { PX_put_data_alpha(doc_, at(c), length(c), const_cast<char*>(bytes.constData())); }
+    void alpha(int c, const QByteArray& v) { PX_put_data_alpha(doc_, at(c), length(c), raw(v)); }
     void shortInt(int c, short v) { PX_put_data_short(doc_, at(c), 2, v); }
     void longInt(int c, int v) { PX_put_data_long(doc_, at(c), 4, v); }
     void number(int c, double v) { PX_put_data_double(doc_, at(c), 8, v); }
     void logical(int c, bool v) { PX_put_data_byte(doc_, at(c), 1, v ? 1 : 0); }
-    void bcd(int c, const char* text, int decimals) { PX_put_data_bcd(doc_, at(c), decimals, const_cast<char*>(text)); }
-    void bytes(int c, const QByteArray& v) { PX_put_data_bytes(doc_, at(c), length(c), const_cast<char*>(v.constData())); }
+    void bcd(int c, const char* text, int decimals)
+    {
+        PX_put_data_bcd(doc_, at(c), decimals, const_cast<char*>(text));
+    }
+    void bytes(int c, const QByteArray& v) { PX_put_data_bytes(doc_, at(c), length(c), raw(v)); }
     void blob(int c, const QByteArray& v)
     {
-        if (PX_put_data_blob(doc_, at(c), length(c), const_cast<char*>(v.constData()), int(v.size())) < 0)
+        if (PX_put_data_blob(doc_, at(c), length(c), raw(v), int(v.size())) < 0)
             ADD_FAILURE() << "cannot write a blob";
     }
-    void date(int c, int y, int m, int d) { putVal(PX_make_date(doc_, y, m, d), [&](pxval_t* v) { longInt(c, int(v->value.lval)); }); }
-    void time(int c, int h, int m, int s) { putVal(PX_make_time(doc_, h, m, s), [&](pxval_t* v) { longInt(c, int(v->value.lval)); }); }
+    // Dates and times in pxlib's own encoding.
+    void date(int c, int y, int m, int d) { longInt(c, int(take(PX_make_date(doc_, y, m, d)).value.lval)); }
+    void time(int c, int h, int m, int s) { longInt(c, int(take(PX_make_time(doc_, h, m, s)).value.lval)); }
     void timestamp(int c, int y, int mo, int d, int h, int mi, int s)
     {
-        putVal(PX_make_timestamp(doc_, y, mo, d, h, mi, s), [&](pxval_t* v) { number(c, v->value.dval); });
+        number(c, take(PX_make_timestamp(doc_, y, mo, d, h, mi, s)).value.dval);
     }
 
     void add()
@@ -93,11 +96,21 @@ public:
         std::fill(record_.begin(), record_.end(), '\0');
     }
 
-private:
-    void putVal(pxval_t* v, const std::function<void(pxval_t*)>& put)
+    // Paradox deletes a record by moving the ones behind it up; the stale last copy stays.
+    void remove(int recno)
     {
-        put(v);
-        doc_->free(doc_, v);
+        if (PX_delete_record(doc_, recno) < 0)
+            ADD_FAILURE() << "cannot delete record " << recno;
+    }
+
+private:
+    // pxlib's writer takes `char*` for data it only reads.
+    static char* raw(const QByteArray& v) { return const_cast<char*>(v.constData()); }
+    pxval_t take(pxval_t* made)
+    {
+        const pxval_t v = *made;
+        doc_->free(doc_, made);
+        return v;
     }
 
     pxdoc_t* doc_;
@@ -410,6 +423,62 @@ TEST_F(ParadoxReaderTest, WalksAllDataBlocksAndRewinds)
     }
 }
 
+TEST_F(ParadoxReaderTest, SkipsDeletedRecords)
+{
+    const QString table = path(QStringLiteral("SMAZANE.DB"));
+    {
+        TableWriter w(table, {{"Kod", pxfLong, 4}});
+        for (int i = 1; i <= 4; ++i) {
+            w.longInt(0, i);
+            w.add();
+        }
+        w.remove(1);
+    }
+    ParadoxReader reader(table);
+    EXPECT_EQ(reader.physicalRowCount(), 3);
+    QVariantList codes;
+    while (reader.next())
+        codes << reader.value(0);
+    EXPECT_EQ(codes, (QVariantList{1, 3, 4}));
+}
+
+// A block whose records were all deleted stays in the chain with a negative size.
+TEST_F(ParadoxReaderTest, AnEmptyBlockInTheChainHoldsNoRows)
+{
+    const QString table = path(QStringLiteral("PRAZDNY.DB"));
+    const int perBlock = (2048 - 6) / 4;
+    {
+        TableWriter w(table, {{"Kod", pxfLong, 4}});
+        for (int i = 0; i <= perBlock; ++i) {
+            w.longInt(0, i);
+            w.add();
+        }
+    }
+    patchFile(table, 0x800 + 4, QByteArray("\xfc\xff", 2));   // block 1: -4 bytes used
+    ParadoxReader reader(table);
+    EXPECT_EQ(reader.physicalRowCount(), 1);
+    ASSERT_TRUE(reader.next());
+    EXPECT_EQ(reader.value(0), QVariant(perBlock));
+    EXPECT_FALSE(reader.next());
+}
+
+TEST_F(ParadoxReaderTest, OpensThroughTheTableDispatcherWhateverTheCaseOfTheExtension)
+{
+    const QString table = path(QStringLiteral("cenik.db"));
+    {
+        TableWriter w(table, {{"Cena", pxfNumber, 8}});
+        w.number(0, 21.5);
+        w.add();
+    }
+    const auto reader = openTableReader(table);
+    EXPECT_EQ(reader->fileName(), table);
+    ASSERT_EQ(reader->fields().size(), 1);
+    EXPECT_EQ(reader->fields()[0].type, ftFloat);
+    ASSERT_TRUE(reader->next());
+    EXPECT_EQ(reader->value(0), QVariant(21.5));
+    EXPECT_FALSE(reader->next());
+}
+
 TEST_F(ParadoxReaderTest, ValueNeedsACurrentRowAndAnExistingColumn)
 {
     const QString table = path(QStringLiteral("JEDEN.DB"));
@@ -437,30 +506,38 @@ TEST_F(ParadoxReaderTest, RejectsMissingForeignAndDamagedFiles)
             w.add();
         }
     };
+    // A table of 200 rows (24-byte records, 2 KiB blocks, the first at 0x800) with `bytes` put at `at`.
+    const auto patched = [&](qint64 at, const QByteArray& bytes) {
+        return [=](const QString& t) {
+            validTable(t);
+            patchFile(t, at, bytes);
+        };
+    };
+    const auto cut = [&](qint64 lost) {
+        return [=](const QString& t) {
+            validTable(t);
+            resizeFile(t, QFileInfo(t).size() - lost);
+        };
+    };
     struct Case {
         const char* name;
         std::function<void(const QString&)> make;
-        QString mentions;
+        const char* mentions;
     };
     const Case cases[] = {
-        {"missing", [](const QString&) {}, QStringLiteral("does not exist")},
-        {"empty", [](const QString& t) { writeFile(t, {}); }, QStringLiteral("empty")},
+        {"missing", [](const QString&) {}, "does not exist"},
+        {"empty", [](const QString& t) { writeFile(t, {}); }, "empty"},
         {"text", [](const QString& t) { writeFile(t, QByteArray("Toto není tabulka.\n").repeated(300)); },
-         QStringLiteral("not a Paradox table")},
-        {"index file", [&](const QString& t) { validTable(t); patchFile(t, 4, QByteArray(1, '\x01')); },
-         QStringLiteral("not a Paradox table")},
-        {"cut in the header", [&](const QString& t) { validTable(t); resizeFile(t, 1000); },
-         QStringLiteral("truncated")},
-        {"cut in the data blocks", [&](const QString& t) { validTable(t); resizeFile(t, QFileInfo(t).size() - 100); },
-         QStringLiteral("truncated")},
-        {"more blocks than the file has", [&](const QString& t) { validTable(t); patchFile(t, 0x0C, QByteArray("\xff\x00", 2)); },
-         QStringLiteral("truncated")},
-        {"more records than the blocks hold", [&](const QString& t) { validTable(t); patchFile(t, 6, QByteArray("\xff\xff\x00\x00", 4)); },
-         QStringLiteral("records")},
-        {"column sizes against the record size", [&](const QString& t) { validTable(t); patchFile(t, 0x78 + 1, "\x10"); },
-         QStringLiteral("bytes")},
-        {"unknown column type", [&](const QString& t) { validTable(t); patchFile(t, 0x78 + 2, "\x30"); },
-         QStringLiteral("Kod")},
+         "not a Paradox table"},
+        {"index file", patched(0x04, QByteArray("\x01", 1)), "not a Paradox table"},
+        {"cut in the header", cut(7000), "truncated"},
+        {"cut in the data blocks", cut(100), "truncated"},
+        {"more blocks than the file has", patched(0x0C, QByteArray("\xff\x00", 2)), "truncated"},
+        {"block chain that loops", patched(0x800, QByteArray("\x01\x00", 2)), "chain of data blocks"},
+        {"block claiming a partial record", patched(0x804, QByteArray("\x05\x00", 2)), "block 1"},
+        {"password-protected", patched(0x25, QByteArray("\x12\x34\x56\x78", 4)), "password"},
+        {"column sizes against the record size", patched(0x78 + 1, QByteArray("\x10", 1)), "bytes"},
+        {"unknown column type", patched(0x78 + 2, QByteArray("\x30", 1)), "field Kod"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -468,7 +545,7 @@ TEST_F(ParadoxReaderTest, RejectsMissingForeignAndDamagedFiles)
         c.make(table);
         const QString message = errorOf([&] { openParadoxReader(table); });
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(table))) << message.toStdString();
-        EXPECT_TRUE(message.contains(c.mentions)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.mentions))) << message.toStdString();
     }
 }
 
