@@ -65,6 +65,8 @@ QVariant Field::convert(const QVariant& value) const
     switch (def_.type) {
     case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftFmtMemo: {
         QString s = variantToText(value);
+        if (s.isEmpty())
+            return {};   // an empty text is a blank (Null) field
         if (isStringType(def_.type) && def_.size > 0 && s.size() > def_.size)
             s.truncate(def_.size);
         return s;

@@ -33,7 +33,8 @@ public:
     QVariant value() const;
     // Stores a value converted to the field's type; the dataset must be in edit or insert
     // state. A value that does not convert throws EDatabaseError naming the field. A text
-    // longer than a string field's size is cut to the size.
+    // longer than a string field's size is cut to the size; an empty text stored in a string
+    // or memo field leaves it blank (Null), as the tables the programs read treat it.
     void setValue(const QVariant& value);
     void clear() { setValue(QVariant()); }
 

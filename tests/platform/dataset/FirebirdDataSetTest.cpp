@@ -281,3 +281,21 @@ TEST_F(FirebirdDataSet, RecordCountOfQueriesWithExpressions)
     EXPECT_EQ(q.recordCount(), 1);
 }
 } // namespace
+
+namespace {
+TEST_F(FirebirdDataSet, AnEmptyTextLeavesAStringFieldBlank)
+{
+    Table t;
+    t.setDatabaseName("DestDB");
+    t.setTableName("T");
+    t.open();
+    t.append();
+    t.fieldByName("NAME").setValue(QString(""));
+    t.fieldByName("MEMO").setValue(QString(""));
+    EXPECT_TRUE(t.fieldByName("NAME").isNull());
+    EXPECT_TRUE(t.fieldByName("MEMO").isNull());
+    t.fieldByName("NAME").setValue(QString(" "));
+    EXPECT_EQ(t.fieldByName("NAME").asString(), " ");
+    t.cancel();
+}
+} // namespace

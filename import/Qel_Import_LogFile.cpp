@@ -1,0 +1,31 @@
+#include "import/Qel_Import_LogFile.h"
+
+#include "platform/Exception.h"
+#include "platform/text/CodePage.h"
+
+#include <QDir>
+
+TImportLogFile::TImportLogFile(const QString& FileName) : Path(QDir::current().absoluteFilePath(FileName)), File(Path)
+{
+    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EInOutError(QStringLiteral("Soubor %1 nelze vytvořit: %2").arg(QDir::toNativeSeparators(Path), File.errorString()));
+}
+
+TImportLogFile::~TImportLogFile()
+{
+    Close();
+}
+
+void TImportLogFile::WriteLine(const QString& Line)
+{
+    QByteArray bytes = CodePage::windows1250().encode(Line);
+    bytes.append("\r\n", 2);
+    if (!File.isOpen() || File.write(bytes) != bytes.size() || !File.flush())
+        throw EInOutError(QStringLiteral("Do souboru %1 nelze zapisovat: %2").arg(QDir::toNativeSeparators(Path), File.errorString()));
+}
+
+void TImportLogFile::Close()
+{
+    if (File.isOpen())
+        File.close();
+}

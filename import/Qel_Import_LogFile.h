@@ -1,0 +1,26 @@
+#pragma once
+// The import log "Import.txt": one line per event, Windows-1250, each line ending in CR LF.
+// Every line reaches the file when it is written, so the log is complete whenever the
+// engine stops, and a failure to write is reported at the line that failed.
+
+#include <QFile>
+#include <QString>
+
+class TImportLogFile {
+public:
+    // Creates the file (or empties an existing one). A relative name lies in the process's
+    // current directory at this moment. Raises EInOutError naming the file.
+    explicit TImportLogFile(const QString& FileName);
+    ~TImportLogFile();
+    TImportLogFile(const TImportLogFile&) = delete;
+    TImportLogFile& operator=(const TImportLogFile&) = delete;
+
+    // Writes Line followed by CR LF. Raises EInOutError naming the file.
+    void WriteLine(const QString& Line);
+    void Close();
+    const QString& FilePath() const { return Path; }
+
+private:
+    QString Path;
+    QFile File;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// The fixture of the import tests: a temporary folder that is the current directory (where
+// the engine writes "Import.txt"), a desktop source database "SourceDB" on a subfolder with
+// .DBF tables written by python3-dbf, and an embedded Firebird destination "DestDB".
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "support/TestSupport.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace importtest {
+
+// The log's labels as Windows-1250 bytes, written out here byte by byte.
+inline const QByteArray kInitLabel = "Chyba inicializace : ";
+inline const QByteArray kConversionLabel = "Chyba konverze    : ";
+inline const QByteArray kSkippedLabel = "P\xF8" "esko\xE8" "eno        : ";
+inline const QByteArray kSaveLabel = "Chyba ulo\x9E" "en\xED" " dat : ";
+inline const QByteArray kOtherLabel = "Ostatn\xED" " : ";
+
+class ImportFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        previousDir = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        sourceDir = dir.filePath(QStringLiteral("src"));
+        ASSERT_TRUE(QDir().mkpath(sourceDir));
+        source.setDriverName(QStringLiteral("STANDARD"));
+        source.params() << QStringLiteral("PATH=") + sourceDir << QStringLiteral("DEFAULT DRIVER=FOXPRO")
+                        << QStringLiteral("ENABLE BCD=tRUE");
+    }
+
+    void TearDown() override
+    {
+        source.close();
+        dest.close();
+        QDir::setCurrent(previousDir);
+    }
+
+    // The destination database with the given tables.
+    void createDest(const QString& schema)
+    {
+        destPath = dir.filePath(QStringLiteral("dest.fdb"));
+        ASSERT_TRUE(testsupport::runIsql(destPath, schema, true));
+        dest.setDriverName(QStringLiteral("INTRBASE"));
+        dest.params() << QStringLiteral("SERVER NAME=") + destPath << QStringLiteral("USER NAME=SYSDBA")
+                      << QStringLiteral("SQLDIALECT=3") << QStringLiteral("LANGDRIVER=FOXCZWIN");
+    }
+
+    // A source table NAME.DBF; spec and rows as python3-dbf takes them.
+    void writeSource(const QString& name, const QString& spec, const QString& rows)
+    {
+        ASSERT_TRUE(testsupport::writeDbf(QDir(sourceDir).filePath(name + QStringLiteral(".dbf")), spec, rows));
+    }
+
+    // The rows of a select on the destination, values joined by "|".
+    QStringList destRows(const QString& sql)
+    {
+        Query q;
+        q.setDatabaseName(QStringLiteral("DestDB"));
+        q.setSql(sql);
+        q.open();
+        QStringList out;
+        for (; !q.eof(); q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                values << q.field(i)->asString();
+            out << values.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    QByteArray logBytes() { return testsupport::readFile(dir.filePath(QStringLiteral("Import.txt"))); }
+
+    QTemporaryDir dir;
+    QString previousDir;
+    QString sourceDir;
+    QString destPath;
+    Database source{QStringLiteral("SourceDB")};
+    Database dest{QStringLiteral("DestDB")};
+};
+
+} // namespace importtest

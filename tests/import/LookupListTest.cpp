@@ -1,0 +1,114 @@
+// The keyed lookup list on a real Firebird query: case rules, the first-row rule, keys as
+// field texts, and reading without a current row.
+
+#include "ImportFixture.h"
+#include "import/Qel_Import_LookupList.h"
+#include "platform/Exception.h"
+
+using namespace importtest;
+
+namespace {
+
+class LookupList : public ImportFixture {
+protected:
+    void SetUp() override
+    {
+        ImportFixture::SetUp();
+        createDest(QStringLiteral(
+            "create table P (ID integer, KOD varchar(20), CENA numeric(10,2));"
+            "insert into P values (1, 'abc', 1);   insert into P values (2, 'ABC', 2);"
+            "insert into P values (3, 'Abc', 3);   insert into P values (4, 'dup', 4);"
+            "insert into P values (5, 'dup', 5);   insert into P values (6, 'Čáp', 21.00);"
+            "insert into P values (7, 'chleba', 21.50); insert into P values (8, 'hrách', 8);"
+            "insert into P values (9, 'cibule', 9); insert into P values (10, 'čaj', 10);"
+            "insert into P values (11, 'Zelí', 11); insert into P values (12, null, 12);"));
+    }
+};
+
+struct FindCase {
+    const char* key;
+    bool found;
+    QStringList ids;   // acceptable IDs of the current row
+};
+
+TEST_F(LookupList, FindsKeysWithoutRegardToCaseAndStopsAtTheFirstEqualRow)
+{
+    TQELLookupList list("DestDB");
+    list.Load("KOD", "select ID, KOD, CENA from P");
+    EXPECT_EQ(list.Count(), 12);
+    EXPECT_EQ(list.GetColumnNames(), QStringList({"ID", "KOD", "CENA"}));
+
+    const std::vector<FindCase> cases = {
+        {"abc", true, {"1", "2", "3"}},   {"ABC", true, {"1", "2", "3"}}, {"aBC", true, {"1", "2", "3"}},
+        {"dup", true, {"4"}},             {"DUP", true, {"4"}},           // the lower of two equal keys
+        {"čÁP", true, {"6"}},             {"cap", false, {}},             // accents count, case does not
+        {"CHLEBA", true, {"7"}},          {"HRÁCH", true, {"8"}},         {"cibule", true, {"9"}},
+        {"ČAJ", true, {"10"}},            {"zelí", true, {"11"}},         {"", true, {"12"}},   // Null key: empty text
+        {"ab", false, {}},                {"abcd", false, {}},            {"zzz", false, {}},
+    };
+    for (const FindCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(list.Find(QString::fromUtf8(c.key)), c.found);
+        if (c.found) {
+            EXPECT_TRUE(c.ids.contains(list.GetValue(0).toString())) << list.GetValue(0).toString().toStdString();
+            EXPECT_EQ(list.GetValue(1).toString().compare(QString::fromUtf8(c.key), Qt::CaseInsensitive), 0);
+        } else {
+            try {
+                list.GetValue(0);
+                ADD_FAILURE() << "a value without a current row";
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Nebyl nalezen aktuální záznam..."));
+            }
+        }
+    }
+}
+
+TEST_F(LookupList, TheCurrentRowIsTheFirstWithExactlyTheTextHit)
+{
+    TQELLookupList list("DestDB");
+    list.Load("KOD", "select KOD, ID from P where KOD in ('abc', 'ABC', 'Abc') or ID = 4 union all "
+                     "select KOD, ID + 100 from P where KOD in ('abc', 'ABC', 'Abc') order by 2");
+    for (const char* key : {"abc", "ABC", "Abc", "aBc"}) {
+        ASSERT_TRUE(list.Find(key));
+        const QString hit = list.GetValue(0).toString();
+        const int id = list.GetValue(1).toInt();
+        // Every spelling occurs twice (IDs n and n + 100): the first one loaded is current.
+        EXPECT_LT(id, 100) << key << " hit " << hit.toStdString();
+    }
+}
+
+TEST_F(LookupList, NumericKeysAreTheFieldsText)
+{
+    TQELLookupList list("DestDB");
+    list.Load("CENA", "select CENA, ID from P");
+    EXPECT_TRUE(list.Find("21"));
+    EXPECT_EQ(list.GetValue(1).toInt(), 6);
+    EXPECT_TRUE(list.Find("21.5"));
+    EXPECT_EQ(list.GetValue(1).toInt(), 7);
+    EXPECT_FALSE(list.Find("21.00"));
+    EXPECT_FALSE(list.Find("21,5"));
+}
+
+TEST_F(LookupList, EmptyResultsAndMissingKeyColumns)
+{
+    TQELLookupList list("DestDB");
+    list.Load("KOD", "select ID, KOD from P where ID < 0");
+    EXPECT_FALSE(list.Find("abc"));
+    EXPECT_FALSE(list.Find(""));
+    EXPECT_THROW(list.GetValue(0), Exception);
+
+    // The key column's name must match exactly; with no rows that goes unnoticed.
+    list.Load("kod", "select ID, KOD from P where ID < 0");
+    EXPECT_THROW(list.Load("kod", "select ID, KOD from P"), EDatabaseError);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_THROW(list.Load("KOD", "select nic from nikde"), EDatabaseError);
+
+    list.Load("KOD", "select ID, KOD from P");
+    ASSERT_TRUE(list.Find("dup"));
+    EXPECT_THROW(list.GetValue(2), Exception);   // no third column
+    list.Clear();
+    EXPECT_FALSE(list.Find("dup"));
+    EXPECT_TRUE(list.GetColumnNames().isEmpty());
+}
+
+} // namespace

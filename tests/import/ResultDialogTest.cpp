@@ -1,0 +1,147 @@
+// The result dialog on Qt's offscreen platform, and the user-interface services it stands on.
+
+#include "import/Results.h"
+#include "platform/Exception.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/OpenWithDesktop.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs in a temporary current directory; answers messages and records what would be opened.
+class ResultDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        previousOpener = SetDesktopOpener([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        SetDesktopOpener(previousOpener);
+        QDir::setCurrent(previousDir);
+    }
+
+    QTemporaryDir dir;
+    QString previousDir;
+    DesktopOpener previousOpener;
+    QList<QUrl> opened;
+    QList<MessageRequest> messages;
+    ScopedMessageAnswerer answerer{[this](const MessageRequest& r) {
+        messages << r;
+        return QMessageBox::Ok;
+    }};
+};
+
+TEST_F(ResultDialog, ShowsCaptionsAndFiveValues)
+{
+    TDlgResult dlg(true);
+    dlg.L_IEC->setText("0");
+    dlg.L_SC->setText("1");
+    dlg.L_CEC->setText("2");
+    dlg.L_DEC->setText("3");
+    dlg.L_OEC->setText("4");
+    dlg.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(dlg.windowTitle(), "Informace");
+    EXPECT_EQ(dlg.size(), QSize(247, 191));
+    EXPECT_EQ(dlg.L_Caption->text(), QStringLiteral("Import dat byl dokončen"));
+    const std::vector<std::pair<QLabel*, QLabel*>> rows = {{dlg.L_InitialisationErrorCount, dlg.L_IEC},
+                                                           {dlg.L_SkipCount, dlg.L_SC},
+                                                           {dlg.L_ConverErrorCount, dlg.L_CEC},
+                                                           {dlg.L_DataErrorCount, dlg.L_DEC},
+                                                           {dlg.L_OtherErrorCount, dlg.L_OEC}};
+    const QStringList captions = {QStringLiteral("Chyb při inicializaci"), QStringLiteral("Přeskočeno záznamů"),
+                                  QStringLiteral("Chyb při konverzi"), QStringLiteral("Chyb při uložení dat"),
+                                  QStringLiteral("Ostatní chyby")};
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const auto [caption, value] = rows[size_t(i)];
+        EXPECT_EQ(caption->text(), captions[i]);
+        EXPECT_TRUE(caption->isVisible());
+        EXPECT_EQ(caption->x(), 54);
+        EXPECT_EQ(caption->y(), 48 + 20 * i);
+        EXPECT_EQ(value->text(), QString::number(i));
+        EXPECT_TRUE(value->isVisible());
+        EXPECT_EQ(value->geometry().left(), 186);
+        EXPECT_EQ(value->width(), 50);
+        EXPECT_TRUE(value->alignment() & Qt::AlignRight);
+    }
+    EXPECT_EQ(dlg.BtnDetail->text(), "Detail...");
+    EXPECT_EQ(dlg.BtnOK->text(), "OK");
+    EXPECT_EQ(dlg.PnlButt->height(), 41);
+    EXPECT_EQ(dlg.PnlButt->geometry().bottom(), dlg.height() - 1);
+
+    dlg.BtnOK->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(ResultDialog, TheFourRowWindowHasNoOtherErrors)
+{
+    TDlgResult dlg;
+    EXPECT_EQ(dlg.size(), QSize(247, 174));
+    EXPECT_EQ(dlg.L_OEC, nullptr);
+    EXPECT_EQ(dlg.findChild<QLabel*>("L_OtherErrorCount"), nullptr);
+    EXPECT_TRUE(dlg.L_IEC->text().isEmpty());   // empty until the caller fills it
+}
+
+TEST_F(ResultDialog, DetailOpensTheLogEveryTimeOrSaysWhyNot)
+{
+    TDlgResult dlg;
+    dlg.show();
+    dlg.BtnDetail->click();   // no log yet
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].text.contains("Import.txt"));
+
+    testsupport::writeFile(dir.filePath("Import.txt"), "log\r\n");
+    dlg.BtnDetail->click();
+    dlg.BtnDetail->click();
+    const QUrl log = QUrl::fromLocalFile(QDir(dir.path()).absoluteFilePath("Import.txt"));
+    EXPECT_EQ(opened, QList<QUrl>({log, log}));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(dlg.isVisible());
+
+    SetDesktopOpener([](const QUrl&) { return false; });   // no program for the file
+    dlg.BtnDetail->click();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].text.contains("Import.txt"));
+}
+
+TEST_F(ResultDialog, TheErrorBoxShowsTheExceptionsMessage)
+{
+    EXPECT_FALSE(RunGuarded([] { throw EDatabaseError(QStringLiteral("Tabulka nenalezena")); }));
+    EXPECT_TRUE(RunGuarded([] {}));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Tabulka nenalezena"));
+}
+
+TEST_F(ResultDialog, AQuestionIsAnsweredByTheInstalledAnswerer)
+{
+    {
+        ScopedMessageAnswerer yes([](const MessageRequest& r) {
+            EXPECT_EQ(r.buttons, QMessageBox::Yes | QMessageBox::No);
+            return QMessageBox::Yes;
+        });
+        EXPECT_TRUE(MessageService::confirm(QStringLiteral("Pokračovat?")));
+    }
+    // The outer answerer is back and answers Ok, which is no Yes.
+    EXPECT_FALSE(MessageService::confirm(QStringLiteral("Pokračovat?")));
+    EXPECT_EQ(messages.size(), 1);
+}
+
+} // namespace
