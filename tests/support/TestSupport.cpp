@@ -47,13 +47,22 @@ bool runPython(const QString& script, const QStringList& args, QByteArray* outpu
 
 bool runIsql(const QString& databasePath, const QString& sql, bool create, QByteArray* output)
 {
-    QString text;
-    if (create)
-        text = QStringLiteral("set sql dialect 3;\ncreate database '%1' user 'SYSDBA' password 'masterkey' "
-                              "page_size 8192 default character set WIN1250;\n")
-                   .arg(databasePath);
-    else
-        text = QStringLiteral("connect '%1' user 'SYSDBA' password 'masterkey';\n").arg(databasePath);
+    QString quoted = databasePath;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    if (create) {
+        // Created first with forced writes off: a test database needs no wait for the disk
+        // after every statement.
+        const QString createSql = QStringLiteral("set sql dialect 3;\ncreate database '%1' user 'SYSDBA' "
+                                                 "password 'masterkey' page_size 8192 default character set WIN1250;\n")
+                                      .arg(quoted);
+        if (!runProcess(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8")},
+                        createSql.toUtf8(), nullptr, QStringLiteral("isql create")))
+            return false;
+        if (!runProcess(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), databasePath}, {}, nullptr,
+                        QStringLiteral("gfix")))
+            return false;
+    }
+    QString text = QStringLiteral("connect '%1' user 'SYSDBA' password 'masterkey';\n").arg(quoted);
     text += sql;
     text += QStringLiteral("\ncommit;\n");
     return runProcess(QStringLiteral("isql-fb"),

@@ -22,9 +22,19 @@ int columnIndex(const DbfReader& dbc, const char* name)
                              .arg(dbc.fileName(), QLatin1String(name)));
 }
 
+// The header holds the first 10 characters of a long name; where two long names share them,
+// the later one's header name is its first characters followed by a sequence number
+// (ID_VARIANTA_CENIK, ID_VARIANTA -> ID_VARIANT, ID_VARIAN2).
 bool isTruncationOf(const QString& longName, const QString& headerName)
 {
-    return longName.left(10).compare(headerName, Qt::CaseInsensitive) == 0;
+    if (longName.left(10).compare(headerName, Qt::CaseInsensitive) == 0)
+        return true;
+    qsizetype digits = 0;
+    while (digits < headerName.size() && headerName.at(headerName.size() - 1 - digits).isDigit())
+        ++digits;
+    if (digits == 0 || digits == headerName.size() || longName.size() <= 10)
+        return false;
+    return longName.startsWith(headerName.left(headerName.size() - digits), Qt::CaseInsensitive);
 }
 
 QString inCaseOf(const QString& headerName, const QString& longName)

@@ -62,9 +62,15 @@ make('firma.dbf', 'objectid I; parentid I; objecttype C(10); objectname C(128); 
     (9, 5, 'Field', 'posledni_modifikace', '', '', '', ''),
     (10, 5, 'Field', 'nazev', '', '', '', ''),
     (11, 3, 'Field', 'nazev_jine_tabulky', '', '', '', ''),
+    (12, 1, 'Table', 'cenik', '', '', '', ''),
+    (13, 12, 'Field', 'id_varianta_cenik', '', '', '', ''),
+    (14, 12, 'Field', 'id_varianta', '', '', '', ''),
+    (15, 12, 'Field', 'id_cenik', '', '', '', ''),
 ], deleted=[6])
 os.rename(os.path.join(out, 'firma.dbf'), os.path.join(out, 'firma.dbc'))
 os.rename(os.path.join(out, 'firma.fpt'), os.path.join(out, 'firma.dct'))
+# Long names sharing their first 10 characters: the later header name is numbered.
+make('cenik.dbf', 'id_variant I; id_varian2 I; id_cenik I', 'vfp', 'cp1250', [(1, 2, 3)])
 make('zakaznik.dbf', 'id I; zalozeni_z T; posledni_m T; nazev C(30)', 'vfp', 'cp1250', [
     (1, T(2023, 5, 6, 7, 8, 9), T(2024, 1, 1, 12, 0, 0), 'Firma s.r.o.'),
 ])

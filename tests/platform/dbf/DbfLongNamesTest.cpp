@@ -79,6 +79,15 @@ TEST(DbfLongNames, TakeLongNamesFromTheDatabaseContainer)
     }
 }
 
+TEST(DbfLongNames, NumberedHeaderNamesOfLongNamesSharingTheirStart)
+{
+    QTemporaryDir dir;
+    copyInto(dir.path(), {QStringLiteral("cenik.dbf"), QStringLiteral("firma.dbc")});
+    writeBacklink(dir.filePath("cenik.dbf"), "firma.dbc");
+    const auto reader = openDbfReader(dir.filePath("cenik.dbf"));
+    EXPECT_EQ(fieldNames(*reader), QStringList({"ID_VARIANTA_CENIK", "ID_VARIANTA", "ID_CENIK"}));
+}
+
 TEST(DbfLongNames, ReadLongNamesOfALevel7Header)
 {
     const auto reader = openDbfReader(QDir(writtenTables()).filePath(QStringLiteral("level7.dbf")));
