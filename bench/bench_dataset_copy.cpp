@@ -14,9 +14,12 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
+
+constexpr int kRounds = 2;
 
 const char* kColumns =
     "(ID integer not null primary key, KOD varchar(20), NAZEV varchar(50), POPIS varchar(60), "
@@ -41,14 +44,14 @@ void writeSource(const QString& path, long rows)
     w.finish();
 }
 
-double datasetCopy(long rows)
+double datasetCopy(long rows, const QString& table)
 {
     Query source;
     source.setDatabaseName("SourceDB");
     source.setSql("select * from copybench");
     Table dest;
     dest.setDatabaseName("DestDB");
-    dest.setTableName("COPYBENCH");
+    dest.setTableName(table);
 
     bench::Stopwatch watch;
     source.open();
@@ -86,16 +89,15 @@ int main(int argc, char** argv)
             fb::ConnectParams p;
             p.database = fdb;
             auto conn = fb::Connection::createDatabase(p);
-            conn->executeImmediate(QStringLiteral("create table COPYBENCH ") + kColumns);
-            conn->executeImmediate(QStringLiteral("create table COPYLIMIT ") + kColumns);
+            for (int round = 1; round <= kRounds; ++round) {
+                conn->executeImmediate(QStringLiteral("create table COPYBENCH%1 ").arg(round) + kColumns);
+                conn->executeImmediate(QStringLiteral("create table COPYLIMIT%1 ").arg(round) + kColumns);
+            }
             conn->commit();
         }
         bench::Stopwatch gen;
         writeSource(dir.filePath("copybench.dbf"), rows);
         std::printf("generated %ld rows in %.2f s\n", rows, gen.seconds());
-
-        const bench::RawInsertResult raw = bench::rawInsertLoop(fdb, "COPYLIMIT", rows);
-        const double limit = bench::report("plain prepared INSERT loop (limit)", raw.rows, raw.seconds);
 
         Database source("SourceDB");
         source.setDriverName("STANDARD");
@@ -103,7 +105,15 @@ int main(int argc, char** argv)
         Database dest("DestDB");
         dest.setDriverName("INTRBASE");
         dest.params() << "SERVER NAME=" + fdb << "USER NAME=SYSDBA" << "SQLDIALECT=3";
-        const double measured = datasetCopy(rows);
+        // Rounds alternate between the two, each into an empty table of its own; the best
+        // rate of each counts, so that neither pays alone for a cold cache or a busy machine.
+        double limit = 0, measured = 0;
+        for (int round = 1; round <= kRounds; ++round) {
+            dest.close();
+            const bench::RawInsertResult raw = bench::rawInsertLoop(fdb, QStringLiteral("COPYLIMIT%1").arg(round), rows);
+            limit = std::max(limit, bench::report("plain prepared INSERT loop (limit)", raw.rows, raw.seconds));
+            measured = std::max(measured, datasetCopy(rows, QStringLiteral("COPYBENCH%1").arg(round)));
+        }
         std::printf("peak memory: %ld KiB\n", bench::peakRssKb());
         bench::printRatio(measured, limit);
     } catch (const Exception& e) {
