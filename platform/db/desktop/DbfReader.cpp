@@ -229,7 +229,11 @@ int DbfReader::readDescriptors(const QByteArray& header, bool level7, bool visua
             break;
         case 'D': c.kind = Kind::Date; c.fieldType = ftDate; fixedWidth = 8; break;
         case 'L': c.kind = Kind::Logical; c.fieldType = ftBoolean; fixedWidth = 1; break;
-        case 'M': c.kind = Kind::Memo; c.fieldType = ftMemo; break;
+        case 'M':
+            // A memo flagged binary (no code page translation) holds bytes.
+            c.kind = Kind::Memo;
+            c.fieldType = (c.flags & 0x04) ? ftBlob : ftMemo;
+            break;
         case 'G':
         case 'P': c.kind = Kind::Memo; c.fieldType = ftGraphic; break;
         case 'B':
@@ -500,8 +504,10 @@ QVariant DbfReader::dateValue(const Column& c, const char* p) const
     }
     if (empty)
         return {};
+    // A date the file holds but that is no date arrives as its text: the row stays readable,
+    // and whoever stores it in a date column gets the conversion error for that row.
     if (!digits)
-        badValue(c, QStringLiteral("date"), rawText(p, 8));
+        return rawText(p, 8);
     auto number = [p](int from, int count) {
         int n = 0;
         for (int i = from; i < from + count; ++i)
@@ -510,7 +516,7 @@ QVariant DbfReader::dateValue(const Column& c, const char* p) const
     };
     const QDate date(number(0, 4), number(4, 2), number(6, 2));
     if (!date.isValid())
-        badValue(c, QStringLiteral("date"), rawText(p, 8));
+        return rawText(p, 8);
     return date;
 }
 

@@ -85,8 +85,6 @@ TEST(DbfErrors, BadValueIsAnErrorNamingFileFieldAndRow)
 {
     const RowCase cases[] = {
         {"letters in a number", 1 + 20, "1x3  ", "QTY"},
-        {"letters in a date", 1 + 20 + 5 + 10 + 12, "2024x229", "BORN"},
-        {"impossible date", 1 + 20 + 5 + 10 + 12, "20230230", "BORN"},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,6 +98,22 @@ TEST(DbfErrors, BadValueIsAnErrorNamingFileFieldAndRow)
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
         EXPECT_TRUE(message.contains(QLatin1String(c.field))) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("row 1"))) << message.toStdString();
+    }
+}
+
+// A date that is no date arrives as the text the file holds, so that the row stays readable
+// and the error belongs to whoever stores it in a date column.
+TEST(DbfErrors, BadDateArrivesAsItsText)
+{
+    for (const char* bytes : {"2024x229", "20230230"}) {
+        SCOPED_TRACE(bytes);
+        QTemporaryDir dir;
+        copyInto(dir.path(), {QStringLiteral("vfp_types.dbf"), QStringLiteral("vfp_types.fpt")});
+        const QString path = dir.filePath(QStringLiteral("vfp_types.dbf"));
+        patchFile(path, firstRowOffset(path) + 1 + 20 + 5 + 10 + 12, bytes);
+        const auto reader = openDbfReader(path);
+        ASSERT_TRUE(reader->next());
+        EXPECT_EQ(reader->value(fieldIndex(*reader, QStringLiteral("BORN"))), QVariant(QString::fromLatin1(bytes)));
     }
 }
 

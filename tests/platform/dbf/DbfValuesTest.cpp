@@ -3,6 +3,9 @@
 
 #include "DbfFixtures.h"
 #include "platform/db/desktop/TableReader.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
 
 #include <QDateTime>
 #include <QDir>
@@ -266,4 +269,17 @@ TEST(DbfValues, ValueWithoutACurrentRowIsAnErrorNamingTheFile)
     while (reader->next()) {
     }
     EXPECT_FALSE(errorOf([&] { reader->value(0); }).isEmpty());
+}
+
+TEST(DbfValues, BinaryMemoHoldsBytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("soubor.dbf"));
+    ASSERT_TRUE(testsupport::writeDbf(path, QStringLiteral("DATA M binary; NOTE M"), QStringLiteral("[(b'\\x00\\x01\\xfe\\xff', 'č')]")));
+    const auto reader = openDbfReader(path);
+    EXPECT_EQ(reader->fields().at(0).type, ftBlob);
+    EXPECT_EQ(reader->fields().at(1).type, ftMemo);
+    ASSERT_TRUE(reader->next());
+    EXPECT_EQ(reader->value(0), QVariant(QByteArray("\x00\x01\xfe\xff", 4)));
+    EXPECT_EQ(reader->value(1), QVariant(QStringLiteral("č")));
 }

@@ -1,0 +1,79 @@
+#pragma once
+// What the conversion tests share: Kelvor database files made from schema/, the job's two
+// aliases, a third connection that looks at the destination from outside, answers to the
+// job's questions, and the log "Import.txt".
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/ui/MessageService.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace brevantest {
+
+// A new Kelvor database file at `path` made by schema/create-kelvor-db.sh.
+bool createKelvorDatabase(const QString& path, bool practice = false);
+
+// The aliases the job works on ("SourceDB", "DestDB") and "ProbeDB", a connection of the
+// test's own to the same destination file.
+struct Aliases {
+    Aliases(const QString& sourceDir, const QString& destFile);
+    Database source{QStringLiteral("SourceDB")};
+    Database dest{QStringLiteral("DestDB")};
+    Database probe{QStringLiteral("ProbeDB")};
+};
+
+// Statements on a database of the session, results as values.
+class Sql {
+public:
+    explicit Sql(const QString& alias) : alias_(alias) {}
+    QVariant value(const QString& sql) const;   // first column of the first row
+    qint64 count(const QString& sql) const { return value(sql).toLongLong(); }
+    QList<QVariantList> rows(const QString& sql) const;
+    void exec(const QString& sql) const;
+    // Rows a select yields.
+    qint64 rowsOf(const QString& select) const;
+
+private:
+    QString alias_;
+};
+
+// Active state of every user after-trigger of the destination, by name.
+QMap<QString, bool> afterTriggerStates(const Sql& db);
+
+// Lines of "Import.txt" (Windows-1250, CR LF) in `dir`.
+QStringList importLog(const QString& dir);
+
+// Answers the job's questions from a script (Yes when the script runs out) and keeps every
+// message it was shown.
+class Answers {
+public:
+    explicit Answers(std::vector<QMessageBox::StandardButton> script = {});
+    std::vector<MessageRequest> shown;
+
+private:
+    std::vector<QMessageBox::StandardButton> script_;
+    ScopedMessageAnswerer answerer_;
+};
+
+// A test folder that is the current directory (where the job writes "Import.txt") for the
+// fixture's lifetime.
+class ConversionTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    QString previousDir;
+};
+
+} // namespace brevantest

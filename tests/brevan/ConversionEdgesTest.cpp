@@ -1,0 +1,156 @@
+// Runs that do not simply go through: the questions before a database that holds data, a
+// second conversion, a source table missing at counting time, and a step that fails in the
+// middle of the run.
+
+#include "ConversionRun.h"
+#include "brevan/KelvorToSQL.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace brevantest;
+
+namespace {
+
+class ConversionEdges : public ConversionTest {
+protected:
+    void SetUp() override
+    {
+        ConversionTest::SetUp();
+        sampleSource();   // made once, before the current directory matters
+        ASSERT_TRUE(createKelvorDatabase(path(QStringLiteral("kelvor.fdb"))));
+    }
+    void TearDown() override
+    {
+        aliases.reset();
+        ConversionTest::TearDown();
+    }
+    void useSource(const QString& sourceDir)
+    {
+        aliases = std::make_unique<Aliases>(sourceDir, path(QStringLiteral("kelvor.fdb")));
+    }
+    static Sql probe() { return Sql(QStringLiteral("ProbeDB")); }
+
+    // Rows of every destination and the state of every after-trigger.
+    QMap<QString, qint64> snapshot() const
+    {
+        QMap<QString, qint64> s;
+        for (const TConversionStep& step : ConversionSteps())
+            s.insert(step.Destination(), probe().count(QStringLiteral("select count(*) from ") + step.Destination()));
+        for (const char* table : {"ZURNAL", "PREHLED_DOKUMENTACE", "TYP_RADY", "TYP_ZADANKY"})
+            s.insert(QLatin1String(table), probe().count(QStringLiteral("select count(*) from ") + QLatin1String(table)));
+        for (auto [name, active] : afterTriggerStates(probe()).asKeyValueRange())
+            s.insert(QStringLiteral("trigger ") + name, active);
+        return s;
+    }
+
+    std::unique_ptr<Aliases> aliases;
+};
+
+const QString kWarning = QStringLiteral("Převod dat byl již pravděpodobně proveden!\r"
+                                        "Spuštěním převodu dat přijdete o záznamy pořízené v programu Kelvor.\r"
+                                        "Opravdu chcete převod dat spustit?");
+const QString kConfirmation = QStringLiteral("Opravdu chcete pokračovat v převodu dat?");
+
+struct DeclineCase {
+    const char* name;
+    std::vector<QMessageBox::StandardButton> answers;
+    size_t questions;
+};
+
+TEST_F(ConversionEdges, NinePartnersAskTwiceAndNoLeavesTheDatabaseAsItWas)
+{
+    useSource(sampleSource());
+    probe().exec(QStringLiteral("insert into PARTNER (ID_PARTNER, PARTNER) values (100, 'NOVY')"));
+    ASSERT_EQ(probe().count(QStringLiteral("select count(*) from PARTNER")), 9);
+    const DeclineCase cases[] = {
+        {"No to the warning", {QMessageBox::No}, 1},
+        {"Yes, then No", {QMessageBox::Yes, QMessageBox::No}, 2},
+    };
+    for (const DeclineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = snapshot();
+        const ConversionRun r = runConversion(*aliases, dir.path(), c.answers);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        ASSERT_EQ(r.shown.size(), c.questions);
+        EXPECT_EQ(r.shown[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(r.shown[0].text, kWarning);
+        EXPECT_EQ(r.shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        if (c.questions > 1) {
+            EXPECT_EQ(r.shown[1].icon, QMessageBox::Question);
+            EXPECT_EQ(r.shown[1].text, kConfirmation);
+            EXPECT_EQ(r.shown[1].buttons, QMessageBox::Yes | QMessageBox::No);
+        }
+        EXPECT_EQ(r.captions, QStringList{QStringLiteral("Připravuji data...")});   // the counting only
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_F(ConversionEdges, SecondConversionReplacesTheDataAfterTwoYes)
+{
+    useSource(sampleSource());
+    const ConversionRun first = runConversion(*aliases, dir.path());
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    const auto afterFirst = snapshot();
+    const qint64 request1406 = probe().count(QStringLiteral("select ID_RADA from TYP_ZADANKY where ID_TYP_ZADANKY=1406"));
+
+    const ConversionRun second = runConversion(*aliases, dir.path(), {QMessageBox::Yes, QMessageBox::Yes});
+    ASSERT_TRUE(second.ok) << second.error.toStdString();
+    QStringList questions;
+    for (const MessageRequest& m : second.shown)
+        if (m.buttons & QMessageBox::Yes)
+            questions << m.text;
+    EXPECT_EQ(questions, (QStringList{kWarning, kConfirmation}));
+
+    // Everything is replaced, except the recipes: step 43 does not empty them.
+    auto expected = afterFirst;
+    expected[QStringLiteral("PACIENT_RECEPT")] *= 2;
+    EXPECT_EQ(snapshot(), expected);
+    EXPECT_EQ(second.saveErrors, first.saveErrors);
+    EXPECT_EQ(second.conversionErrors, first.conversionErrors);
+    // The request type 1406 cannot be inserted again and keeps the series it had.
+    EXPECT_EQ(probe().count(QStringLiteral("select ID_RADA from TYP_ZADANKY where ID_TYP_ZADANKY=1406")), request1406);
+}
+
+TEST_F(ConversionEdges, MissingSourceTableStopsTheCountingBeforeAnythingChanges)
+{
+    // A copy of the sample directory without uzivatel, which no step copies but the counting reads.
+    const QString source = path(QStringLiteral("old"));
+    ASSERT_TRUE(QDir().mkpath(source));
+    for (const QFileInfo& f : QDir(sampleSource()).entryInfoList(QDir::Files)) {
+        if (f.baseName().compare(QLatin1String("uzivatel"), Qt::CaseInsensitive) != 0) {
+            ASSERT_TRUE(QFile::copy(f.filePath(), QDir(source).filePath(f.fileName())));
+        }
+    }
+    useSource(source);
+    const auto before = snapshot();
+
+    const ConversionRun r = runConversion(*aliases, dir.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("uzivatel"), Qt::CaseInsensitive)) << r.error.toStdString();
+    EXPECT_TRUE(r.shown.empty());
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ConversionEdges, StepFailingInTheMiddleLeavesEveryTriggerOn)
+{
+    useSource(sampleSource());
+    probe().exec(QStringLiteral("drop table RTG_PROJEKCE"));   // step 40 cannot open its destination
+    const auto partners = probe().count(QStringLiteral("select count(*) from PARTNER"));
+
+    const ConversionRun r = runConversion(*aliases, dir.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_EQ(r.captions.last(), QStringLiteral("Projekce RTG snímků"));
+    EXPECT_EQ(r.initErrors, 1);
+    EXPECT_TRUE(r.log.contains(QStringLiteral("Chyba inicializace : RTG_PROJEKCE")));
+    EXPECT_EQ(probe().count(QStringLiteral("select count(*) from PARTNER")), partners);   // step 43 never ran
+    ASSERT_FALSE(r.triggersDuringCopy.isEmpty());
+    for (auto [name, active] : afterTriggerStates(probe()).asKeyValueRange())
+        EXPECT_TRUE(active) << name.toStdString();
+    for (const MessageRequest& m : r.shown)
+        EXPECT_NE(m.icon, QMessageBox::Critical) << m.text.toStdString();
+}
+
+} // namespace
