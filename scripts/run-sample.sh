@@ -1,10 +1,80 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything, makes the sample data and runs the main job on it.
+# Sets up the machine, builds the card import program, makes a sample Kelvor database and a
+# sample supplier table and starts Zintor on them.
+#
+#   run-sample.sh [--prepare-only | --start]
+#
+# Everything lands in out/sample/ (made afresh on every run):
+#   data/KELVOR.FDB        the Kelvor database with a small practice's data (embedded engine)
+#   dodavatel/cenik.dbf    a supplier's product table (make_supplier_table)
+#   settings/              the settings store Zintor reads (KELVOR_SETTINGS_DIR): the current
+#                          user's "Software\Dromal\" "Config" "DataPathFB" names data/
+# Zintor starts in dodavatel/, so its file dialog opens there; the log Import.txt is written
+# beside the table chosen.
+#
+# --prepare-only  build and make the sample, do not start the window
+# --start         start the window even where it is not started by default
+# Without --start the window is not started when CI=true, nor when there is no display
+# (DISPLAY and WAYLAND_DISPLAY unset) and QT_QPA_PLATFORM is not set: the script then says
+# how to start it and ends, instead of waiting for a user who cannot see the window.
 set -euo pipefail
+
+mode=auto
+case "${1:-}" in
+  "") ;;
+  --prepare-only) mode=prepare ;;
+  --start) mode=start ;;
+  *) echo "usage: $(basename "$0") [--prepare-only | --start]" >&2; exit 2 ;;
+esac
+
 cd "$(dirname "$0")/.."
+root="$(pwd)"
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" --target Zintor make_supplier_table
 
-# Until the programs exist: the dataset layer's copy benchmark on generated data.
-build/bench/bench_dataset_copy "${1:-200000}"
+sample="$root/out/sample"
+data="$sample/data"
+tables="$sample/dodavatel"
+settings="$sample/settings"
+rm -rf -- "$sample"
+mkdir -p "$data" "$tables" "$settings/user/Software"
+
+bash schema/create-kelvor-db.sh --practice "$data/KELVOR.FDB" >/dev/null
+build/tools/make_supplier_table --variant dph "$tables/cenik.dbf"
+
+# The settings store keeps "Software\Dromal\" as Software/Dromal.ini; values are written
+# quoted, with backslashes and quotes escaped, as the store reads them.
+escaped="${data//\\/\\\\}"
+escaped="${escaped//\"/\\\"}"
+printf '[Config]\nDataPathFB="%s"\n' "$escaped" > "$settings/user/Software/Dromal.ini"
+
+zintor="$root/build/zintor/Zintor"
+start_command="cd '$tables' && KELVOR_SETTINGS_DIR='$settings' '$zintor'"
+if [ -f "$root/build/zintor/Kelvor.ini" ]; then
+  echo "note: $root/build/zintor/Kelvor.ini exists; its DBNAME is used instead of the sample database" >&2
+fi
+
+if [ "$mode" = auto ]; then
+  if [ "${CI:-}" = true ]; then
+    mode=prepare
+    echo "CI=true: the sample is ready; the window is not started (use --start to start it)."
+  elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    mode=prepare
+    cat <<EOF
+There is no display: the sample is ready, the window is not started. Without a display run
+  xvfb-run -a bash scripts/run-sample.sh --start               (a virtual X display)
+  QT_QPA_PLATFORM=vnc bash scripts/run-sample.sh --start       (then connect a VNC viewer to port 5900)
+EOF
+  fi
+fi
+
+if [ "$mode" = prepare ]; then
+  echo "Start Zintor on the sample with:"
+  echo "  $start_command"
+  exit 0
+fi
+
+echo "Zintor: pick $tables/cenik.dbf with the \"…\" button and press \"Importovat\"."
+cd "$tables"
+KELVOR_SETTINGS_DIR="$settings" exec "$zintor"

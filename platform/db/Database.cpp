@@ -20,6 +20,11 @@ QString adminPassword()
     return settings.value(QStringLiteral("Database/AdminPassword"), QStringLiteral("tulipcrow")).toString();
 }
 
+void shutdownDatabaseEngines() noexcept
+{
+    fb::shutdownEngine();
+}
+
 Session& Session::defaultSession()
 {
     static Session session;

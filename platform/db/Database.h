@@ -89,6 +89,9 @@ private:
     QList<Database*> databases_;
 };
 
+// Ends the in-process database engine's work; a program calls it once, as it ends.
+void shutdownDatabaseEngines() noexcept;
+
 // The administrator password of the Kelvor database: a setting whose default is the
 // product's password, read when a database opens without a "PASSWORD" parameter.
 QString adminPassword();

@@ -1,6 +1,8 @@
 // The main of every test program: a QApplication on Qt's offscreen platform (widgets, timers
 // and the event loop work, nothing needs a display), then GoogleTest.
 
+#include "platform/db/Database.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -21,5 +23,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The embedded engine's threads end before the process does (and before the leak check).
+    shutdownDatabaseEngines();
+    return result;
 }

@@ -368,6 +368,28 @@ bool DbfReader::next()
     return false;
 }
 
+bool DbfReader::seek(qint64 row)
+{
+    record_ = nullptr;
+    if (row < 0 || row >= rowCount_)
+        return false;
+    row_ = row;
+    const char* record = nullptr;
+    if (row >= bufferFirstRow_ && row < bufferFirstRow_ + bufferRows_) {
+        record = buffer_.constData() + (row - bufferFirstRow_) * recordLength_;
+    } else {
+        // One record only: a lookup by key reads rows here and there.
+        single_.resize(recordLength_);
+        if (!file_.seek(headerLength_ + row * recordLength_) || file_.read(single_.data(), recordLength_) != recordLength_)
+            fail(QStringLiteral("row %1 cannot be read; the file is truncated or damaged").arg(row + 1));
+        record = single_.constData();
+    }
+    if (*record == '*')
+        return false;   // deleted
+    record_ = record;
+    return true;
+}
+
 bool DbfReader::bit(int index) const
 {
     const auto flags = static_cast<unsigned char>(record_[nullFlagsOffset_ + index / 8]);
@@ -405,7 +427,7 @@ QVariant DbfReader::value(int index)
     case Kind::Numeric:
         return numericValue(c, p);
     case Kind::Date:
-        return dateValue(c, p);
+        return dateValue(p);
     case Kind::Logical:
         switch (*p) {
         case 'T': case 't': case 'Y': case 'y': return true;
@@ -494,7 +516,7 @@ QVariant DbfReader::numericValue(const Column& c, const char* p) const
     return number;
 }
 
-QVariant DbfReader::dateValue(const Column& c, const char* p) const
+QVariant DbfReader::dateValue(const char* p) const
 {
     bool empty = true;
     bool digits = true;

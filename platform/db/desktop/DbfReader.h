@@ -25,6 +25,9 @@ public:
     void rewind() override;
     bool next() override;
     QVariant value(int index) override;
+    bool canSeek() const override { return true; }
+    bool seek(qint64 row) override;
+    qint64 currentRow() const override { return record_ ? row_ : -1; }
 
 private:
     enum class Kind : unsigned char {
@@ -58,7 +61,7 @@ private:
     QString describe(const Column& column) const;
 
     QVariant numericValue(const Column& column, const char* p) const;
-    QVariant dateValue(const Column& column, const char* p) const;
+    QVariant dateValue(const char* p) const;
     QVariant memoValue(const Column& column, const char* p);
     bool bit(int index) const;
 
@@ -83,6 +86,7 @@ private:
 
     // Rows are read in chunks of whole records.
     QByteArray buffer_;
+    QByteArray single_;   // the row read by seek() when it lies outside the buffer
     qint64 bufferFirstRow_ = 0;
     qint64 bufferRows_ = 0;
     qint64 row_ = -1;               // current physical row; -1 before the first

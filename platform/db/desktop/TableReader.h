@@ -26,6 +26,14 @@ public:
     // blanks stay). Throws EDatabaseError naming the file and the field when the value
     // cannot be read (a memo pointer past the end of the memo file, ...).
     virtual QVariant value(int index) = 0;
+
+    // Random access by physical row number (0-based, deleted rows counted), for readers that
+    // can do it cheaply. seek() makes that row current; false when it is deleted, out of
+    // range, or the reader cannot seek.
+    virtual bool canSeek() const { return false; }
+    virtual bool seek(qint64 row) { Q_UNUSED(row); return false; }
+    // Physical number of the current row; -1 when there is none.
+    virtual qint64 currentRow() const { return -1; }
 };
 
 // Opens a table file by its extension (.dbf or .db, any case). Throws EDatabaseError that

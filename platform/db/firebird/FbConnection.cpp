@@ -150,3 +150,8 @@ bool Connection::inTransaction() const
 }
 
 } // namespace fb
+
+void fb::shutdownEngine() noexcept
+{
+    fb_shutdown(0, fb_shutrsn_app_stopped);
+}

@@ -109,4 +109,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Stops the in-process engine's threads and closes what is still attached. Called once when
+// the program ends, so that the engine does not stop under a process that is already exiting.
+void shutdownEngine() noexcept;
+
 } // namespace fb

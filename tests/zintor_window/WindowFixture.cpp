@@ -1,0 +1,98 @@
+#include "WindowFixture.h"
+
+#include "platform/ui/SettingsStore.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace zintorwindow {
+
+QTemporaryDir* WindowTest::templateDir_ = nullptr;
+
+void WindowTest::SetUpTestSuite()
+{
+    templateDir_ = new QTemporaryDir;
+    ASSERT_TRUE(templateDir_->isValid());
+    QProcess p;
+    p.start(QStringLiteral("bash"), {QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"),
+                                     templateDir_->filePath(QStringLiteral("kelvor.fdb"))});
+    ASSERT_TRUE(p.waitForFinished(300000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+void WindowTest::TearDownTestSuite()
+{
+    delete templateDir_;
+    templateDir_ = nullptr;
+}
+
+void WindowTest::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    programDir = dir.filePath(QStringLiteral("program"));
+    dataDir = dir.filePath(QStringLiteral("data"));
+    databasePath = QDir(dataDir).filePath(QStringLiteral("KELVOR.FDB"));
+    ASSERT_TRUE(QDir().mkpath(programDir));
+    ASSERT_TRUE(QDir().mkpath(dataDir));
+    SettingsStore::setBaseFolder(dir.filePath(QStringLiteral("settings")));
+    previousDir_ = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    answerer_ = std::make_unique<ScopedMessageAnswerer>([this](const MessageRequest& r) {
+        asked.append(r);
+        return answer;
+    });
+}
+
+void WindowTest::TearDown()
+{
+    answerer_.reset();
+    SettingsStore::setBaseFolder(QString());
+    QDir::setCurrent(previousDir_);
+}
+
+void WindowTest::copyDatabase(const QString& path)
+{
+    ASSERT_NE(templateDir_, nullptr);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    ASSERT_TRUE(QFile::copy(templateDir_->filePath(QStringLiteral("kelvor.fdb")), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void WindowTest::writeIni(const QString& text)
+{
+    testsupport::writeFile(QDir(programDir).filePath(QStringLiteral("Kelvor.ini")), text.toUtf8());
+}
+
+void WindowTest::setDataPath(const QString& folder)
+{
+    SettingsStore::openKey(QStringLiteral("Software\\Dromal\\"))->writeString(QStringLiteral("Config"), QStringLiteral("DataPathFB"), folder);
+}
+
+std::unique_ptr<TFrmImport> WindowTest::showWindow()
+{
+    auto w = std::make_unique<TFrmImport>();
+    w->IniFileName = QDir(programDir).filePath(QStringLiteral("Kelvor.ini"));
+    w->show();
+    return w;
+}
+
+QStringList WindowTest::messages() const
+{
+    QStringList texts;
+    for (const MessageRequest& r : asked)
+        texts << r.text;
+    return texts;
+}
+
+QStringList WindowTest::errors() const
+{
+    QStringList texts;
+    for (const MessageRequest& r : asked)
+        if (r.icon == QMessageBox::Critical)
+            texts << r.text;
+    return texts;
+}
+
+} // namespace zintorwindow

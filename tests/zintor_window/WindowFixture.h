@@ -1,0 +1,85 @@
+#pragma once
+// The card import window on a Kelvor test database: a program folder for "Kelvor.ini", a
+// settings store of its own, a folder for the supplier table, the messages the window put
+// to the user (answered by the test), and a way to handle the modal dialogs it opens.
+
+#include "platform/ui/MessageService.h"
+#include "zintor/Main.h"
+
+#include <QApplication>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVector>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace zintorwindow {
+
+// While `during` runs, does `act` on the first modal dialog of type T that opens; true
+// when one did. act must close the dialog; one it leaves open fails the test and is
+// rejected, so that nothing waits for a user.
+template <class T>
+bool onModal(const std::function<void(T*)>& act, const std::function<void()>& during)
+{
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (seen)
+            return;
+        if (T* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            seen = true;
+            act(dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog " << dialog->metaObject()->className() << " stayed open";
+                dialog->reject();
+            }
+        }
+    });
+    poll.start();
+    during();
+    return seen;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // A copy of the test database at path (its folder is made).
+    void copyDatabase(const QString& path);
+    // "Kelvor.ini" in the program folder with the text given.
+    void writeIni(const QString& text);
+    // The current user's "Software\Dromal\" "Config" "DataPathFB".
+    void setDataPath(const QString& folder);
+    // A window that reads its ini file from the program folder, shown.
+    std::unique_ptr<TFrmImport> showWindow();
+
+    // Texts of the messages shown so far, and of the error boxes among them.
+    QStringList messages() const;
+    QStringList errors() const;
+
+    QTemporaryDir dir;
+    QString programDir;
+    QString dataDir;
+    QString databasePath;   // the data folder's KELVOR.FDB, made by copyDatabase when asked
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    QVector<MessageRequest> asked;
+
+private:
+    QString previousDir_;
+    std::unique_ptr<ScopedMessageAnswerer> answerer_;
+    static QTemporaryDir* templateDir_;
+};
+
+} // namespace zintorwindow

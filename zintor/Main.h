@@ -1,0 +1,101 @@
+#pragma once
+// TFrmImport: the card import program's one window. When shown it connects to the Kelvor
+// database ("Kelvor.ini" beside the program, else the current user's "DataPathFB" setting),
+// takes the source table and the options, runs one card import (TImpVarianta) with its
+// progress, shows the result and closes, which ends the program.
+//
+// The window is the job's TImportOptions: the job asks it for the price-only, delete and
+// store options while it runs.
+
+#include "platform/db/Database.h"
+#include "zintor/ImportVarianta1.h"
+
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QShowEvent;
+class QTimer;
+class QToolButton;
+
+class TFrmImport : public QWidget, public TImportOptions {
+    Q_OBJECT
+
+public:
+    explicit TFrmImport(QWidget* parent = nullptr);
+    ~TFrmImport() override;
+
+    // ID_PARTNER of the chosen supplier; -1: none.
+    int SupplierID = -1;
+
+    // "Kelvor.ini" in the program's folder (tests point it elsewhere before showing).
+    QString IniFileName;
+
+    QLabel* Label1;
+    QPushButton* Button1;
+    QLabel* Label2;
+    QLineEdit* EPath;
+    QToolButton* SpeedButton1;
+    QPushButton* BtImport;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QFrame* Panel1;
+    QProgressBar* Animate1;   // the busy animation while the import runs
+    QGroupBox* GBDel;
+    QCheckBox* DelU;
+    QCheckBox* DelL;
+    QCheckBox* DelV;
+    QCheckBox* DelM;
+    QCheckBox* DelO;
+    QGroupBox* GBSkl;
+    QCheckBox* SklL;
+    QCheckBox* SklV;
+    QCheckBox* SklM;
+    QCheckBox* SklO;
+    QGroupBox* GBOpt;
+    QCheckBox* CB_PlatceDPH;
+    QCheckBox* CB_KatalogoveCeny;
+    QCheckBox* OptDPH;
+    QCheckBox* OptCeny;
+    QFileDialog* DlgPath;
+    QTimer* Timer1;
+
+    Database Src;   // "SourceDB": the folder of the source table
+    Database Dst;   // "DestDB": the Kelvor database
+
+    // TImportOptions
+    bool PricesOnly() const override;
+    bool DeleteGroup(TCardGroup Group) const override;
+    bool StoreGroup(TCardGroup Group) const override;
+
+    // The handlers. Those that fail raise; the window's own slots show the message in the
+    // application's error box.
+    void FormShow();
+    void ConnectDatabase();
+    void Timer1Timer();
+    void SpeedButton1Click();
+    void Button1Click();
+    void OptCenyClick();
+    void BtImportClick();
+    void OnProgress(int Step, int Steps, const QString& Text);
+    void OnProgressDetail(int Position, int Count, const QString& Text);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void startAnimation(bool on);
+    QCheckBox* deleteBox(TCardGroup Group) const;
+    QCheckBox* storeBox(TCardGroup Group) const;
+
+    QString chosenFile_;   // the file the dialog returned last
+};
