@@ -19,6 +19,9 @@
 # how to start it and ends, instead of waiting for a user who cannot see the window.
 set -euo pipefail
 
+# "brevan" as the first argument: the conversion's sample and Brevan instead of Zintor.
+if [ "${1:-}" = brevan ]; then shift; exec bash "$(dirname "$0")/run-brevan-sample.sh" "$@"; fi
+
 mode=auto
 case "${1:-}" in
   "") ;;

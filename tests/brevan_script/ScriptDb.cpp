@@ -1,0 +1,90 @@
+#include "ScriptDb.h"
+
+#include "platform/db/Database.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace scripttest {
+
+fb::ConnectParams adminParams(const QString& file)
+{
+    fb::ConnectParams p;
+    p.database = file;
+    p.password = adminPassword();
+    return p;
+}
+
+void createEmptyDatabase(const QString& file)
+{
+    fb::Connection::createDatabase(adminParams(file));
+}
+
+bool copyKelvorDatabase(const QString& file)
+{
+    static QTemporaryDir dir;
+    static const QString made = [] {
+        const QString path = dir.filePath(QStringLiteral("kelvor-template.fdb"));
+        QProcess p;
+        p.start(QStringLiteral("bash"), {QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"), path});
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            ADD_FAILURE() << "create-kelvor-db.sh failed:\n" << p.readAllStandardError().toStdString();
+            return QString();
+        }
+        return path;
+    }();
+    if (made.isEmpty())
+        return false;
+    QFile::remove(file);
+    if (!QFile::copy(made, file)) {
+        ADD_FAILURE() << "cannot copy the Kelvor database to " << file.toStdString();
+        return false;
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+void exec(const QString& file, const QStringList& statements)
+{
+    fb::Connection c(adminParams(file));
+    for (const QString& sql : statements)
+        c.executeImmediate(sql);
+    c.commit();
+}
+
+QList<QVariantList> rows(const QString& file, const QString& select)
+{
+    fb::Connection c(adminParams(file));
+    std::unique_ptr<fb::Statement> s = c.prepare(select);
+    s->execute();
+    QList<QVariantList> result;
+    while (s->fetch()) {
+        QVariantList row;
+        for (int i = 0; i < int(s->columns().size()); ++i)
+            row << s->value(i);
+        result << row;
+    }
+    return result;
+}
+
+QVariant value(const QString& file, const QString& select)
+{
+    const QList<QVariantList> r = rows(file, select);
+    return r.isEmpty() || r.first().isEmpty() ? QVariant() : r.first().first();
+}
+
+QMap<QString, bool> triggerStates(const QString& file, const QStringList& names)
+{
+    QMap<QString, bool> states;
+    for (const QVariantList& row : rows(file, QStringLiteral("select trim(RDB$TRIGGER_NAME), coalesce(RDB$TRIGGER_INACTIVE, 0) "
+                                                             "from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"))) {
+        if (names.contains(row[0].toString()))
+            states.insert(row[0].toString(), row[1].toInt() == 0);
+    }
+    return states;
+}
+
+} // namespace scripttest

@@ -1,0 +1,184 @@
+// Whole runs of the conversion window on the sample directory: to the result dialog, with a
+// post-conversion script that fails, declined at the partner question, and stopped by the job.
+
+#include "WindowFixture.h"
+#include "brevan/Main.h"
+#include "brevan/PostConversionScript.h"
+#include "import/Results.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace windowtest;
+
+namespace {
+
+const QString kDromal = QStringLiteral("Software\\Dromal\\Kelvor");
+const QString kJournalOff = QStringLiteral(
+    "select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME starting with 'TRG_DOKLAD' "
+    "and RDB$TRIGGER_NAME containing '_ZURNAL_' and RDB$TRIGGER_INACTIVE = 1");
+const QString kGenerated = QStringLiteral("select count(*) from DOKLAD where DOKLAD starting with 'GENSKL'");
+
+// The five value labels of the result dialog, and whether it was shown.
+struct ResultSeen {
+    int shown = 0;
+    QStringList counts;
+};
+
+class WholeRun : public WindowTest {
+protected:
+    // The database where the proposed paths lead: InstallPath2 + "/DataFB/Kelvor.FDB".
+    QString proposeSample(bool store1000 = false, bool practice = false)
+    {
+        const QString install = path(QStringLiteral("install"));
+        EXPECT_TRUE(QDir().mkpath(install + QStringLiteral("/DataFB")));
+        const QString database = install + QStringLiteral("/DataFB/Kelvor.FDB");
+        EXPECT_TRUE(createKelvorDatabase(database, practice));
+        setConfig(kDromal, QStringLiteral("DataPath"), sampleSource(store1000));
+        setConfig(kDromal, QStringLiteral("InstallPath2"), install);
+        return database;
+    }
+
+    // Closes the result dialog when it comes, noting its five values.
+    std::unique_ptr<ModalHand> watchResult(ResultSeen& seen)
+    {
+        return std::make_unique<ModalHand>([&seen](QWidget* w) {
+            auto* d = qobject_cast<TDlgResult*>(w);
+            if (!d)
+                return false;
+            ++seen.shown;
+            seen.counts = {d->L_IEC->text(), d->L_SC->text(), d->L_CEC->text(), d->L_DEC->text(),
+                           d->L_OEC ? d->L_OEC->text() : QStringLiteral("none")};
+            d->accept();
+            return true;
+        });
+    }
+
+    static std::vector<MessageRequest> errorBoxes(const Messages& messages)
+    {
+        std::vector<MessageRequest> errors;
+        for (const MessageRequest& m : messages.shown)
+            if (m.icon == QMessageBox::Critical)
+                errors.push_back(m);
+        return errors;
+    }
+
+    static int logLines(const QStringList& log, const QString& label)
+    {
+        int n = 0;
+        for (const QString& line : log)
+            n += line.startsWith(label) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(WholeRun, BackslashRConvertsRunsTheScriptAndShowsFiveCounts)
+{
+    const QString database = proposeSample();
+    Messages messages;
+    ResultSeen seen;
+    const auto hand = watchResult(seen);
+    {
+        TFrmImport form({QStringLiteral("\\R")});
+        EXPECT_TRUE(form.Ended());
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(form.Label4->text(), QStringLiteral("Hotovo..."));
+        EXPECT_TRUE(form.ScriptResult().Ok) << form.ScriptResult().Error.toStdString();
+        EXPECT_EQ(localShare(), QStringLiteral("TRUE"));
+    }
+    // The job tells of the sample's bad dates on its own; nothing failed.
+    EXPECT_EQ(errorBoxes(messages).size(), 0u);
+
+    // The dialog's five counts are the log's events of each kind.
+    ASSERT_EQ(seen.shown, 1);
+    const QStringList log = importLog();
+    const QStringList labels = {QStringLiteral("Chyba inicializace : "), QStringLiteral("Přeskočeno        : "),
+                                QStringLiteral("Chyba konverze    : "), QStringLiteral("Chyba uložení dat : "),
+                                QStringLiteral("Ostatní : ")};
+    for (int i = 0; i < labels.size(); ++i)
+        EXPECT_EQ(seen.counts[i], QString::number(logLines(log, labels[i]))) << labels[i].toStdString();
+    EXPECT_NE(seen.counts, QStringList(5, QStringLiteral("0")));   // the sample's awkward rows
+
+    // The script ran to its end: batches made, procedures gone, the journal on.
+    EXPECT_EQ(count(database, kGenerated), 2);
+    EXPECT_EQ(count(database, QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME starting with 'PREVOD_'")), 0);
+    EXPECT_EQ(count(database, kJournalOff), 0);
+}
+
+TEST_F(WholeRun, FailingScriptIsShownLoggedAndTheJournalIsOnAgain)
+{
+    const QString database = proposeSample(/*store1000=*/true);
+    Messages messages;
+    ResultSeen seen;
+    const auto hand = watchResult(seen);
+    {
+        TFrmImport form;
+        form.BtImport->click();
+        EXPECT_TRUE(form.Ended());
+        EXPECT_FALSE(form.ScriptResult().Ok);
+    }
+
+    // The user is told what failed, with the statement; then the result dialog comes as usual.
+    const std::vector<MessageRequest> errors = errorBoxes(messages);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].text.contains(QStringLiteral("execute procedure PREVOD_NA_SARZE"))) << errors[0].text.toStdString();
+    EXPECT_TRUE(errors[0].text.contains(QStringLiteral("1000")));
+    EXPECT_EQ(seen.shown, 1);
+
+    const QStringList log = importLog();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(log.last().startsWith(QStringLiteral("Ostatní : Skript po převodu, příkaz č. "))) << log.last().toStdString();
+    EXPECT_TRUE(log.last().endsWith(QStringLiteral(" | execute procedure PREVOD_NA_SARZE"))) << log.last().toStdString();
+
+    EXPECT_EQ(count(database, kGenerated), 0);
+    EXPECT_EQ(count(database, kJournalOff), 0);
+}
+
+TEST_F(WholeRun, NoToThePartnerQuestionEndsWithoutScriptAndDialog)
+{
+    const QString database = proposeSample(false, /*practice=*/true);
+    const qint64 partners = count(database, QStringLiteral("select count(*) from PARTNER"));
+    ASSERT_GT(partners, 8);
+    Messages messages({QMessageBox::No});
+    ResultSeen seen;
+    const auto hand = watchResult(seen);
+    {
+        TFrmImport form({QStringLiteral("\\R")});
+        EXPECT_TRUE(form.Ended());
+        EXPECT_FALSE(form.isVisible());
+    }
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.shown, 0);
+    EXPECT_EQ(count(database, QStringLiteral("select count(*) from PARTNER")), partners);
+    EXPECT_EQ(count(database, QStringLiteral("select count(*) from DOKLAD where DOKLAD starting with 'GEN'")), 0);
+    EXPECT_EQ(localShare(), QStringLiteral("TRUE"));
+}
+
+TEST_F(WholeRun, JobErrorLeavesTheWindowOpenInTheRunningState)
+{
+    const QString database = path(QStringLiteral("kelvor.fdb"));
+    ASSERT_TRUE(createKelvorDatabase(database));
+    const QString empty = path(QStringLiteral("empty"));
+    ASSERT_TRUE(QDir().mkpath(empty));
+    Messages messages;
+    ResultSeen seen;
+    const auto hand = watchResult(seen);
+
+    TFrmImport form;
+    form.E_Dest->setText(database);
+    form.E_Source->setText(empty);
+    form.BtImport->click();
+
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, QMessageBox::Critical);
+    EXPECT_FALSE(form.Ended());
+    EXPECT_TRUE(form.Panel1->isVisibleTo(&form));
+    EXPECT_EQ(seen.shown, 0);
+    EXPECT_EQ(localShare(), QStringLiteral("FALSE"));
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+#include "WindowFixture.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/firebird/FbConnection.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/SettingsStore.h"
+#include "tools/sampledata/OldGeneration.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <memory>
+
+namespace windowtest {
+
+Messages::Messages(std::vector<QMessageBox::StandardButton> answers)
+    : answers_(std::move(answers)),
+      answerer_([this](const MessageRequest& r) {
+          shown.push_back(r);
+          if (!(r.buttons & QMessageBox::Yes))
+              return QMessageBox::Ok;
+          if (answers_.empty())
+              return QMessageBox::Yes;
+          const QMessageBox::StandardButton a = answers_.front();
+          answers_.erase(answers_.begin());
+          return a;
+      })
+{
+}
+
+ModalHand::ModalHand(std::function<bool(QWidget*)> act) : act_(std::move(act))
+{
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            if (act_(w))
+                ++handled;
+    });
+    timer_.start(10);
+}
+
+void WindowTest::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    previousDir = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    SettingsStore::setBaseFolder(dir.filePath(QStringLiteral("settings")));
+}
+
+void WindowTest::TearDown()
+{
+    SettingsStore::setBaseFolder(QString());
+    QDir::setCurrent(previousDir);
+}
+
+void WindowTest::setConfig(const QString& key, const QString& name, const QString& value)
+{
+    SettingsStore::openKey(key)->writeString(QStringLiteral("Config"), name, value);
+}
+
+QString WindowTest::localShare() const
+{
+    return SettingsStore::openKey(QStringLiteral("Software\\Borland\\Database Engine\\Settings\\SYSTEM"),
+                                  SettingsStore::LocalMachine)
+        ->readString(QStringLiteral("INIT"), QStringLiteral("LOCAL SHARE"), QString());
+}
+
+bool createKelvorDatabase(const QString& file, bool practice)
+{
+    QStringList args{QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"), QStringLiteral("--force")};
+    if (practice)
+        args << QStringLiteral("--practice");
+    QProcess p;
+    p.start(QStringLiteral("bash"), args << file);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "create-kelvor-db.sh failed:\n" << p.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+QString sampleSource(bool store1000)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(store1000 ? QStringLiteral("old-1000") : QStringLiteral("old"));
+    if (!QDir(path).exists()) {
+        sampledata::OldGenerationOptions options;
+        options.store1000 = store1000;
+        sampledata::OldGeneration(options).write(path);
+    }
+    return path;
+}
+
+QList<QVariantList> rows(const QString& file, const QString& select)
+{
+    fb::ConnectParams params;
+    params.database = file;
+    params.password = adminPassword();
+    fb::Connection c(params);
+    std::unique_ptr<fb::Statement> s = c.prepare(select);
+    s->execute();
+    QList<QVariantList> result;
+    while (s->fetch()) {
+        QVariantList row;
+        for (int i = 0; i < int(s->columns().size()); ++i)
+            row << s->value(i);
+        result << row;
+    }
+    return result;
+}
+
+qint64 count(const QString& file, const QString& select)
+{
+    const QList<QVariantList> r = rows(file, select);
+    return r.isEmpty() ? -1 : r.first().first().toLongLong();
+}
+
+QStringList importLog()
+{
+    QFile f(QStringLiteral("Import.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = CodePage::windows1250().decode(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace windowtest
