@@ -44,7 +44,7 @@ void writeSource(const QString& path, long rows)
     w.finish();
 }
 
-double datasetCopy(long rows, const QString& table)
+double datasetCopy(const QString& table)
 {
     Query source;
     source.setDatabaseName("SourceDB");
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
             dest.close();
             const bench::RawInsertResult raw = bench::rawInsertLoop(fdb, QStringLiteral("COPYLIMIT%1").arg(round), rows);
             limit = std::max(limit, bench::report("plain prepared INSERT loop (limit)", raw.rows, raw.seconds));
-            measured = std::max(measured, datasetCopy(rows, QStringLiteral("COPYBENCH%1").arg(round)));
+            measured = std::max(measured, datasetCopy(QStringLiteral("COPYBENCH%1").arg(round)));
         }
         std::printf("peak memory: %ld KiB\n", bench::peakRssKb());
         bench::printRatio(measured, limit);

@@ -214,8 +214,23 @@ QString GetDataSetTableName(DataSet* DataSet)
 void GetOrderByFields(DataSet* DataSet, QStringList& List)
 {
     List.clear();
-    if (const auto* query = dynamic_cast<Query*>(DataSet))
+    if (auto* table = dynamic_cast<Table*>(DataSet)) {
+        if (!table->indexName().isEmpty())
+            table->updateIndexDefs();
+        List = table->indexFieldList();
+    } else if (const auto* query = dynamic_cast<Query*>(DataSet)) {
         List = GetSqlOrderByFields(joinedSql(*query));
+    }
+}
+
+QString GetUniqueIndexFields(Table* Table)
+{
+    if (!Table || Table->tableName().isEmpty())
+        return {};
+    for (const IndexDef& def : Table->indexDefs())
+        if (def.has(ixPrimary))
+            return def.fields;
+    return {};
 }
 
 int GetOpenCount(DataSet* DataSet)

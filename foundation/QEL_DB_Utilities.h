@@ -61,9 +61,13 @@ void GetApplyFieldName(const QString& FieldName, DataSet* DataSet, TApplyFieldNa
 // object name (when it is a QObject).
 QString GetDataSetTableName(DataSet* DataSet);
 
-// A query: the fields of its ORDER BY clause. (A table's index fields need the index
-// definitions of the dataset layer.)
+// A table: the fields of its current order (index fields); a query: the fields of its
+// ORDER BY clause.
 void GetOrderByFields(DataSet* DataSet, QStringList& List);
+
+// The ";"-separated fields of the table's first primary index; empty for no table, no table
+// name or no primary index. A closed table reads its index definitions when it has none.
+QString GetUniqueIndexFields(Table* Table);
 
 // The open counter of a counted dataset; any other dataset gives 1 when open, else 0.
 int GetOpenCount(DataSet* DataSet);

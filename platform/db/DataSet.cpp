@@ -1,14 +1,42 @@
 #include "platform/db/DataSet.h"
 
 #include "platform/Exception.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Driver.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 const QString kNotEditing = QStringLiteral("Dataset není v editovacím nebo vkládacím módu");
 }
 
-DataSet::DataSet(Session* session) : session_(session ? session : &Session::defaultSession()) {}
+// The rows read last, in a ring; the driver's cursor gives the row after them.
+struct DataSet::Window {
+    std::vector<RowData> ring = std::vector<RowData>(kWindowRows);
+    qint64 first = 1;   // number of the first row held
+    qint64 count = 0;   // rows held: first .. first + count - 1
+    qint64 end = -1;    // number of rows, once the cursor reached the end
+
+    RowData* held(qint64 n)
+    {
+        return n >= first && n < first + count ? &ring[size_t((n - 1) % kWindowRows)] : nullptr;
+    }
+    qint64 next() const { return first + count; }
+    void clear(qint64 start)
+    {
+        first = start;
+        count = 0;
+        end = -1;
+    }
+};
+
+DataSet::DataSet(Session* session)
+    : session_(session ? session : &Session::defaultSession()), window_(std::make_unique<Window>())
+{
+}
 
 DataSet::~DataSet()
 {
@@ -16,6 +44,8 @@ DataSet::~DataSet()
         close();
     } catch (...) {
     }
+    for (DataSource* source : sources_)
+        source->dataSetGone();
 }
 
 void DataSet::checkInactive(const char* what) const
@@ -23,6 +53,11 @@ void DataSet::checkInactive(const char* what) const
     if (active())
         throw EDatabaseError(QStringLiteral("Nelze změnit %1 otevřeného datasetu (%2)")
                                  .arg(QLatin1String(what), describeForErrors()));
+}
+
+void DataSet::fail(const QString& text) const
+{
+    throw EDatabaseError(describeForErrors() + QStringLiteral(": ") + text);
 }
 
 void DataSet::setDatabaseName(const QString& name)
@@ -36,62 +71,271 @@ Database& DataSet::database() const
     return session_->database(databaseName_);
 }
 
+// ---------------------------------------------------------------------------------------
+// Requests
+
+bool DataSet::needsDescribe() const
+{
+    return filtered_ && !filterText_.trimmed().isEmpty();
+}
+
+FieldDefs DataSet::describe(DriverConnection&)
+{
+    return {};
+}
+
+SelectRequest DataSet::buildRequest(DriverConnection&, const FieldDefs&)
+{
+    return {};
+}
+
+SqlCondition DataSet::filterCondition(DriverConnection& conn, const FieldDefs& fields) const
+{
+    if (!filtered_)
+        return {};
+    try {
+        return filterToSql(filterText_, fields, filterOptions_, conn.dialect(),
+                           [&conn](const QString& name) { return conn.quoteColumnName(name); });
+    } catch (const EDatabaseError& e) {
+        fail(e.message());
+    }
+}
+
+SelectRequest DataSet::currentRequest(DriverConnection& conn)
+{
+    if (active()) {
+        SelectRequest r = request_;
+        r.skip = 0;
+        return r;
+    }
+    const FieldDefs known = needsDescribe() ? describe(conn) : FieldDefs();
+    return buildRequest(conn, known);
+}
+
+std::unique_ptr<RowCursor> DataSet::openCursor(DriverConnection& conn)
+{
+    return conn.openSelect(request_);
+}
+
+qint64 DataSet::countRecords(DriverConnection& conn)
+{
+    return conn.countSelect(currentRequest(conn));
+}
+
+qint64 DataSet::countWith(DriverConnection& conn, const SqlCondition& extra)
+{
+    SelectRequest r = currentRequest(conn);
+    if (!extra.sql.isEmpty()) {
+        r.where = r.where.isEmpty() ? extra.sql : QLatin1Char('(') + r.where + QStringLiteral(") and (") + extra.sql + QLatin1Char(')');
+        r.whereParams += extra.params;
+    }
+    return conn.countSelect(r);
+}
+
+qint64 DataSet::recordCount()
+{
+    return countRecords(database().connection());
+}
+
+FieldDefs DataSet::fieldDefList()
+{
+    if (active())
+        return defs_;
+    return describe(database().connection());
+}
+
+// ---------------------------------------------------------------------------------------
+// Open and close
+
 void DataSet::open()
 {
     if (active())
         return;
+    beforeOpen();
+    if (shared_) {
+        QString databaseName;
+        request_ = rawCursorRequest(shared_, databaseName);
+        databaseName_ = databaseName;
+    }
     Database& db = database();
     DriverConnection& conn = db.connection();
-    cursor_ = openCursor(conn);
-    const FieldDefs defs = fieldDefs(conn, *cursor_);
-    fields_.clear();
-    fields_.reserve(defs.size());
-    for (int i = 0; i < defs.size(); ++i) {
-        if (defs[i].autoInc || defs[i].type == ftAutoInc)
-            fields_.push_back(std::make_unique<AutoIncField>(this, defs[i], i));
-        else
-            fields_.push_back(std::make_unique<Field>(this, defs[i], i));
+    if (!shared_) {
+        const FieldDefs known = needsDescribe() ? describe(conn) : FieldDefs();
+        request_ = buildRequest(conn, known);
     }
-    record_ = QVector<QVariant>(defs.size());
+    request_.skip = 0;
+    cursor_ = openCursor(conn);
+    defs_ = fieldDefs(conn, *cursor_);
+    fields_.clear();
+    fields_.reserve(defs_.size());
+    for (int i = 0; i < defs_.size(); ++i) {
+        if (defs_[i].autoInc || defs_[i].type == ftAutoInc)
+            fields_.push_back(std::make_unique<AutoIncField>(this, defs_[i], i));
+        else
+            fields_.push_back(std::make_unique<Field>(this, defs_[i], i));
+    }
+    window_->clear(1);
     state_ = dsBrowse;
-    bof_ = true;
     wrote_ = false;
-    fetch();
+    detached_ = false;
+    bof_ = true;
+    if (goTo(1))
+        eof_ = false;
+    else
+        showEmpty();
+    try {
+        afterOpen();
+    } catch (...) {
+        close();
+        throw;
+    }
+    notify(DataSource::ActiveChange);
 }
 
 void DataSet::close()
 {
     if (!active())
         return;
+    beforeClose();
     state_ = dsInactive;
+    if (handle_) {
+        destroyDataSetCursor(handle_);
+        handle_ = nullptr;
+    }
     cursor_.reset();
     writer_.reset();
     fields_.clear();
+    defs_.clear();
     record_.clear();
     saved_.clear();
+    keyBuffer_.clear();
     rowKey_.clear();
+    recordId_.clear();
+    recNo_ = 0;
+    detached_ = false;
+    window_->clear(1);
     eof_ = bof_ = true;
     if (wrote_) {
         wrote_ = false;
         if (Database* db = session_->findDatabase(databaseName_))
             db->commit();
     }
+    afterClose();
+    notify(DataSource::ActiveChange);
 }
 
-void DataSet::fetch()
+FieldDefs DataSet::fieldDefs(DriverConnection&, const RowCursor& cursor)
 {
-    if (cursor_ && cursor_->next()) {
-        for (int i = 0; i < record_.size(); ++i)
-            record_[i] = cursor_->value(i);
-        rowKey_ = cursor_->rowKey();
-        eof_ = false;
-    } else {
-        for (QVariant& v : record_)
-            v = QVariant();
-        rowKey_.clear();
-        eof_ = true;
+    return cursor.fields();
+}
+
+// ---------------------------------------------------------------------------------------
+// The window of rows
+
+void DataSet::invalidate()
+{
+    cursor_.reset();
+    window_->clear(1);
+}
+
+void DataSet::reopenAt(qint64 start)
+{
+    cursor_.reset();
+    DriverConnection& conn = database().connection();
+    request_.skip = start - 1;
+    cursor_ = openCursor(conn);
+    if (request_.table.isEmpty() && request_.sql.isEmpty())
+        skipRows(*cursor_, start - 1);   // a dataset that reads without a request
+    window_->clear(start);
+}
+
+const DataSet::RowData* DataSet::rowAt(qint64 n)
+{
+    if (!active() || n < 1)
+        return nullptr;
+    Window& w = *window_;
+    if (RowData* row = w.held(n))
+        return row;
+    if (w.end >= 0 && n > w.end)
+        return nullptr;
+    const bool readOn = cursor_ && n >= w.next() && n - w.next() <= 4 * kWindowRows;
+    if (!readOn) {
+        const qint64 before = n < w.first ? 3 * kWindowRows / 4 : kWindowRows / 4;
+        reopenAt(std::max<qint64>(1, n - before));
+    }
+    const int columns = int(defs_.size());
+    while (w.next() <= n) {
+        if (!cursor_->next()) {
+            w.end = w.next() - 1;
+            cursor_.reset();
+            return nullptr;
+        }
+        RowData& slot = w.ring[size_t((w.next() - 1) % kWindowRows)];
+        slot.values.resize(columns);
+        for (int i = 0; i < columns; ++i)
+            slot.values[i] = cursor_->value(i);
+        slot.key = cursor_->rowKey();
+        slot.id = slot.key.isEmpty() ? cursor_->rowId() : slot.key;
+        if (w.count == kWindowRows)
+            ++w.first;
+        else
+            ++w.count;
+    }
+    return w.held(n);
+}
+
+bool DataSet::goTo(qint64 n)
+{
+    const RowData* row = rowAt(n);
+    if (!row)
+        return false;
+    record_ = row->values;
+    rowKey_ = row->key;
+    recordId_ = row->id;
+    recNo_ = n;
+    detached_ = false;
+    return true;
+}
+
+bool DataSet::moveTo(qint64 n)
+{
+    if (!goTo(n))
+        return false;
+    bof_ = eof_ = false;
+    notify(DataSource::DataSetChange);
+    return true;
+}
+
+void DataSet::showEmpty()
+{
+    record_ = QVector<QVariant>(defs_.size());
+    rowKey_.clear();
+    recordId_.clear();
+    recNo_ = 0;
+    detached_ = false;
+    eof_ = bof_ = true;
+}
+
+qint64 DataSet::findRowId(const QByteArray& id)
+{
+    if (id.isEmpty())
+        return 0;
+    // The window first, then from the first row on.
+    const Window& w = *window_;
+    for (qint64 n = w.first; n < w.first + w.count; ++n)
+        if (w.ring[size_t((n - 1) % kWindowRows)].id == id)
+            return n;
+    for (qint64 n = 1;; ++n) {
+        const RowData* row = rowAt(n);
+        if (!row)
+            return 0;
+        if (row->id == id)
+            return n;
     }
 }
+
+// ---------------------------------------------------------------------------------------
+// Moving
 
 void DataSet::checkActive() const
 {
@@ -102,35 +346,336 @@ void DataSet::checkActive() const
 void DataSet::checkBrowse()
 {
     checkActive();
+    checkBrowseMode();
+}
+
+void DataSet::checkBrowseMode()
+{
+    checkActive();
     if (state_ == dsEdit || state_ == dsInsert)
         post();
+    else if (state_ == dsSetKey)
+        setState(dsBrowse);
+}
+
+void DataSet::setState(DataSetState state)
+{
+    if (state == state_)
+        return;
+    if (state == dsSetKey)
+        savedKey_ = keyBuffer_;
+    const bool endsKey = state_ == dsSetKey;
+    state_ = state;
+    if (endsKey)
+        keyStateEnded();
+    notify(DataSource::EditingChange);
 }
 
 void DataSet::first()
 {
     checkBrowse();
-    DriverConnection& conn = database().connection();
-    cursor_ = openCursor(conn);
+    invalidate();
     bof_ = true;
-    fetch();
+    if (goTo(1))
+        eof_ = false;
+    else
+        showEmpty();
+    notify(DataSource::DataSetChange);
 }
 
 void DataSet::next()
 {
     checkBrowse();
+    if (detached_) {
+        invalidate();
+        if (!goTo(recNo_ + 1)) {
+            eof_ = true;
+            if (!goTo(recNo_))
+                showEmpty();
+        }
+        notify(DataSource::DataSetChange);
+        return;
+    }
     if (eof_)
         return;
-    bof_ = false;
-    fetch();
+    if (goTo(recNo_ + 1)) {
+        bof_ = false;
+        notify(DataSource::DataSetScroll, 1);
+    } else {
+        eof_ = true;
+    }
 }
+
+void DataSet::prior()
+{
+    checkBrowse();
+    if (detached_) {
+        invalidate();
+        if (recNo_ <= 0 || !goTo(recNo_)) {
+            if (goTo(1))
+                bof_ = true;
+            else
+                showEmpty();
+        }
+        notify(DataSource::DataSetChange);
+        return;
+    }
+    if (bof_)
+        return;
+    if (recNo_ > 1 && goTo(recNo_ - 1)) {
+        eof_ = false;
+        notify(DataSource::DataSetScroll, -1);
+    } else {
+        bof_ = true;
+    }
+}
+
+void DataSet::last()
+{
+    checkBrowse();
+    if (detached_)
+        invalidate();
+    const Window& w = *window_;
+    if (w.end < 0 && database().isSQLBased()) {
+        // Skip to the counted end on the server instead of reading every row.
+        DriverConnection& conn = database().connection();
+        const qint64 n = conn.countSelect(currentRequest(conn));
+        if (n > 0)
+            rowAt(n);
+    }
+    qint64 n = std::max<qint64>(recNo_, 1);
+    if (w.end >= 0) {
+        n = w.end;
+    } else {
+        if (w.count > 0)
+            n = std::max(n, w.first + w.count - 1);
+        while (rowAt(n + 1))
+            ++n;
+    }
+    if (n > 0 && goTo(n)) {
+        eof_ = true;
+        bof_ = n == 1 && bof_;
+    } else {
+        showEmpty();
+    }
+    notify(DataSource::DataSetChange);
+}
+
+int DataSet::moveBy(int distance)
+{
+    checkBrowse();
+    if (distance == 0 || isEmpty())
+        return 0;
+    const qint64 from = recNo_;
+    if (distance > 0) {
+        if (eof_)
+            return 0;
+        if (goTo(from + distance)) {
+            bof_ = false;
+        } else {
+            last();
+            return int(recNo_ - from);
+        }
+    } else {
+        if (bof_)
+            return 0;
+        const qint64 target = from + distance;
+        if (target < 1) {
+            goTo(1);
+            bof_ = true;
+        } else if (!goTo(target)) {
+            first();
+            return int(recNo_ - from);
+        }
+        eof_ = false;
+    }
+    const int moved = int(recNo_ - from);
+    notify(DataSource::DataSetScroll, moved);
+    return moved;
+}
+
+bool DataSet::setRecNo(qint64 n)
+{
+    checkBrowse();
+    if (n == recNo_ && !detached_)
+        return n > 0;
+    if (!goTo(n))
+        return false;
+    bof_ = eof_ = false;
+    notify(DataSource::DataSetChange);
+    return true;
+}
+
+void DataSet::refresh()
+{
+    checkBrowse();
+    internalRefresh();
+}
+
+void DataSet::internalRefresh()
+{
+    const qint64 at = std::max<qint64>(recNo_, 1);
+    const QByteArray id = recordId_;
+    invalidate();
+    DriverConnection& conn = database().connection();
+    if (!shared_)
+        request_ = buildRequest(conn, defs_);
+    bool found = goTo(at) && (id.isEmpty() || recordId_ == id);
+    if (!found && !id.isEmpty()) {
+        const qint64 n = findRowId(id);
+        found = n > 0 && goTo(n);
+    }
+    if (!found && !goTo(at)) {
+        if (goTo(1))
+            last();
+        else
+            showEmpty();
+    } else {
+        eof_ = bof_ = false;
+    }
+    notify(DataSource::DataSetChange);
+}
+
+void DataSet::requestChanged(bool keepPosition)
+{
+    if (!active())
+        return;
+    checkBrowseMode();
+    const QByteArray id = recordId_;
+    DriverConnection& conn = database().connection();
+    invalidate();
+    request_ = buildRequest(conn, defs_);
+    qint64 n = keepPosition ? findRowId(id) : 0;
+    bof_ = eof_ = false;
+    if (n > 0 && goTo(n)) {
+        bof_ = n == 1;
+    } else if (goTo(1)) {
+        bof_ = true;
+    } else {
+        showEmpty();
+    }
+    notify(DataSource::DataSetChange);
+}
+
+bool DataSet::locate(const QString& keyFields, const QVariantList& values, int options)
+{
+    checkBrowse();
+    const QStringList names = splitFieldNames(keyFields);
+    QVector<int> columns;
+    QVector<QVariant> wanted;
+    for (int i = 0; i < names.size(); ++i) {
+        const Field& f = fieldByName(names[i]);
+        columns.append(f.fieldNo() - 1);
+        const QVariant v = f.convert(values.value(i));
+        wanted.append(isStringType(f.dataType()) || f.dataType() == ftMemo ? QVariant(v.toString()) : v);
+    }
+    const Qt::CaseSensitivity cs = options & LocateCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    auto matches = [&](const RowData& row) {
+        for (int i = 0; i < columns.size(); ++i) {
+            const QVariant& have = row.values[columns[i]];
+            const QVariant& want = wanted[i];
+            const bool haveNull = !have.isValid() || have.isNull(), wantNull = !want.isValid() || want.isNull();
+            if (haveNull || wantNull) {
+                if (haveNull != wantNull)
+                    return false;
+                continue;
+            }
+            if (want.typeId() == QMetaType::QString) {
+                const QString text = have.toString(), key = want.toString();
+                if (options & LocatePartialKey ? !text.startsWith(key, cs) : text.compare(key, cs) != 0)
+                    return false;
+            } else if (QVariant::compare(have, want) != QPartialOrdering::Equivalent) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (qint64 n = 1;; ++n) {
+        const RowData* row = rowAt(n);
+        if (!row)
+            return false;
+        if (matches(*row))
+            return moveTo(n);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Bookmarks
+
+namespace {
+QByteArray makeBookmark(qint64 n, const QByteArray& id)
+{
+    QByteArray b(8, '\0');
+    qToBigEndian(n, b.data());
+    return b + id;
+}
+
+bool readBookmark(const QByteArray& b, qint64& n, QByteArray& id)
+{
+    if (b.size() < 8)
+        return false;
+    n = qFromBigEndian<qint64>(b.constData());
+    id = b.mid(8);
+    return n > 0;
+}
+} // namespace
+
+QByteArray DataSet::bookmark() const
+{
+    if (!active() || recNo_ <= 0 || detached_)
+        return {};
+    return makeBookmark(recNo_, recordId_);
+}
+
+bool DataSet::bookmarkValid(const QByteArray& bookmark)
+{
+    qint64 n = 0;
+    QByteArray id;
+    if (!active() || !readBookmark(bookmark, n, id))
+        return false;
+    const RowData* row = rowAt(n);
+    if (row && (id.isEmpty() || row->id == id))
+        return true;
+    return !id.isEmpty() && findRowId(id) > 0;
+}
+
+void DataSet::gotoBookmark(const QByteArray& bookmark)
+{
+    checkBrowse();
+    qint64 n = 0;
+    QByteArray id;
+    if (!readBookmark(bookmark, n, id))
+        fail(QStringLiteral("Neplatná záložka"));
+    const RowData* row = rowAt(n);
+    if (!row || (!id.isEmpty() && row->id != id)) {
+        n = id.isEmpty() ? 0 : findRowId(id);
+        if (n == 0)
+            fail(QStringLiteral("Záznam nebyl nalezen"));
+    }
+    goTo(n);
+    bof_ = eof_ = false;
+    notify(DataSource::DataSetChange);
+}
+
+int DataSet::compareBookmarks(const QByteArray& a, const QByteArray& b)
+{
+    qint64 na = 0, nb = 0;
+    QByteArray ia, ib;
+    const bool va = readBookmark(a, na, ia), vb = readBookmark(b, nb, ib);
+    if (!va || !vb)
+        return va == vb ? 0 : (va ? 1 : -1);
+    return na < nb ? -1 : (na > nb ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Editing
 
 void DataSet::append()
 {
     checkBrowse();
     saved_ = record_;
-    for (QVariant& v : record_)
-        v = QVariant();
-    state_ = dsInsert;
+    record_ = QVector<QVariant>(defs_.size());
+    setState(dsInsert);
 }
 
 void DataSet::edit()
@@ -138,63 +683,138 @@ void DataSet::edit()
     checkActive();
     if (state_ == dsEdit || state_ == dsInsert)
         return;
-    if (eof_ && bof_)
+    checkBrowseMode();
+    if (isEmpty())
         throw EDatabaseError(QStringLiteral("Dataset je prázdný (%1)").arg(describeForErrors()));
-    if (eof_ || rowKey_.isEmpty())
+    if (rowKey_.isEmpty())
         throw EDatabaseError(QStringLiteral("Záznam nelze měnit (%1)").arg(describeForErrors()));
     saved_ = record_;
-    state_ = dsEdit;
+    setState(dsEdit);
 }
 
 void DataSet::post()
 {
     checkActive();
+    if (state_ == dsSetKey) {
+        setState(dsBrowse);
+        return;
+    }
     if (state_ != dsEdit && state_ != dsInsert)
         return;
     Database& db = database();
-    if (!writer_) {
-        FieldDefs defs;
-        defs.reserve(int(fields_.size()));
-        for (const auto& f : fields_)
-            defs.append(f->def());
-        writer_ = openWriter(db.connection(), defs);
-    }
-    if (state_ == dsInsert)
+    if (!writer_)
+        writer_ = openWriter(db.connection(), defs_);
+    if (state_ == dsInsert) {
         writer_->insert(record_);
-    else
+        // The new row is shown; the rows are read again at the next move.
+        invalidate();
+        detached_ = true;
+        rowKey_.clear();
+        recordId_.clear();
+        eof_ = bof_ = false;
+    } else {
         writer_->update(rowKey_, record_);
+        if (RowData* row = window_->held(recNo_); row && !detached_)
+            row->values = record_;
+    }
     wrote_ = true;
     db.noteWrite();
-    state_ = dsBrowse;
     saved_.clear();
+    setState(dsBrowse);
 }
 
 void DataSet::cancel()
 {
+    if (state_ == dsSetKey) {
+        keyBuffer_ = savedKey_;
+        setState(dsBrowse);
+        return;
+    }
     if (state_ != dsEdit && state_ != dsInsert)
         return;
     record_ = saved_;
     saved_.clear();
-    state_ = dsBrowse;
+    setState(dsBrowse);
+    notify(DataSource::DataSetChange);
 }
 
 void DataSet::deleteRecord()
 {
     checkBrowse();
-    if (eof_ || rowKey_.isEmpty())
+    if (isEmpty() || detached_ || rowKey_.isEmpty())
         throw EDatabaseError(QStringLiteral("Záznam nelze smazat (%1)").arg(describeForErrors()));
     Database& db = database();
-    if (!writer_) {
-        FieldDefs defs;
-        for (const auto& f : fields_)
-            defs.append(f->def());
-        writer_ = openWriter(db.connection(), defs);
-    }
+    if (!writer_)
+        writer_ = openWriter(db.connection(), defs_);
     writer_->remove(rowKey_);
     wrote_ = true;
     db.noteWrite();
-    fetch();
+    const qint64 at = recNo_;
+    invalidate();
+    if (goTo(at)) {
+        eof_ = false;
+    } else if (at > 1 && goTo(at - 1)) {
+        eof_ = true;
+    } else {
+        showEmpty();
+    }
+    notify(DataSource::DataSetChange);
 }
+
+void DataSet::setRecordValue(int slot, const QVariant& value)
+{
+    if (state_ == dsSetKey) {
+        if (!isKeyField(slot))
+            throw EDatabaseError(QStringLiteral("Pole '%1' není indexováno a nelze jej modifikovat").arg(defs_[slot].name));
+        keyBuffer_[slot] = value;
+        return;
+    }
+    if (state_ != dsEdit && state_ != dsInsert)
+        throw EDatabaseError(kNotEditing);
+    record_[slot] = value;
+    if (!sources_.isEmpty()) {
+        for (const auto& f : fields_)
+            if (f->slot_ == slot) {
+                notify(DataSource::RecordChange, 0, f.get());
+                break;
+            }
+    }
+}
+
+void DataSet::writeBuffer(char* buffer, int slot, const QVariant& value)
+{
+    QVector<QVariant>* target = nullptr;
+    if (buffer == reinterpret_cast<char*>(&record_))
+        target = &record_;
+    else if (buffer == reinterpret_cast<char*>(&keyBuffer_))
+        target = &keyBuffer_;
+    if (!target || slot < 0 || slot >= target->size())
+        fail(QStringLiteral("Neplatný buffer záznamu"));
+    (*target)[slot] = value;
+}
+
+char* DataSet::activeBuffer()
+{
+    switch (state_) {
+    case dsBrowse:
+        return isEmpty() ? nullptr : reinterpret_cast<char*>(&record_);
+    case dsEdit:
+    case dsInsert:
+        return reinterpret_cast<char*>(&record_);
+    case dsSetKey:
+        return reinterpret_cast<char*>(&keyBuffer_);
+    default:
+        return nullptr;
+    }
+}
+
+bool DataSet::isKeyField(int) const
+{
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Fields
 
 Field* DataSet::findField(const QString& name) const
 {
@@ -220,16 +840,18 @@ QStringList DataSet::fieldNames() const
     return names;
 }
 
-qint64 DataSet::recordCount()
+void DataSet::moveField(Field* field, int index)
 {
-    return countRecords(database().connection());
-}
-
-void DataSet::setRecordValue(int index, const QVariant& value)
-{
-    if (state_ != dsEdit && state_ != dsInsert)
-        throw EDatabaseError(kNotEditing);
-    record_[index] = value;
+    auto it = std::find_if(fields_.begin(), fields_.end(), [field](const auto& f) { return f.get() == field; });
+    if (it == fields_.end())
+        return;
+    index = std::clamp(index, 0, int(fields_.size()) - 1);
+    std::unique_ptr<Field> moving = std::move(*it);
+    fields_.erase(it);
+    fields_.insert(fields_.begin() + index, std::move(moving));
+    for (int i = 0; i < int(fields_.size()); ++i)
+        fields_[size_t(i)]->index_ = i;
+    notify(DataSource::DataSetChange);
 }
 
 std::unique_ptr<RowWriter> DataSet::openWriter(DriverConnection&, const FieldDefs&)
@@ -237,59 +859,126 @@ std::unique_ptr<RowWriter> DataSet::openWriter(DriverConnection&, const FieldDef
     throw EDatabaseError(QStringLiteral("Dataset nelze měnit (%1)").arg(describeForErrors()));
 }
 
-FieldDefs DataSet::fieldDefs(DriverConnection&, const RowCursor& cursor)
+// ---------------------------------------------------------------------------------------
+// Filter
+
+void DataSet::setFilterText(const QString& text)
 {
-    return cursor.fields();
+    if (text == filterText_)
+        return;
+    const QString old = filterText_;
+    filterText_ = text;
+    if (filtered_) {
+        try {
+            requestChanged();
+        } catch (...) {
+            filterText_ = old;
+            if (active())
+                requestChanged();
+            throw;
+        }
+    }
+}
+
+void DataSet::setFiltered(bool on)
+{
+    if (on == filtered_)
+        return;
+    filtered_ = on;
+    try {
+        requestChanged();
+    } catch (...) {
+        filtered_ = !on;
+        if (active())
+            requestChanged();
+        throw;
+    }
+}
+
+void DataSet::setFilterOptions(int options)
+{
+    if (options == filterOptions_)
+        return;
+    filterOptions_ = options;
+    if (filtered_)
+        requestChanged();
 }
 
 // ---------------------------------------------------------------------------------------
+// Sources and controls
 
-void Query::setSql(const QString& text)
+void DataSet::addDataSource(DataSource* source)
 {
-    checkInactive("SQL");
-    sql_ = text.split(QLatin1Char('\n'));
+    if (!sources_.contains(source))
+        sources_.append(source);
 }
 
-void Query::execSQL()
+void DataSet::removeDataSource(DataSource* source)
 {
-    database().execute(sqlText());
+    sources_.removeAll(source);
 }
 
-std::unique_ptr<RowCursor> Query::openCursor(DriverConnection& conn)
+void DataSet::disableControls()
 {
-    return conn.openQuery(sqlText());
+    ++disableCount_;
 }
 
-qint64 Query::countRecords(DriverConnection& conn)
+void DataSet::enableControls()
 {
-    return conn.countRows(sqlText());
+    if (disableCount_ == 0)
+        return;
+    if (--disableCount_ == 0 && pendingChange_) {
+        pendingChange_ = false;
+        notify(DataSource::DataSetChange);
+    }
+}
+
+void DataSet::notify(int event, int distance, Field* field)
+{
+    if (sources_.isEmpty())
+        return;
+    if (disableCount_ > 0) {
+        pendingChange_ = true;
+        return;
+    }
+    const QVector<DataSource*> sources = sources_;
+    for (DataSource* source : sources)
+        if (sources_.contains(source))
+            source->notify(DataSource::Event(event), distance, field);
 }
 
 // ---------------------------------------------------------------------------------------
+// Engine cursor
 
-void Table::setTableName(const QString& name)
+hDBICur DataSet::handle()
 {
-    checkInactive("tabulku");
-    tableName_ = name;
+    if (!active())
+        return nullptr;
+    if (!handle_)
+        handle_ = createDataSetCursor(*this);
+    return handle_;
 }
 
-std::unique_ptr<RowCursor> Table::openCursor(DriverConnection& conn)
+void DataSet::updateCursorPos()
 {
-    return conn.openTable(tableName_);
+    if (hDBICur h = handle())
+        setDataSetCursorPosition(h, detached_ ? 0 : recNo_);
 }
 
-qint64 Table::countRecords(DriverConnection& conn)
+void DataSet::resync()
 {
-    return conn.countTableRows(tableName_);
+    hDBICur h = handle();
+    if (!h)
+        return;
+    const qint64 n = dataSetCursorPosition(h);
+    if (n > 0 && n != recNo_ && goTo(n)) {
+        bof_ = eof_ = false;
+        notify(DataSource::DataSetChange);
+    }
 }
 
-std::unique_ptr<RowWriter> Table::openWriter(DriverConnection& conn, const FieldDefs& fields)
+void DataSet::setSharedCursor(hDBICur cursor)
 {
-    return conn.openWriter(tableName_, fields);
-}
-
-FieldDefs Table::fieldDefs(DriverConnection& conn, const RowCursor& cursor)
-{
-    const FieldDefs described = conn.describeTable(tableName_);
-    return described.size() == cursor.fields().size() ? described : cursor.fields();
+    checkInactive("kurzor");
+    shared_ = cursor;
 }

@@ -2,10 +2,45 @@
 // Datasets: the rows of a query or a table on a database of the session, with fields in the
 // column order the database reports and the states the programs rely on.
 //
-// Rows are read forward from the driver as the dataset moves (first() runs the query again),
-// so memory does not grow with the number of rows.
+// Reading. A dataset reads its rows forward from the driver. What it reads is one select
+// request (Driver.h): the table or the statement, narrowed by the filter, a table's range
+// and master fields, ordered by a table's index fields. Every value in it is bound, never
+// pasted into the SQL. Rows are numbered from 1 in that order (recNo).
+//
+// Moving backwards without holding the table. The dataset keeps a window of the last rows it
+// read (a ring of kWindowRows rows) and the driver's cursor just behind them. A move inside
+// the window costs nothing; a move forward reads on; a move to a row before the window (or
+// far ahead of it) opens the request again with the rows before the target skipped (the
+// server skips them for a table on Firebird; a desktop table is read through), so that the
+// target lands near the end of a backward window. last() counts the rows on an SQL database
+// and skips to the end. Memory thus stays at one window whatever the table's size; moving
+// back by one row costs one reopen per window of rows. first() runs the request again.
+//
+// Bookmarks are a row's number and its identity (RDB$DB_KEY of a Firebird table row, the
+// row's number in its file for a desktop table, none for rows of a statement). Going to a
+// bookmark moves to that number and, when the identity there differs (rows came or went),
+// looks for the identity from the first row on; a row that is gone raises EDatabaseError.
+//
+// Positions and changes. Edited rows are written at once (post) and kept in the window as
+// posted. A deleted row closes the gap: the dataset shows the next row (the previous one, with
+// eof, after the last). A posted new row stays the current record (it has no bookmark and
+// cannot be edited until the dataset moves); the next move reads the request again and counts
+// from the row that was current when the append began.
+//
+// eof() and bof(): next() past the last row sets eof and stays on the last row; prior() on
+// the first sets bof; both are set for an empty dataset.
+//
+// The engine cursor (handle(), EngineCalls.h) reads the same rows by number without moving
+// the dataset; resync() moves the dataset to the cursor's row, updateCursorPos() the cursor
+// to the dataset's.
+//
+// Data sources (DataSource.h) are told of opens, moves, changes and edits unless controls are
+// disabled.
 
+#include "platform/db/Driver.h"
+#include "platform/db/EngineCalls.h"
 #include "platform/db/Field.h"
+#include "platform/db/FilterExpression.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,6 +50,7 @@
 #include <vector>
 
 class Database;
+class DataSource;
 class DriverConnection;
 class RowCursor;
 class RowWriter;
@@ -38,6 +74,8 @@ enum DataSetState {
 
 class DataSet {
 public:
+    static constexpr int kWindowRows = 256;
+
     explicit DataSet(Session* session = nullptr);
     virtual ~DataSet();
     DataSet(const DataSet&) = delete;
@@ -53,11 +91,35 @@ public:
     void setActive(bool on) { on ? open() : close(); }
     DataSetState state() const { return state_; }
 
+    // Moving.
     void first();
     void next();
+    void prior();
+    void last();
+    // Moves by `distance` rows (negative: back); returns how many rows it moved.
+    int moveBy(int distance);
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
-    bool isEmpty() const { return eof_ && bof_; }
+    bool isEmpty() const { return recNo_ == 0 && !detached_; }
+    // Number of the current row from 1; 0 without one.
+    qint64 recNo() const { return recNo_; }
+    // Moves to row `n` when it exists; false (and no move) otherwise.
+    bool setRecNo(qint64 n);
+    // Reads the rows again and stays on the current row when it is still there.
+    void refresh();
+
+    // Goes to the first row whose fields (";"-separated names) hold the values; texts compare
+    // without regard to case and by their beginning with the options. False (no move) when no
+    // row does. Reads the rows from the first on.
+    enum LocateOption { LocateCaseInsensitive = 0x1, LocatePartialKey = 0x2 };
+    bool locate(const QString& keyFields, const QVariantList& values, int options = 0);
+
+    // Bookmarks: empty without a current row.
+    QByteArray bookmark() const;
+    void gotoBookmark(const QByteArray& bookmark);
+    bool bookmarkValid(const QByteArray& bookmark);
+    // -1, 0, 1 by row number; an empty bookmark comes first.
+    static int compareBookmarks(const QByteArray& a, const QByteArray& b);
 
     void append();
     void insert() { append(); }
@@ -65,84 +127,153 @@ public:
     void post();
     void cancel();
     void deleteRecord();
+    // Posts a pending edit or insert; ends the set-key state.
+    void checkBrowseMode();
 
     int fieldCount() const { return int(fields_.size()); }
     Field* field(int index) const { return fields_.at(index).get(); }
     Field* findField(const QString& name) const;
     Field& fieldByName(const QString& name) const;   // throws EDatabaseError naming the field
     QStringList fieldNames() const;
+    // The columns: those of the open dataset, else as the database describes them.
+    FieldDefs fieldDefList();
 
-    // Rows the dataset's query or table holds, counted by the database.
+    // Rows the dataset's query or table holds (filter, range and master fields included),
+    // counted by the database.
     qint64 recordCount();
 
-    // The current record's values, one per field (used by the fields).
-    const QVariant& recordValue(int index) const { return record_[index]; }
-    void setRecordValue(int index, const QVariant& value);
+    // Filter (FilterExpression.h). A change on an open dataset reads the rows again from the
+    // first.
+    const QString& filterText() const { return filterText_; }
+    virtual void setFilterText(const QString& text);
+    bool filtered() const { return filtered_; }
+    virtual void setFiltered(bool on);
+    int filterOptions() const { return filterOptions_; }
+    virtual void setFilterOptions(int options);   // FilterOption flags
+
+    // Data sources and controls.
+    void disableControls();
+    void enableControls();   // one DataSetChange when something happened meanwhile
+    bool controlsDisabled() const { return disableCount_ > 0; }
+
+    // The current record's values by column (used by the fields); in the set-key state the key.
+    const QVariant& recordValue(int slot) const { return state_ == dsSetKey ? keyBuffer_[slot] : record_[slot]; }
+    void setRecordValue(int slot, const QVariant& value);
+
+    // Engine level (EngineCalls.h).
+    hDBICur handle();            // the dataset's engine cursor; nullptr while closed
+    void updateCursorPos();      // the engine cursor goes to the current row
+    void resync();               // the dataset goes to the engine cursor's row
+    // The active record buffer for DbiPutField: the record being edited or inserted, the key
+    // in the set-key state, the current row while browsing; nullptr without one.
+    char* activeBuffer();
+    // Opens on the request of another dataset's engine cursor (DbiCloneCursor) from the next
+    // open on; nullptr returns to the dataset's own.
+    void setSharedCursor(hDBICur cursor);
+
+    // Used by the engine calls: a row by number without moving (nullptr past the end), a
+    // value written into an active buffer without notice, the request of the open dataset.
+    struct RowData {
+        QVector<QVariant> values;
+        QByteArray key;   // for updates and deletes
+        QByteArray id;    // for bookmarks
+    };
+    const RowData* rowAt(qint64 n);
+    void writeBuffer(char* buffer, int slot, const QVariant& value);
+    const SelectRequest& request() const { return request_; }
+
+    // Called by DataSource.
+    void addDataSource(DataSource* source);
+    void removeDataSource(DataSource* source);
 
 protected:
-    virtual std::unique_ptr<RowCursor> openCursor(DriverConnection& conn) = 0;
-    virtual qint64 countRecords(DriverConnection& conn) = 0;
+    // What to read; the default reads the request of buildRequest.
+    virtual std::unique_ptr<RowCursor> openCursor(DriverConnection& conn);
+    virtual qint64 countRecords(DriverConnection& conn);
     virtual std::unique_ptr<RowWriter> openWriter(DriverConnection& conn, const FieldDefs& fields);
     // The fields of an opened cursor; a table takes its database's description, which knows
     // read-only and auto-increment columns.
     virtual FieldDefs fieldDefs(DriverConnection& conn, const RowCursor& cursor);
     virtual QString describeForErrors() const = 0;
+    // The columns before the dataset opens (needed to render a filter); empty: not known.
+    virtual FieldDefs describe(DriverConnection& conn);
+    // The rows to read, with the filter rendered from `fields`.
+    virtual SelectRequest buildRequest(DriverConnection& conn, const FieldDefs& fields);
+    // Whether the request needs the columns first.
+    virtual bool needsDescribe() const;
+    virtual void internalRefresh();
+    // Set-key state: a field that may take a key value; the state ends (posted, cancelled or
+    // left by a move) with the key buffer as it then is.
+    virtual bool isKeyField(int slot) const;
+    virtual void keyStateEnded() {}
+    // Called before the dataset opens (nothing read yet), after it opened, before it closes
+    // and after it closed.
+    virtual void beforeOpen() {}
+    virtual void afterOpen() {}
+    virtual void beforeClose() {}
+    virtual void afterClose() {}
+
     void checkInactive(const char* what) const;
+    void checkActive() const;
+    [[noreturn]] void fail(const QString& text) const;
+    // The filter rendered for the driver (empty when not filtered).
+    SqlCondition filterCondition(DriverConnection& conn, const FieldDefs& fields) const;
+    // The request of the dataset as it is now, also while closed.
+    SelectRequest currentRequest(DriverConnection& conn);
+    // Counts the rows of the current request narrowed by `extra`.
+    qint64 countWith(DriverConnection& conn, const SqlCondition& extra);
+    // The request changed (filter, range, order, master): reads again; on an open dataset from
+    // the first row, or (keepPosition) staying on the current row when it is found.
+    void requestChanged(bool keepPosition = false);
+    // Goes to row n; false (no move) when there is none. moveTo also tells the sources.
+    bool goTo(qint64 n);
+    bool moveTo(qint64 n);
+    // Looks for the row of `id` from the first row on; its number or 0.
+    qint64 findRowId(const QByteArray& id);
+    void notify(int event, int distance = 0, Field* field = nullptr);
+    // The key buffer of the set-key state.
+    QVector<QVariant>& keyBuffer() { return keyBuffer_; }
+    void setState(DataSetState state);
 
 private:
-    void fetch();
-    void checkActive() const;
+    friend class Field;
+    struct Window;
+
+    void invalidate();
     void checkBrowse();
+    void moveField(Field* field, int index);
+    void showEmpty();
+    void reopenAt(qint64 start);
 
     Session* session_;
     QString databaseName_;
     DataSetState state_ = dsInactive;
     std::vector<std::unique_ptr<Field>> fields_;
+    FieldDefs defs_;
+    SelectRequest request_;
     std::unique_ptr<RowCursor> cursor_;
+    std::unique_ptr<Window> window_;
     std::unique_ptr<RowWriter> writer_;
     QVector<QVariant> record_;
     QVector<QVariant> saved_;
+    QVector<QVariant> keyBuffer_;
+    QVector<QVariant> savedKey_;
     QByteArray rowKey_;
+    QByteArray recordId_;
+    qint64 recNo_ = 0;
+    bool detached_ = false;   // showing a posted new row that is not among the rows read
     bool eof_ = true;
     bool bof_ = true;
     bool wrote_ = false;
+    QString filterText_;
+    bool filtered_ = false;
+    int filterOptions_ = 0;
+    int disableCount_ = 0;
+    bool pendingChange_ = false;
+    QVector<DataSource*> sources_;
+    hDBICur handle_ = nullptr;
+    hDBICur shared_ = nullptr;
 };
 
-// A dataset of an SQL statement.
-class Query : public DataSet {
-public:
-    using DataSet::DataSet;
-    // The statement as lines; change it only while closed.
-    QStringList& sql() { return sql_; }
-    const QStringList& sql() const { return sql_; }
-    void setSql(const QString& text);
-    QString sqlText() const { return sql_.join(QLatin1Char('\n')); }
-    // Runs a statement that returns no rows (delete, update, alter, ...) and commits it.
-    void execSQL();
-
-protected:
-    std::unique_ptr<RowCursor> openCursor(DriverConnection& conn) override;
-    qint64 countRecords(DriverConnection& conn) override;
-    QString describeForErrors() const override { return sqlText(); }
-
-private:
-    QStringList sql_;
-};
-
-// A dataset of one table; rows appended, edited or deleted are written to the table.
-class Table : public DataSet {
-public:
-    using DataSet::DataSet;
-    const QString& tableName() const { return tableName_; }
-    void setTableName(const QString& name);   // only while closed
-
-protected:
-    std::unique_ptr<RowCursor> openCursor(DriverConnection& conn) override;
-    qint64 countRecords(DriverConnection& conn) override;
-    std::unique_ptr<RowWriter> openWriter(DriverConnection& conn, const FieldDefs& fields) override;
-    FieldDefs fieldDefs(DriverConnection& conn, const RowCursor& cursor) override;
-    QString describeForErrors() const override { return tableName_; }
-
-private:
-    QString tableName_;
-};
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"

@@ -27,3 +27,11 @@ bool isPlainIdentifier(const QString& name)
     }
     return true;
 }
+
+bool skipRows(RowCursor& cursor, qint64 rows)
+{
+    for (qint64 i = 0; i < rows; ++i)
+        if (!cursor.next())
+            return false;
+    return true;
+}

@@ -22,6 +22,27 @@ public:
     virtual QVariant value(int index) const = 0;
     // Identity of the current row for updates and deletes; empty when rows cannot be changed.
     virtual QByteArray rowKey() const { return {}; }
+    // Identity of the current row among the rows of its table, for bookmarks: the update key,
+    // or (read-only tables) the row's position in its file; empty for rows of a statement.
+    virtual QByteArray rowId() const { return rowKey(); }
+};
+
+// The SQL a driver understands in the conditions and orders that datasets build.
+enum class SqlDialect { Firebird, LocalSql };
+
+// What a dataset reads: a table or a statement, narrowed by a condition, ordered, from a
+// given row on. Values reach the statement only through its "?" marks, never as SQL text.
+struct SelectRequest {
+    QString table;                  // a table of the database; or
+    QString sql;                    // a select statement, its "?" marks bound to sqlParams
+    QVector<QVariant> sqlParams;
+    FieldDefs columns;              // the statement's columns, named in `where` and `orderBy`
+    QString where;                  // a condition in the driver's dialect, with "?" marks
+    QVector<QVariant> whereParams;
+    QString orderBy;                // "A, B desc" with column names as quoteColumnName gives
+    qint64 skip = 0;                // rows passed over before the first one returned
+
+    bool narrowed() const { return !where.isEmpty() || !orderBy.isEmpty(); }
 };
 
 // Writes rows of one table. A failed write leaves no trace of its own.
@@ -56,7 +77,19 @@ public:
     // A table name as the driver's SQL needs it: plain when it is a plain identifier,
     // otherwise quoted, so that outside input never changes a statement's shape.
     virtual QString quoteTableName(const QString& tableName) const = 0;
+
+    // Datasets' reads: the rows, their number, the columns of a statement, the indexes of a
+    // table (none where the driver knows of no index), a column name as the dialect needs it.
+    virtual SqlDialect dialect() const = 0;
+    virtual std::unique_ptr<RowCursor> openSelect(const SelectRequest& request) = 0;
+    virtual qint64 countSelect(const SelectRequest& request) = 0;
+    virtual FieldDefs describeQuery(const QString& sql, const QVector<QVariant>& params) = 0;
+    virtual IndexDefs describeIndexes(const QString& tableName) = 0;
+    virtual QString quoteColumnName(const QString& name) const = 0;
 };
+
+// Passes over `rows` rows of a cursor; false when it ended first.
+bool skipRows(RowCursor& cursor, qint64 rows);
 
 // Quotes an SQL identifier with double quotes, doubling the quotes inside.
 QString quoteIdentifier(const QString& name);

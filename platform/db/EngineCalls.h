@@ -4,6 +4,12 @@
 // callers test; a failure of the engine itself throws EDBEngineError carrying its message,
 // and Check() turns any other non-zero result into one.
 //
+// Cursors are of two kinds: the answer of a statement (DbiQExecDirect) or of a clone
+// (DbiCloneCursor), read forward; and a dataset's own cursor (DataSet::handle()), which
+// reads the dataset's rows by number without moving the dataset and belongs to the dataset
+// (DbiCloseCursor only lets go of the handle). DbiPutField writes into a dataset's active
+// record buffer (DataSet::activeBuffer()) through the dataset's cursor.
+//
 // Native value forms in a record buffer, per logical field type:
 //   fldZSTRING  zero-terminated Windows-1250 characters (field length + 1 bytes)
 //   fldINT16 / fldUINT16 / fldBOOL  16-bit integer (boolean: 0 = false)
@@ -15,11 +21,15 @@
 //   fldBLOB                         held by the cursor; read with the blob calls
 //   fldBYTES                        the bytes, field length
 
+#include <QDate>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 
 class Database;
+class DataSet;
 class RawCursor;
+struct SelectRequest;
 using hDBICur = RawCursor*;
 using DBIResult = std::uint16_t;
 
@@ -31,6 +41,7 @@ constexpr DBIResult DBIERR_NOCURRREC = 0x2205;
 constexpr DBIResult DBIERR_INVALIDHNDL = 0x2706;
 constexpr DBIResult DBIERR_OUTOFRANGE = 0x2711;   // field number out of range
 constexpr DBIResult DBIERR_NOTSUPPORTED = 0x3001;
+constexpr DBIResult DBIERR_INVALIDPARAM = 0x2702;
 
 constexpr int qrylangSQL = 2;
 
@@ -97,6 +108,33 @@ DBIResult DbiGetBlobSize(hDBICur cursor, char* recordBuffer, std::uint16_t field
 DBIResult DbiGetBlob(hDBICur cursor, char* recordBuffer, std::uint16_t fieldNo, std::uint32_t offset,
                      std::uint32_t length, void* dest, std::uint32_t* read);
 DBIResult DbiFreeBlob(hDBICur cursor, char* recordBuffer, std::uint16_t fieldNo);
+// A new cursor on the same rows (a dataset's rows as its request reads them), before the
+// first row; closed by DbiCloseCursor.
+DBIResult DbiCloneCursor(hDBICur source, bool readOnly, bool uniDirectional, hDBICur* clone);
+// Checks a native value for field `fieldNo` of a dataset's cursor and tells whether it is
+// blank (an empty text); a value the field cannot take throws EDBEngineError naming it.
+DBIResult DbiVerifyField(hDBICur cursor, std::uint16_t fieldNo, const void* value, bool* blank);
+// Stores a native value (nullptr: blank) in field `fieldNo` of a dataset's active record
+// buffer; any other buffer gives DBIERR_INVALIDPARAM.
+DBIResult DbiPutField(hDBICur cursor, std::uint16_t fieldNo, char* recordBuffer, const void* value);
+
+// Native forms: the logical type and length of a field type, and values to and from them.
+std::uint16_t nativeFieldType(int fieldType);
+std::uint16_t nativeFieldLength(int fieldType, int size);
+QVariant nativeToVariant(std::uint16_t logicalType, const void* value, int length);
+// Writes `length` bytes (a text is cut to length - 1 characters and terminated).
+void variantToNative(std::uint16_t logicalType, const QVariant& value, void* dest, int length);
+// Day count of the native date form (1 January of year 1 is day 1) and back.
+std::int32_t nativeDayCount(const QDate& date);
+QDate nativeDate(std::int32_t days);
+
+// For the dataset layer.
+hDBICur createDataSetCursor(DataSet& dataSet);
+void destroyDataSetCursor(hDBICur cursor);
+void setDataSetCursorPosition(hDBICur cursor, qint64 recNo);
+qint64 dataSetCursorPosition(hDBICur cursor);
+// The request a cursor reads and the name of its database.
+SelectRequest rawCursorRequest(hDBICur cursor, QString& databaseName);
 
 // Raises EDBEngineError for a non-zero result.
 void Check(DBIResult result);

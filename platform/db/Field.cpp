@@ -39,36 +39,41 @@ bool parseNumber(const QString& text, double& out)
 
 } // namespace
 
-Field::Field(DataSet* dataSet, const FieldDef& def, int index) : dataSet_(dataSet), def_(def), index_(index) {}
+Field::Field(DataSet* dataSet, const FieldDef& def, int index) : dataSet_(dataSet), def_(def), index_(index), slot_(index) {}
+
+void Field::setIndex(int index)
+{
+    dataSet_->moveField(this, index);
+}
 
 bool Field::isNull() const
 {
-    const QVariant& v = dataSet_->recordValue(index_);
+    const QVariant& v = dataSet_->recordValue(slot_);
     return !v.isValid() || v.isNull();
 }
 
 QVariant Field::value() const
 {
-    return dataSet_->recordValue(index_);
+    return dataSet_->recordValue(slot_);
 }
 
 void Field::setValue(const QVariant& value)
 {
-    dataSet_->setRecordValue(index_, convert(value));
+    dataSet_->setRecordValue(slot_, convert(value));
 }
 
-QVariant Field::convert(const QVariant& value) const
+QVariant Field::convertValue(const FieldDef& def, const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return {};
     const int t = value.typeId();
-    switch (def_.type) {
+    switch (def.type) {
     case ftString: case ftFixedChar: case ftWideString: case ftMemo: case ftFmtMemo: {
         QString s = variantToText(value);
         if (s.isEmpty())
             return {};   // an empty text is a blank (Null) field
-        if (isStringType(def_.type) && def_.size > 0 && s.size() > def_.size)
-            s.truncate(def_.size);
+        if (isStringType(def.type) && def.size > 0 && s.size() > def.size)
+            s.truncate(def.size);
         return s;
     }
     case ftSmallint: case ftInteger: case ftWord: case ftAutoInc: case ftLargeint: {
@@ -79,7 +84,7 @@ QVariant Field::convert(const QVariant& value) const
             const double d = value.toDouble();
             if (t == QMetaType::Double || t == QMetaType::Float) {
                 if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-                    notValid(value, QStringLiteral("celočíselná hodnota"), def_.name);
+                    notValid(value, QStringLiteral("celočíselná hodnota"), def.name);
                 n = qlonglong(std::llround(d));
             } else {
                 n = value.toLongLong();
@@ -91,24 +96,24 @@ QVariant Field::convert(const QVariant& value) const
             n = text.trimmed().toLongLong(&ok);
             if (!ok) {
                 if (!parseNumber(text, d) || d != std::floor(d) || std::fabs(d) > 9.2e18)
-                    notValid(value, QStringLiteral("celočíselná hodnota"), def_.name);
+                    notValid(value, QStringLiteral("celočíselná hodnota"), def.name);
                 n = qlonglong(d);
             }
         }
         qlonglong lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-        if (def_.type == ftSmallint) {
+        if (def.type == ftSmallint) {
             lo = -32768;
             hi = 32767;
-        } else if (def_.type == ftWord) {
+        } else if (def.type == ftWord) {
             lo = 0;
             hi = 65535;
-        } else if (def_.type == ftLargeint) {
+        } else if (def.type == ftLargeint) {
             lo = std::numeric_limits<qlonglong>::min();
             hi = std::numeric_limits<qlonglong>::max();
         }
         if (n < lo || n > hi)
-            throw EDatabaseError(QStringLiteral("Hodnota %1 je mimo rozsah položky '%2'").arg(n).arg(def_.name));
-        return def_.type == ftLargeint ? QVariant(n) : QVariant(int(n));
+            throw EDatabaseError(QStringLiteral("Hodnota %1 je mimo rozsah položky '%2'").arg(n).arg(def.name));
+        return def.type == ftLargeint ? QVariant(n) : QVariant(int(n));
     }
     case ftFloat: case ftCurrency: case ftBCD: {
         if (t == QMetaType::Bool)
@@ -117,7 +122,7 @@ QVariant Field::convert(const QVariant& value) const
             return QVariant(value.toDouble());
         double d = 0;
         if (!parseNumber(value.toString(), d))
-            notValid(value, QStringLiteral("číselná hodnota"), def_.name);
+            notValid(value, QStringLiteral("číselná hodnota"), def.name);
         return QVariant(d);
     }
     case ftBoolean: {
@@ -130,7 +135,7 @@ QVariant Field::convert(const QVariant& value) const
             return QVariant(true);
         if (s == QLatin1String("false") || s == QLatin1String("f") || s == QLatin1String("no") || s == QLatin1String("n") || s == QLatin1String("0"))
             return QVariant(false);
-        notValid(value, QStringLiteral("logická hodnota"), def_.name);
+        notValid(value, QStringLiteral("logická hodnota"), def.name);
     }
     case ftDate: {
         if (t == QMetaType::QDate)
@@ -139,7 +144,7 @@ QVariant Field::convert(const QVariant& value) const
             return value.toDateTime().date();
         const QDate d = textToDate(value.toString());
         if (!d.isValid())
-            notValid(value, QStringLiteral("hodnota data"), def_.name);
+            notValid(value, QStringLiteral("hodnota data"), def.name);
         return d;
     }
     case ftTime: {
@@ -151,7 +156,7 @@ QVariant Field::convert(const QVariant& value) const
         if (!tm.isValid()) {
             const QDateTime dt = textToDateTime(value.toString());
             if (!dt.isValid())
-                notValid(value, QStringLiteral("hodnota času"), def_.name);
+                notValid(value, QStringLiteral("hodnota času"), def.name);
             tm = dt.time();
         }
         return tm;
@@ -163,7 +168,7 @@ QVariant Field::convert(const QVariant& value) const
             return QDateTime(value.toDate(), QTime(0, 0));
         const QDateTime dt = textToDateTime(value.toString());
         if (!dt.isValid())
-            notValid(value, QStringLiteral("hodnota data a času"), def_.name);
+            notValid(value, QStringLiteral("hodnota data a času"), def.name);
         return dt;
     }
     case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftParadoxOle: case ftDBaseOle:

@@ -21,8 +21,11 @@ public:
     const QString& fieldName() const { return def_.name; }
     FieldType dataType() const { return def_.type; }
     int size() const { return def_.size; }
-    int index() const { return index_; }          // 0-based position in the dataset
-    int fieldNo() const { return index_ + 1; }    // 1-based
+    // 0-based position in the dataset's field list; moving a field changes the order of the
+    // list, never which column it holds.
+    int index() const { return index_; }
+    void setIndex(int index);
+    int fieldNo() const { return slot_ + 1; }     // 1-based column number
     bool readOnly() const { return def_.readOnly; }
     bool required() const { return def_.required; }
     // Columns whose values the database assigns itself (identity columns).
@@ -47,12 +50,16 @@ public:
     QDateTime asDateTime() const;
 
     // The value converted to this field's type; throws EDatabaseError naming the field.
-    QVariant convert(const QVariant& value) const;
+    QVariant convert(const QVariant& value) const { return convertValue(def_, value); }
+    // The same for a column description.
+    static QVariant convertValue(const FieldDef& def, const QVariant& value);
 
 private:
+    friend class DataSet;
     DataSet* dataSet_;
     FieldDef def_;
     int index_;
+    int slot_;   // the column: position of the value in the record
 };
 
 class AutoIncField : public Field {

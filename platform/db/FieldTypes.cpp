@@ -28,3 +28,19 @@ bool isStringType(FieldType type)
 {
     return type == ftString || type == ftFixedChar || type == ftWideString;
 }
+
+QStringList IndexDef::fieldList() const
+{
+    return splitFieldNames(fields);
+}
+
+QStringList splitFieldNames(const QString& names)
+{
+    QStringList out;
+    for (const QString& part : names.split(QLatin1Char(';'))) {
+        const QString name = part.trimmed();
+        if (!name.isEmpty())
+            out.append(name);
+    }
+    return out;
+}

@@ -1,7 +1,8 @@
 #pragma once
-// Field types and column descriptions shared by every driver and dataset.
+// Field types, column and index descriptions shared by every driver and dataset.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -58,3 +59,27 @@ struct FieldDef {
 };
 
 using FieldDefs = QVector<FieldDef>;
+
+// One index of a table as its database describes it.
+enum IndexOption {
+    ixPrimary = 0x01,
+    ixUnique = 0x02,
+    ixDescending = 0x04,
+    ixCaseInsensitive = 0x08,
+    ixExpression = 0x10,   // an index on an expression: no field list
+};
+
+struct IndexDef {
+    QString name;
+    QString fields;    // the indexed fields separated by ";" ("PARTNER;ID_PARTNER")
+    int options = 0;   // IndexOption flags
+    QString expression;
+
+    QStringList fieldList() const;
+    bool has(IndexOption option) const { return (options & option) != 0; }
+};
+
+using IndexDefs = QVector<IndexDef>;
+
+// "A;B" -> A, B (blanks around the names dropped, empty names skipped).
+QStringList splitFieldNames(const QString& names);

@@ -6,6 +6,14 @@
 
 namespace {
 
+// Columns come from the server's own description: upper-case plain names stay plain.
+QString fbColumnName(const QString& name)
+{
+    if (isPlainIdentifier(name) && name == name.toUpper())
+        return name;
+    return quoteIdentifier(name);
+}
+
 // Rows of an executed select. With `keyColumn` the first column is the row's RDB$DB_KEY,
 // hidden from the fields.
 class FbCursor : public RowCursor {
@@ -90,13 +98,7 @@ public:
     }
 
 private:
-    static QString quoteColumn(const QString& name)
-    {
-        // Columns come from the server's own description: upper-case plain names stay plain.
-        if (isPlainIdentifier(name) && name == name.toUpper())
-            return name;
-        return quoteIdentifier(name);
-    }
+    static QString quoteColumn(const QString& name) { return fbColumnName(name); }
 
     void bind(fb::Statement& st, const QVector<QVariant>& values)
     {
@@ -113,6 +115,42 @@ private:
     std::map<quint64, std::unique_ptr<fb::Statement>> inserts_;
     std::unique_ptr<fb::Statement> update_, delete_;
 };
+
+void bindAll(fb::Statement& st, const QVector<QVariant>& first, const QVector<QVariant>& second = {})
+{
+    int p = 0;
+    for (const QVariant& v : first)
+        st.setParam(p++, v);
+    for (const QVariant& v : second)
+        st.setParam(p++, v);
+}
+
+QString trimmedName(const QVariant& v)
+{
+    QString text = v.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+// The name as the system tables hold it (see Connection::describeTable).
+QString storedTableName(const QString& tableName)
+{
+    const QString name = tableName.trimmed();
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        return name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return name.toUpper();
+}
+
+QString statementText(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    return sql;
+}
 
 } // namespace
 
@@ -178,4 +216,138 @@ QString FirebirdDriver::quoteTableName(const QString& tableName) const
     // Plain names are the server's upper-case names written without quotes, as the programs
     // write them; anything else is quoted so that it cannot change the statement.
     return isPlainIdentifier(tableName) ? tableName : quoteIdentifier(tableName);
+}
+
+QString FirebirdDriver::quoteColumnName(const QString& name) const
+{
+    return fbColumnName(name);
+}
+
+FieldDefs FirebirdDriver::describeQuery(const QString& sql, const QVector<QVariant>&)
+{
+    return conn_->prepare(statementText(sql))->columns();
+}
+
+namespace {
+
+// A statement as a derived table whose columns carry the dataset's field names (a derived
+// table needs a name for every column; repeated names get a number).
+QString derivedColumns(const FieldDefs& columns, bool named, const FirebirdDriver& driver)
+{
+    QStringList names;
+    for (int i = 0; i < columns.size(); ++i) {
+        QString name = named ? columns[i].name : QStringLiteral("C%1").arg(i + 1);
+        if (name.isEmpty())
+            name = QStringLiteral("C%1").arg(i + 1);
+        const QString base = name;
+        for (int n = 2; names.contains(driver.quoteColumnName(name)); ++n)
+            name = base + QStringLiteral("_%1").arg(n);
+        names.append(driver.quoteColumnName(name));
+    }
+    return names.join(QLatin1Char(','));
+}
+
+QString narrowing(const SelectRequest& r)
+{
+    QString out;
+    if (!r.where.isEmpty())
+        out += QStringLiteral(" where ") + r.where;
+    if (!r.orderBy.isEmpty())
+        out += QStringLiteral(" order by ") + r.orderBy;
+    return out;
+}
+
+} // namespace
+
+std::unique_ptr<RowCursor> FirebirdDriver::openSelect(const SelectRequest& r)
+{
+    if (!r.table.isEmpty()) {
+        describeTable(r.table);   // a clear error for a table that does not exist
+        QString sql = QStringLiteral("select ");
+        if (r.skip > 0)
+            sql += QStringLiteral("skip %1 ").arg(r.skip);
+        sql += QStringLiteral("T.RDB$DB_KEY, T.* from %1 T").arg(quoteTableName(r.table)) + narrowing(r);
+        auto st = conn_->prepare(sql);
+        bindAll(*st, r.whereParams);
+        st->execute();
+        return std::make_unique<FbCursor>(std::move(st), true);
+    }
+    const QString inner = statementText(r.sql);
+    std::unique_ptr<fb::Statement> st;
+    if (!r.narrowed()) {
+        st = conn_->prepare(inner);
+        bindAll(*st, r.sqlParams);
+    } else {
+        const FieldDefs columns = r.columns.isEmpty() ? conn_->prepare(inner)->columns() : r.columns;
+        st = conn_->prepare(QStringLiteral("select * from (%1) KV$Q (%2)").arg(inner, derivedColumns(columns, true, *this))
+                            + narrowing(r));
+        bindAll(*st, r.sqlParams, r.whereParams);
+    }
+    st->execute();
+    auto cursor = std::make_unique<FbCursor>(std::move(st), false);
+    skipRows(*cursor, r.skip);
+    return cursor;
+}
+
+qint64 FirebirdDriver::countSelect(const SelectRequest& r)
+{
+    std::unique_ptr<fb::Statement> st;
+    const QString where = r.where.isEmpty() ? QString() : QStringLiteral(" where ") + r.where;
+    if (!r.table.isEmpty()) {
+        describeTable(r.table);
+        st = conn_->prepare(QStringLiteral("select count(*) from %1").arg(quoteTableName(r.table)) + where);
+        bindAll(*st, r.whereParams);
+    } else {
+        const QString inner = statementText(r.sql);
+        const FieldDefs columns = r.columns.isEmpty() ? conn_->prepare(inner)->columns() : r.columns;
+        st = conn_->prepare(QStringLiteral("select count(*) from (%1) KV$COUNT (%2)")
+                                .arg(inner, derivedColumns(columns, !r.where.isEmpty(), *this))
+                            + where);
+        bindAll(*st, r.sqlParams, r.whereParams);
+    }
+    st->execute();
+    const qint64 n = st->fetch() ? st->value(0).toLongLong() : 0;
+    st->closeCursor();
+    return n;
+}
+
+IndexDefs FirebirdDriver::describeIndexes(const QString& tableName)
+{
+    describeTable(tableName);
+    static const QString sql = QStringLiteral(
+        "select i.RDB$INDEX_NAME, coalesce(i.RDB$UNIQUE_FLAG, 0), coalesce(i.RDB$INDEX_TYPE, 0), "
+        "i.RDB$EXPRESSION_SOURCE, rc.RDB$CONSTRAINT_TYPE, s.RDB$FIELD_NAME "
+        "from RDB$INDICES i "
+        "left join RDB$RELATION_CONSTRAINTS rc on rc.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+        "left join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+        "where i.RDB$RELATION_NAME = ? and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
+        "order by i.RDB$INDEX_ID, s.RDB$FIELD_POSITION");
+    auto st = conn_->prepare(sql);
+    st->setParam(0, storedTableName(tableName));
+    st->execute();
+    IndexDefs defs;
+    while (st->fetch()) {
+        const QString name = trimmedName(st->value(0));
+        if (defs.isEmpty() || defs.last().name != name) {
+            IndexDef def;
+            def.name = name;
+            const QString constraint = trimmedName(st->value(4));
+            if (constraint == QLatin1String("PRIMARY KEY"))
+                def.options |= ixPrimary | ixUnique;
+            if (st->value(1).toInt() != 0 || constraint == QLatin1String("UNIQUE"))
+                def.options |= ixUnique;
+            if (st->value(2).toInt() == 1)
+                def.options |= ixDescending;
+            if (!st->isNull(3)) {
+                def.options |= ixExpression;
+                def.expression = st->value(3).toString().trimmed();
+            }
+            defs.append(def);
+        }
+        if (!st->isNull(5)) {
+            IndexDef& def = defs.last();
+            def.fields += (def.fields.isEmpty() ? QString() : QStringLiteral(";")) + trimmedName(st->value(5));
+        }
+    }
+    return defs;
 }

@@ -20,6 +20,15 @@ public:
     std::unique_ptr<RowWriter> openWriter(const QString& tableName, const FieldDefs& fields) override;
     void commit() override;
     QString quoteTableName(const QString& tableName) const override;
+    SqlDialect dialect() const override { return SqlDialect::Firebird; }
+    std::unique_ptr<RowCursor> openSelect(const SelectRequest& request) override;
+    qint64 countSelect(const SelectRequest& request) override;
+    FieldDefs describeQuery(const QString& sql, const QVector<QVariant>& params) override;
+    // From the system tables: active indexes in the order they were made; a primary key or
+    // unique constraint's index is primary or unique, a descending one descending, a computed
+    // one an expression index without fields.
+    IndexDefs describeIndexes(const QString& tableName) override;
+    QString quoteColumnName(const QString& name) const override;
 
 private:
     std::unique_ptr<fb::Connection> conn_;

@@ -1,6 +1,7 @@
 #include "platform/db/desktop/DesktopConnection.h"
 
 #include "platform/Exception.h"
+#include "platform/db/desktop/KeyIndex.h"
 #include "platform/db/desktop/LocalSqlText.h"
 #include "platform/db/desktop/TableReader.h"
 
@@ -8,6 +9,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
 
 // ---------------------------------------------------------------------------------------
 // Values between the readers and SQLite. Dates and times travel as ISO texts so that they
@@ -161,6 +166,13 @@ struct VTab {
     QString path;
     FieldDefs fields;
     qint64 rows = 0;
+    bool canSeek = false;
+    // A reader left by a closed scan, taken by the next one: queries run one after another,
+    // and opening a table file (header, long names) costs more than reading a row.
+    std::unique_ptr<TableReader> spare;
+    // Indexes of the columns looked up by equality so far; built on first use, kept while
+    // the virtual table lives (it is made again when the file changes).
+    std::map<int, std::unique_ptr<KeyIndex>> indexes;
 };
 
 struct VCursor {
@@ -168,7 +180,61 @@ struct VCursor {
     std::unique_ptr<TableReader> reader;
     bool eof = true;
     sqlite3_int64 rowid = 0;
+    // A lookup by an index: the rows holding the value, and the next one to visit.
+    const QVector<KeyIndex::Row>* lookup = nullptr;
+    qsizetype lookupNext = 0;
+    bool lookupMode = false;
 };
+
+// Column index plans: idxNum = column + 1 for "column = ?".
+constexpr int kScan = 0;
+
+bool indexable(FieldType type)
+{
+    return std::strcmp(affinityOf(type), "BLOB") != 0;
+}
+
+// The rows of a lookup of `arg` in `column`; false when the value's kind does not allow an
+// exact lookup (SQLite would convert it first), so that the cursor scans instead.
+bool lookupRows(VTab& vt, int column, sqlite3_value* arg, const QVector<KeyIndex::Row>*& rows)
+{
+    const bool textColumn = std::strcmp(affinityOf(vt.fields[column].type), "TEXT") == 0;
+    const int kind = sqlite3_value_type(arg);
+    if (kind == SQLITE_NULL) {
+        rows = nullptr;   // "= NULL" is true for no row
+        return true;
+    }
+    const bool numericArg = kind == SQLITE_INTEGER || kind == SQLITE_FLOAT;
+    if (textColumn ? kind != SQLITE_TEXT : !numericArg)
+        return false;
+    auto& index = vt.indexes[column];
+    if (!index) {
+        const auto reader = openTableReader(vt.path);
+        index = std::make_unique<KeyIndex>(*reader, column);
+    }
+    if (textColumn) {
+        const void* p = sqlite3_value_text16(arg);
+        const int bytes = sqlite3_value_bytes16(arg);
+        rows = index->rowsWithText(QString(reinterpret_cast<const QChar*>(p), bytes / 2));
+    } else {
+        rows = index->rowsWithNumber(sqlite3_value_double(arg));
+    }
+    return true;
+}
+
+// Moves a lookup cursor to its next row that can be read.
+void nextLookupRow(VCursor& cur)
+{
+    while (cur.lookup && cur.lookupNext < cur.lookup->size()) {
+        const KeyIndex::Row& row = cur.lookup->at(cur.lookupNext++);
+        if (cur.reader->seek(row.physical)) {
+            cur.rowid = row.ordinal;
+            cur.eof = false;
+            return;
+        }
+    }
+    cur.eof = true;
+}
 
 int setError(sqlite3_vtab* vt, const QString& message)
 {
@@ -199,6 +265,7 @@ int vtConnect(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vta
         const auto reader = openTableReader(vt->path);
         vt->fields = reader->fields();
         vt->rows = reader->physicalRowCount();
+        vt->canSeek = reader->canSeek();
     } catch (const Exception& e) {
         *err = sqlite3_mprintf("%s", e.message().toUtf8().constData());
         return SQLITE_ERROR;
@@ -228,8 +295,27 @@ int vtDisconnect(sqlite3_vtab* base)
 int vtBestIndex(sqlite3_vtab* base, sqlite3_index_info* info)
 {
     const auto* vt = reinterpret_cast<VTab*>(base);
-    info->estimatedRows = std::max<qint64>(vt->rows, 1);
-    info->estimatedCost = double(info->estimatedRows) * std::max<qsizetype>(vt->fields.size(), 1);
+    const double rows = double(std::max<qint64>(vt->rows, 1));
+    const double width = double(std::max<qsizetype>(vt->fields.size(), 1));
+    info->idxNum = kScan;
+    info->estimatedRows = qint64(rows);
+    info->estimatedCost = rows * width;
+    if (!vt->canSeek)
+        return SQLITE_OK;
+    // "column = value": looked up in an index of the column. SQLite checks the condition
+    // again on every row it gets (omit stays 0), so the lookup may never lose a row.
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ || c.iColumn < 0 || c.iColumn >= vt->fields.size()
+            || !indexable(vt->fields[c.iColumn].type))
+            continue;
+        info->aConstraintUsage[i].argvIndex = 1;
+        info->aConstraintUsage[i].omit = 0;
+        info->idxNum = c.iColumn + 1;
+        info->estimatedRows = 10;
+        info->estimatedCost = 10 * width + std::log2(rows + 1);
+        break;
+    }
     return SQLITE_OK;
 }
 
@@ -238,7 +324,7 @@ int vtOpen(sqlite3_vtab* base, sqlite3_vtab_cursor** out)
     auto* vt = reinterpret_cast<VTab*>(base);
     auto cur = std::make_unique<VCursor>();
     try {
-        cur->reader = openTableReader(vt->path);
+        cur->reader = vt->spare ? std::move(vt->spare) : openTableReader(vt->path);
     } catch (const Exception& e) {
         return setError(base, e.message());
     }
@@ -248,14 +334,25 @@ int vtOpen(sqlite3_vtab* base, sqlite3_vtab_cursor** out)
 
 int vtClose(sqlite3_vtab_cursor* c)
 {
-    delete reinterpret_cast<VCursor*>(c);
+    std::unique_ptr<VCursor> cur(reinterpret_cast<VCursor*>(c));
+    auto* vt = reinterpret_cast<VTab*>(c->pVtab);
+    if (!vt->spare)
+        vt->spare = std::move(cur->reader);
     return SQLITE_OK;
 }
 
-int vtFilter(sqlite3_vtab_cursor* c, int, const char*, int, sqlite3_value**)
+int vtFilter(sqlite3_vtab_cursor* c, int idxNum, const char*, int argc, sqlite3_value** argv)
 {
     auto* cur = reinterpret_cast<VCursor*>(c);
+    auto* vt = reinterpret_cast<VTab*>(c->pVtab);
     try {
+        cur->lookupMode = false;
+        if (idxNum > kScan && argc == 1 && lookupRows(*vt, idxNum - 1, argv[0], cur->lookup)) {
+            cur->lookupMode = true;
+            cur->lookupNext = 0;
+            nextLookupRow(*cur);
+            return SQLITE_OK;
+        }
         cur->reader->rewind();
         cur->rowid = 0;
         cur->eof = !cur->reader->next();
@@ -269,6 +366,10 @@ int vtNext(sqlite3_vtab_cursor* c)
 {
     auto* cur = reinterpret_cast<VCursor*>(c);
     try {
+        if (cur->lookupMode) {
+            nextLookupRow(*cur);
+            return SQLITE_OK;
+        }
         ++cur->rowid;
         cur->eof = !cur->reader->next();
     } catch (const Exception& e) {
@@ -341,17 +442,61 @@ void lowerFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) { caseF
 // ---------------------------------------------------------------------------------------
 // Cursors.
 
-// Rows of a table file read straight from its reader.
+QByteArray rowNumberId(qint64 n)
+{
+    return QByteArray(reinterpret_cast<const char*>(&n), sizeof n);
+}
+
+// Rows of a table file read straight from its reader. A row's identity is its number among
+// the rows of the file (0-based), as SQLite's rowid of the table's virtual table.
 class TableCursor : public RowCursor {
 public:
     explicit TableCursor(std::unique_ptr<TableReader> reader) : reader_(std::move(reader)) {}
     const FieldDefs& fields() const override { return reader_->fields(); }
-    bool next() override { return reader_->next(); }
+    bool next() override
+    {
+        ++row_;
+        return reader_->next();
+    }
     QVariant value(int index) const override { return reader_->value(index); }
+    QByteArray rowId() const override { return rowNumberId(row_); }
 
 private:
     std::unique_ptr<TableReader> reader_;
+    qint64 row_ = -1;
 };
+
+void bindVariant(sqlite3_stmt* st, int index, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, index);
+        return;
+    }
+    auto bindText = [&](const QString& s) { sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT); };
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort:
+        sqlite3_bind_int64(st, index, v.toLongLong());
+        return;
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Double: case QMetaType::Float:
+        sqlite3_bind_double(st, index, v.toDouble());
+        return;
+    // Dates and times as the virtual tables give them, so that they compare.
+    case QMetaType::QDate: bindText(v.toDate().toString(Qt::ISODate)); return;
+    case QMetaType::QTime: bindText(v.toTime().toString(QStringLiteral("HH:mm:ss.zzz"))); return;
+    case QMetaType::QDateTime: bindText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))); return;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    default:
+        bindText(v.toString());
+    }
+}
 
 } // namespace
 
@@ -417,15 +562,29 @@ struct DesktopConnection::Impl {
         return text.rewritten();
     }
 
-    QString resolve(const QString& name) const { return findTableFile(directory, name); }
+    // The directory's file names, listed again only when the directory changed.
+    mutable QStringList files;
+    mutable QDateTime filesListed;
+    QString resolve(const QString& name) const
+    {
+        const QDateTime changed = QFileInfo(directory).lastModified();
+        if (files.isEmpty() || changed != filesListed) {
+            files = QDir(directory).entryList(QDir::Files | QDir::Hidden);
+            filesListed = changed;
+        }
+        return findTableFile(directory, files, name);
+    }
 };
 
 namespace {
 
-// Rows of an SQL query run on SQLite.
+// Rows of an SQL query run on SQLite. With `keyColumn` the first column is the row's
+// identity (the rowid of a table), hidden from the fields.
 class SqliteCursor : public RowCursor {
 public:
-    SqliteCursor(DesktopConnection::Impl& c, const QString& sql) : conn_(c)
+    SqliteCursor(DesktopConnection::Impl& c, const QString& sql, const QVector<QVariant>& params = {},
+                 bool keyColumn = false)
+        : conn_(c), offset_(keyColumn ? 1 : 0)
     {
         const QString prepared = c.prepareSql(sql);
         const int rc = sqlite3_prepare16_v2(c.db, prepared.utf16(), int(prepared.size() * 2), &st_, nullptr);
@@ -433,10 +592,12 @@ public:
             throw EDatabaseError(c.sqliteError() + QStringLiteral("\n") + sql);
         if (!st_)
             throw EDatabaseError(QStringLiteral("Prázdný dotaz"));
+        for (int i = 0; i < params.size(); ++i)
+            bindVariant(st_, i + 1, params[i]);
         step();   // the first row decides the types of expression columns
         const int n = sqlite3_column_count(st_);
         fields_.reserve(n);
-        for (int i = 0; i < n; ++i)
+        for (int i = offset_; i < n; ++i)
             fields_.append(describe(i));
         pendingFirst_ = true;
     }
@@ -457,7 +618,12 @@ public:
     {
         if (!hasRow_ || index < 0 || index >= fields_.size())
             return {};
-        return columnValue(st_, index, fields_[index].type);
+        return columnValue(st_, index + offset_, fields_[index].type);
+    }
+
+    QByteArray rowId() const override
+    {
+        return offset_ && hasRow_ ? rowNumberId(sqlite3_column_int64(st_, 0)) : QByteArray();
     }
 
 private:
@@ -507,6 +673,7 @@ private:
     }
 
     DesktopConnection::Impl& conn_;
+    int offset_ = 0;
     sqlite3_stmt* st_ = nullptr;
     FieldDefs fields_;
     bool hasRow_ = false;
@@ -601,4 +768,85 @@ std::unique_ptr<RowWriter> DesktopConnection::openWriter(const QString& tableNam
 QString DesktopConnection::quoteTableName(const QString& tableName) const
 {
     return isPlainIdentifier(tableName) ? tableName : quoteIdentifier(tableName);
+}
+
+namespace {
+
+QString narrowing(const SelectRequest& r)
+{
+    QString out;
+    if (!r.where.isEmpty())
+        out += QStringLiteral(" where ") + r.where;
+    if (!r.orderBy.isEmpty())
+        out += QStringLiteral(" order by ") + r.orderBy;
+    return out;
+}
+
+QString statementText(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    return sql;
+}
+
+} // namespace
+
+std::unique_ptr<RowCursor> DesktopConnection::openSelect(const SelectRequest& r)
+{
+    std::unique_ptr<RowCursor> cursor;
+    if (!r.table.isEmpty()) {
+        if (!r.narrowed()) {
+            cursor = openTable(r.table);
+        } else {
+            const QString table = quoteTableName(r.table);
+            if (d->resolve(r.table).isEmpty())
+                openTable(r.table);   // the error naming the table
+            cursor = std::make_unique<SqliteCursor>(*d, QStringLiteral("select rowid, * from ") + table + narrowing(r),
+                                                    r.whereParams, true);
+        }
+    } else if (!r.narrowed() && r.sqlParams.isEmpty()) {
+        cursor = openQuery(r.sql);
+    } else if (!r.narrowed()) {
+        cursor = std::make_unique<SqliteCursor>(*d, r.sql, r.sqlParams);
+    } else {
+        cursor = std::make_unique<SqliteCursor>(*d, QStringLiteral("select * from (") + statementText(r.sql) + QStringLiteral(")") + narrowing(r),
+                                                r.sqlParams + r.whereParams);
+    }
+    skipRows(*cursor, r.skip);
+    return cursor;
+}
+
+qint64 DesktopConnection::countSelect(const SelectRequest& r)
+{
+    QString sql;
+    if (!r.table.isEmpty()) {
+        if (r.where.isEmpty())
+            return countRows(QStringLiteral("select * from ") + quoteTableName(r.table));
+        if (d->resolve(r.table).isEmpty())
+            openTable(r.table);
+        sql = QStringLiteral("select count(*) from ") + quoteTableName(r.table);
+    } else {
+        if (r.where.isEmpty() && r.sqlParams.isEmpty())
+            return countRows(r.sql);
+        sql = QStringLiteral("select count(*) from (") + statementText(r.sql) + QStringLiteral(")");
+    }
+    if (!r.where.isEmpty())
+        sql += QStringLiteral(" where ") + r.where;
+    SqliteCursor cursor(*d, sql, r.sqlParams + r.whereParams);
+    return cursor.next() ? cursor.value(0).toLongLong() : 0;
+}
+
+FieldDefs DesktopConnection::describeQuery(const QString& sql, const QVector<QVariant>& params)
+{
+    if (params.isEmpty())
+        return openQuery(sql)->fields();
+    return SqliteCursor(*d, sql, params).fields();
+}
+
+IndexDefs DesktopConnection::describeIndexes(const QString& tableName)
+{
+    if (d->resolve(tableName).isEmpty())
+        openTable(tableName);   // the error naming the table
+    return {};
 }

@@ -4,6 +4,11 @@
 // stays flat whatever the table size. A table is named by its base name ("varianta") or by
 // its file name ("VARIANTA.DBF", "\"ceník 2024.dbf\""), case-insensitively. The tables are
 // read-only here.
+//
+// Datasets: a table read in its file's order streams straight from its reader; a condition
+// or an order runs through SQLite over the table (its rows numbered in file order, which is
+// what a row's identity is). .DBF and .DB tables have no index definitions here: an order is
+// always a sort.
 
 #include "platform/db/Driver.h"
 
@@ -27,6 +32,12 @@ public:
     std::unique_ptr<RowWriter> openWriter(const QString& tableName, const FieldDefs& fields) override;
     void commit() override {}
     QString quoteTableName(const QString& tableName) const override;
+    SqlDialect dialect() const override { return SqlDialect::LocalSql; }
+    std::unique_ptr<RowCursor> openSelect(const SelectRequest& request) override;
+    qint64 countSelect(const SelectRequest& request) override;
+    FieldDefs describeQuery(const QString& sql, const QVector<QVariant>& params) override;
+    IndexDefs describeIndexes(const QString& tableName) override;
+    QString quoteColumnName(const QString& name) const override { return quoteIdentifier(name); }
 
     // Full path of the table file a name refers to; empty when there is none.
     QString tablePath(const QString& tableName) const;

@@ -103,11 +103,15 @@ bool isDot(const Token& t)
 
 QString findTableFile(const QString& directory, const QString& name)
 {
+    return findTableFile(directory, QDir(directory).entryList(QDir::Files | QDir::Hidden), name);
+}
+
+QString findTableFile(const QString& directory, const QStringList& files, const QString& name)
+{
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return {};
     const QFileInfo asGiven(name);
     const bool hasExtension = isTableExtension(asGiven.suffix());
-    const QStringList files = QDir(directory).entryList(QDir::Files | QDir::Hidden);
     QString dbfMatch, dbMatch;
     for (const QString& file : files) {
         if (hasExtension) {

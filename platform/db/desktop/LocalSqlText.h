@@ -5,12 +5,15 @@
 // Strings, quoted names and comments are never taken apart.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <functional>
 
 // The path of the table file a name refers to in `directory`, by file name or base name,
 // case-insensitively (a base name prefers .DBF to .DB); empty when there is none.
 QString findTableFile(const QString& directory, const QString& name);
+// The same among the file names of a directory listed beforehand.
+QString findTableFile(const QString& directory, const QStringList& files, const QString& name);
 
 class LocalSqlText {
 public:

@@ -67,6 +67,17 @@ TEST_F(LocalSql, StatementFormsOfThePrograms)
         {"select NAZEV from \"ceník 2024.dbf\" where upper(NAZEV) = 'ČISTIČ'", {"Čistič"}},
         {"select * from \"o'hara.dbf\"", {"7"}},
         {"select count(*) from sklad where SKLAD = 'sklad.dbf'", {"0"}},
+        // Lookups by equality go through an index of the column; every form of the value
+        // must still find exactly the rows a scan finds.
+        {"select ID_VS from varianta_sklad where ID_SKLAD = 1 order by ID_VS", {"1", "4"}},
+        {"select ID_VS from varianta_sklad where ID_SKLAD = 1.0 order by ID_VS", {"1", "4"}},
+        {"select ID_VS from varianta_sklad where ID_SKLAD = '1' order by ID_VS", {"1", "4"}},
+        {"select ID_VS from varianta_sklad where STAV = 5.5", {"1"}},
+        {"select ID_SKLAD from sklad where SKLAD = 'Lékárna'", {"2"}},
+        {"select ID_SKLAD from sklad where SKLAD = 'lékárna'", {}},
+        {"select ID_SKLAD from sklad where SKLAD = 1", {}},
+        {"select ID_SKLAD from sklad where SKLAD = null", {}},
+        {"select S.SKLAD from SKLAD S, VARIANTA_SKLAD VS where VS.ID_VS = 3 and S.ID_SKLAD = VS.ID_SKLAD", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(rows(c.sql), c.expected) << c.sql;

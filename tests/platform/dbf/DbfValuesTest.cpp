@@ -251,6 +251,22 @@ TEST(DbfValues, SkipDeletedRowsButCountThem)
         EXPECT_NE(row.at(0).toString(), QStringLiteral("smazáno"));
 }
 
+TEST(DbfValues, SeekReadsAPhysicalRowAndRefusesDeletedOnes)
+{
+    const auto reader = open("db3_cp852.dbf");
+    ASSERT_TRUE(reader->canSeek());
+    EXPECT_TRUE(reader->seek(2));
+    EXPECT_EQ(reader->currentRow(), 2);
+    EXPECT_EQ(reader->value(0), QVariant(QStringLiteral("odsazeno")));
+    EXPECT_FALSE(reader->seek(1));   // deleted
+    EXPECT_EQ(reader->currentRow(), -1);
+    EXPECT_FALSE(reader->seek(3));
+    EXPECT_TRUE(reader->seek(0));
+    EXPECT_EQ(reader->value(0), QVariant(QStringLiteral("Čeština ŘŽÝ")));
+    ASSERT_TRUE(reader->next());   // goes on after the row sought, past the deleted one
+    EXPECT_EQ(reader->value(0), QVariant(QStringLiteral("odsazeno")));
+}
+
 TEST(DbfValues, RewindReadsTheSameRowsAgain)
 {
     const auto reader = open("db3_cp852.dbf");

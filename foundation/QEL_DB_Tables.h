@@ -1,0 +1,255 @@
+#pragma once
+// The library's table and query classes: datasets whose filter and order come from two
+// parameter objects (Filter, Sort: QEL_DB_Tables_Params.h), opened and closed by counting
+// so that several controls share one, with field order kept or led by the order's fields,
+// and with the run-time user lists kept between runs.
+//
+// TQELTable turns its parameters into the table's filter and index field list; it can make
+// an order unique by appending Sort.UniqueField, and on an SQL database counts its records
+// with a SELECT COUNT(*) that also heeds Filter.RangeCondition. TQELQuery writes its
+// parameters into its SQL text: a WHERE line in front of the clause that must follow it and
+// ORDER BY lines at the end (the SQL text has each clause on lines of its own).
+//
+// Condition and sort items are checked before they reach a statement: a table's filter items
+// must each be a condition of the dataset filter syntax (FilterExpression.h), a query's
+// must stay inside their own parentheses and its sort items be single sort keys
+// (QEL_DB_Tables_SqlText.h). An item that is not raises EDatabaseError naming it and the
+// dataset, and the statement stays as it was; so lists read from a settings store narrow or
+// order the rows and nothing else.
+//
+// Form loading: code that builds a form calls BeginLoading() before it sets the properties
+// and Loaded() when it is done (components made in code skip both). There is no design time.
+
+#include "foundation/QEL_DB_Tables_Params.h"
+#include "foundation/QEL_DB_Utilities.h"
+#include "foundation/QEL_System.h"
+#include "platform/db/DataSet.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class IniStore;
+
+// A message to a component: number, two arguments and the answer.
+struct TMessage {
+    quint32 Msg = 0;
+    qintptr WParam = 0;
+    qintptr LParam = 0;
+    qintptr Result = 0;
+};
+
+// TQELQuery's messages: a counted open of Result levels (CountedOpenClose), and the open
+// counter as the answer.
+constexpr quint32 QM_COUNTEDOPEN = 0xB000;
+constexpr quint32 QM_OPENCOUNT = 0xB001;
+
+// What the table and the query share: the published settings, the open counter and the
+// user lists kept between runs.
+class TQELDataSetCore {
+public:
+    QString AliasName;
+    bool SaveDataSet = false;
+    bool SaveAsDataSetName = false;
+    TOnAfterCountedOpen OnAfterCountedOpen;
+
+protected:
+    TQELDataSetCore(DataSet* Self, TParamsDataSet* Params);
+    ~TQELDataSetCore();
+
+    // Sections OwnerName + "\Filter" / "\Sort", the ident given, items joined with ",".
+    // Reading splits at the commas between items (not inside quotes or parentheses).
+    void LoadLists(IniStore* IniFile, const QString& Ident);
+    // Query: TrimAndDelete false (an empty list is written, nothing trimmed).
+    void SaveLists(IniStore* IniFile, const QString& Ident, bool TrimAndDelete);
+    void SetConfigValue(TQELConfigManager* Value, bool Loading);
+    void SetUseConfigValue(bool Value, bool Loading);
+    void CountedOpen();
+    void CountedClose();
+    QString AliasOr(const QString& Name) const { return AliasName.isEmpty() ? Name : AliasName; }
+
+    DataSet* FSelf;
+    TFilterParams* FFilter;
+    TSortParams* FSort;
+    QPointer<TQELConfigManager> FConfig;
+    bool FUseConfig = false;
+    bool FOrderFields = false;
+    QStringList FDesignFields;   // field names in design order
+    QString FOwnerName;
+    int FOpenCount = 0;
+    bool FLoading = false;
+    bool FDestroying = false;
+};
+
+class TQELTable : public QObject, public Table, public TCountedDataSet, public TParamsDataSet, public TQELDataSetCore {
+    Q_OBJECT
+    Q_PROPERTY(QString AliasName READ GetAliasName WRITE SetAliasName)
+    Q_PROPERTY(TQELConfigManager* Config READ GetConfig WRITE SetConfig)
+    Q_PROPERTY(TFilterParams* Filter READ GetFilter)
+    Q_PROPERTY(bool OrderFields READ GetOrderFields WRITE SetOrderFields)
+    Q_PROPERTY(TSortParams* Sort READ GetSort)
+    Q_PROPERTY(bool UseConfig READ GetUseConfig WRITE SetUseConfig)
+    Q_PROPERTY(QString ViewPrefix MEMBER ViewPrefix)
+    Q_PROPERTY(bool SaveDataSet MEMBER SaveDataSet)
+    Q_PROPERTY(bool SaveAsDataSetName MEMBER SaveAsDataSetName)
+    Q_PROPERTY(QString TableName READ GetTableName WRITE SetTableName)
+    Q_PROPERTY(QString IndexName READ indexName WRITE SetIndexName)
+    Q_PROPERTY(QString IndexFieldNames READ indexFieldNames WRITE SetIndexFieldNames STORED false)
+    Q_PROPERTY(bool Filtered READ filtered WRITE SetFilteredProp STORED false)
+    Q_PROPERTY(int FilterOptions READ filterOptions WRITE SetFilterOptionsProp STORED false)
+
+public:
+    explicit TQELTable(QObject* Owner = nullptr, Session* session = nullptr);
+    ~TQELTable() override;
+
+    // Name prefix of server views that need no unique field ("VIEW_").
+    QString ViewPrefix;
+
+    TFilterParams* GetFilter() const { return FFilter; }
+    TSortParams* GetSort() const { return FSort; }
+    QString GetAliasName() const { return AliasOr(objectName()); }
+    void SetAliasName(const QString& Value) { AliasName = Value; }
+    TQELConfigManager* GetConfig() const { return FConfig; }
+    void SetConfig(TQELConfigManager* Value);
+    bool GetUseConfig() const { return FUseConfig; }
+    void SetUseConfig(bool Value);
+    bool GetOrderFields() const { return FOrderFields; }
+    void SetOrderFields(bool Value);
+    QString GetTableName() const { return tableName(); }
+    // Also rereads the design order of the fields when it was taken.
+    void SetTableName(const QString& Value);
+    void SetIndexName(const QString& Value);
+    // The published index field list: "Read-only property" (ApplyParams and ClearSort set it).
+    void setIndexFieldNames(const QString& Value) override;
+    void SetIndexFieldNames(const QString& Value) { setIndexFieldNames(Value); }
+    const QStringList& DesignFields() const { return FDesignFields; }
+    QString OwnerName() const { return FOwnerName; }
+    hDBICur SharedHandle() const { return FSharedHandle; }
+
+    void BeginLoading() { FLoading = true; }
+    void Loaded();
+
+    // TCountedDataSet
+    int OpenCount() const override { return FOpenCount; }
+    void OpenCounted() override;
+    void CloseCounted() override;
+    bool IsDestroying() const override { return FDestroying; }
+
+    // TParamsDataSet
+    bool IsQuery() const override { return false; }
+    bool IsLoading() const override { return FLoading; }
+    bool IsOpen() const override { return active(); }
+    void Open() override { open(); }
+    void Close() override { close(); }
+    void DisableControls() override { disableControls(); }
+    void EnableControls() override { enableControls(); }
+    void SetUserList(QStringList& List, const QStringList& NewItems) override;
+    void ApplyParams() override;
+    void ClearFilter() override;
+    void ClearSort() override;
+    void SetFilterOptions(TFilterOptions Options) override;
+
+    // Closes the table; it opens next on a clone of Source's engine cursor.
+    void ShareCursor(DataSet* Source);
+    void LoadUserLists(IniStore* IniFile);
+    void SaveUserLists(IniStore* IniFile);
+    // Fields in design order, with ByIndex the order's fields first.
+    void ReorderFields(bool ByIndex);
+
+protected:
+    qint64 countRecords(DriverConnection& conn) override;
+    void beforeOpen() override;
+    void afterOpen() override;
+    void afterClose() override;
+
+private:
+    void SetFilteredProp(bool Value) { setFiltered(Value); }
+    void SetFilterOptionsProp(int Value) { setFilterOptions(Value); }
+    void AddUniqueField(QString& SortText) const;
+    void ReadDesignFields();
+    void ConfigGone();
+
+    hDBICur FSharedHandle = nullptr;
+    bool FOwnsSharedHandle = false;
+};
+
+class TQELQuery : public QObject, public Query, public TCountedDataSet, public TParamsDataSet, public TQELDataSetCore {
+    Q_OBJECT
+    Q_PROPERTY(QString AliasName READ GetAliasName WRITE SetAliasName)
+    Q_PROPERTY(TQELConfigManager* Config READ GetConfig WRITE SetConfig)
+    Q_PROPERTY(TFilterParams* Filter READ GetFilter)
+    Q_PROPERTY(bool OrderFields READ GetOrderFields WRITE SetOrderFields)
+    Q_PROPERTY(TSortParams* Sort READ GetSort)
+    Q_PROPERTY(bool UseConfig READ GetUseConfig WRITE SetUseConfig)
+    Q_PROPERTY(bool SaveAsDataSetName MEMBER SaveAsDataSetName)
+    Q_PROPERTY(bool SaveDataSet MEMBER SaveDataSet)
+    Q_PROPERTY(QStringList SQL READ GetSQL WRITE SetSQL)
+    Q_PROPERTY(bool Filtered READ filtered WRITE SetFilteredProp STORED false)
+    Q_PROPERTY(int FilterOptions READ filterOptions WRITE SetFilterOptionsProp STORED false)
+
+public:
+    explicit TQELQuery(QObject* Owner = nullptr, Session* session = nullptr);
+    ~TQELQuery() override;
+
+    TFilterParams* GetFilter() const { return FFilter; }
+    TSortParams* GetSort() const { return FSort; }
+    QString GetAliasName() const { return AliasOr(objectName()); }
+    void SetAliasName(const QString& Value) { AliasName = Value; }
+    TQELConfigManager* GetConfig() const { return FConfig; }
+    void SetConfig(TQELConfigManager* Value);
+    bool GetUseConfig() const { return FUseConfig; }
+    void SetUseConfig(bool Value);
+    bool GetOrderFields() const { return FOrderFields; }
+    void SetOrderFields(bool Value);
+    QStringList GetSQL() const { return sql(); }
+    // A different text closes the query and replaces the lines.
+    void SetSQL(const QStringList& Value);
+    // The published switch: "Read-only property" (the query never uses the engine filter).
+    void setFiltered(bool Value) override;
+    void setFilterOptions(int Options) override;
+    const QStringList& DesignFields() const { return FDesignFields; }
+    QString OwnerName() const { return FOwnerName; }
+
+    void BeginLoading() { FLoading = true; }
+    void Loaded();
+
+    int OpenCount() const override { return FOpenCount; }
+    void OpenCounted() override;
+    void CloseCounted() override;
+    bool IsDestroying() const override { return FDestroying; }
+
+    bool IsQuery() const override { return true; }
+    bool IsLoading() const override { return FLoading; }
+    bool IsOpen() const override { return active(); }
+    void Open() override { open(); }
+    void Close() override { close(); }
+    void DisableControls() override { disableControls(); }
+    void EnableControls() override { enableControls(); }
+    void SetUserList(QStringList& List, const QStringList& NewItems) override;
+    void ApplyParams() override;
+    void RemoveWhereClause() override;
+    void RemoveOrderByClause() override;
+    void SetFilterOptions(TFilterOptions Options) override;
+
+    // Inserts the line before the first line with GROUP BY, HAVING, UNION, PLAN or ORDER BY,
+    // or appends it.
+    void InsertWhereLine(const QString& Line);
+    void LoadUserLists(IniStore* IniFile);
+    void SaveUserLists(IniStore* IniFile);
+    void ReorderFields(bool ByOrder);
+    // QM_COUNTEDOPEN and QM_OPENCOUNT.
+    void Dispatch(TMessage& Message);
+
+protected:
+    void internalRefresh() override;
+    void beforeOpen() override;
+    void afterOpen() override;
+    void afterClose() override;
+
+private:
+    void SetFilteredProp(bool Value) { setFiltered(Value); }
+    void SetFilterOptionsProp(int Value) { setFilterOptions(Value); }
+    void ReadDesignFields();
+    QString Ident() const;
+};
