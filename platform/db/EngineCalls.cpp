@@ -1,4 +1,5 @@
 #include "platform/db/EngineCalls.h"
+#include "platform/db/ValueText.h"
 
 #include "platform/Exception.h"
 #include "platform/db/Database.h"
@@ -92,7 +93,7 @@ QVariant nativeToVariant(std::uint16_t logical, const void* value, int length)
         double v;
         std::memcpy(&v, p, 8);
         const qint64 ms = qint64(std::llround(v));
-        return QDateTime(nativeDate(std::int32_t(ms / kMsPerDay)), QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay)));
+        return plainDateTime(nativeDate(std::int32_t(ms / kMsPerDay)), QTime::fromMSecsSinceStartOfDay(int(ms % kMsPerDay)));
     }
     case fldBYTES: return QByteArray(p, length);
     default: return {};
@@ -137,7 +138,7 @@ void variantToNative(std::uint16_t logical, const QVariant& v, void* dest, int l
         break;
     }
     case fldTIMESTAMP: {
-        const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+        const QDateTime dt = v.typeId() == QMetaType::QDate ? plainDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
         const double n = double(nativeDayCount(dt.date())) * kMsPerDay + dt.time().msecsSinceStartOfDay();
         std::memcpy(p, &n, 8);
         break;

@@ -165,7 +165,7 @@ QVariant Field::convertValue(const FieldDef& def, const QVariant& value)
         if (t == QMetaType::QDateTime)
             return value;
         if (t == QMetaType::QDate)
-            return QDateTime(value.toDate(), QTime(0, 0));
+            return plainDateTime(value.toDate(), QTime(0, 0));
         const QDateTime dt = textToDateTime(value.toString());
         if (!dt.isValid())
             notValid(value, QStringLiteral("hodnota data a času"), def.name);
@@ -238,8 +238,8 @@ QDateTime Field::asDateTime() const
 {
     const QVariant v = value();
     switch (v.typeId()) {
-    case QMetaType::QDate: return QDateTime(v.toDate(), QTime(0, 0));
-    case QMetaType::QTime: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    case QMetaType::QDate: return plainDateTime(v.toDate(), QTime(0, 0));
+    case QMetaType::QTime: return plainDateTime(QDate(1899, 12, 30), v.toTime());
     case QMetaType::QDateTime: return v.toDateTime();
     default: return {};
     }

@@ -4,6 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+QDateTime plainDateTime(const QDate& date, const QTime& time)
+{
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QString numberToText(double value)
 {
     if (std::isnan(value) || std::isinf(value))
@@ -82,11 +87,11 @@ QDateTime textToDateTime(const QString& text)
     const qsizetype blank = t.indexOf(QLatin1Char(' '));
     if (blank < 0) {
         const QDate d = textToDate(t);
-        return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+        return d.isValid() ? plainDateTime(d, QTime(0, 0)) : QDateTime();
     }
     const QDate d = textToDate(t.left(blank));
     const QTime tm = textToTime(t.mid(blank + 1));
     if (!d.isValid() || !tm.isValid())
         return {};
-    return QDateTime(d, tm);
+    return plainDateTime(d, tm);
 }

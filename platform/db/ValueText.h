@@ -17,6 +17,9 @@
 #include <QVariant>
 
 QString variantToText(const QVariant& value);
+// A timestamp as the tables hold it: a date and a time of day without a time zone, so that
+// no daylight-saving change can move or drop it (02:30 on the night the clocks go forward).
+QDateTime plainDateTime(const QDate& date, const QTime& time);
 QString numberToText(double value);
 QString dateToText(const QDate& date);
 QString timeToText(const QTime& time);

@@ -1,4 +1,5 @@
 #include "platform/db/desktop/DbfReader.h"
+#include "platform/db/ValueText.h"
 #include "platform/db/desktop/DbfFiles.h"
 #include "platform/db/desktop/DbfLongNames.h"
 #include "platform/Exception.h"
@@ -53,7 +54,7 @@ QDateTime dateTimeFromDays(qint64 julianDay, qint64 msOfDay)
         msOfDay += msPerDay;
         --julianDay;
     }
-    return QDateTime(QDate::fromJulianDay(julianDay), QTime::fromMSecsSinceStartOfDay(int(msOfDay)));
+    return plainDateTime(QDate::fromJulianDay(julianDay), QTime::fromMSecsSinceStartOfDay(int(msOfDay)));
 }
 } // namespace
 

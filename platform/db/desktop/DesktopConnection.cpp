@@ -1,4 +1,5 @@
 #include "platform/db/desktop/DesktopConnection.h"
+#include "platform/db/ValueText.h"
 
 #include "platform/Exception.h"
 #include "platform/db/desktop/KeyIndex.h"
@@ -73,6 +74,30 @@ void resultVariant(sqlite3_context* ctx, const QVariant& v)
     }
 }
 
+// "yyyy-MM-dd HH:mm:ss.zzz", the form the virtual tables give timestamps in; invalid for any
+// other text. Read by hand: the general parser costs more than the rest of a row.
+QDateTime isoDateTime(const QString& t)
+{
+    if (t.size() != 23 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' || t[16] != u':' || t[19] != u'.')
+        return {};
+    auto number = [&t](int from, int count, bool& ok) {
+        int n = 0;
+        for (int k = from; k < from + count; ++k) {
+            const char16_t c = t[k].unicode();
+            if (c < u'0' || c > u'9')
+                ok = false;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    bool ok = true;
+    const QDate date(number(0, 4, ok), number(5, 2, ok), number(8, 2, ok));
+    const QTime time(number(11, 2, ok), number(14, 2, ok), number(17, 2, ok), number(20, 3, ok));
+    if (!ok || !date.isValid() || !time.isValid())
+        return {};
+    return plainDateTime(date, time);
+}
+
 QString columnText(sqlite3_stmt* st, int i)
 {
     const void* p = sqlite3_column_text16(st, i);
@@ -118,7 +143,7 @@ QVariant columnValue(sqlite3_stmt* st, int i, FieldType type)
         break;
     case ftDateTime:
         if (t == SQLITE_TEXT) {
-            const QDateTime dt = QDateTime::fromString(columnText(st, i), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            const QDateTime dt = isoDateTime(columnText(st, i));
             if (dt.isValid())
                 return dt;
         }

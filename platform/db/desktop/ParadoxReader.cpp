@@ -1,4 +1,5 @@
 #include "platform/db/desktop/ParadoxReader.h"
+#include "platform/db/ValueText.h"
 
 #include "platform/Exception.h"
 
@@ -500,7 +501,7 @@ QVariant ParadoxReader::value(int index)
             throw damaged();
         const qint64 total = std::llround(*msecs);
         const QDate date = QDate::fromJulianDay(total / kMsecsPerDay + kJulianDayBeforeDayOne);
-        return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(total % kMsecsPerDay)));
+        return plainDateTime(date, QTime::fromMSecsSinceStartOfDay(int(total % kMsecsPerDay)));
     }
     case pxfBCD: {
         // 32 digits in nibbles 2..33 behind a byte of sign (0x80 = positive) and decimals; the

@@ -1,6 +1,7 @@
 // Input parameters: a QVariant converted into the parameter's own buffer.
 
 #include "platform/Exception.h"
+#include "platform/db/ValueText.h"
 #include "platform/db/firebird/FbDecimal.h"
 #include "platform/db/firebird/FbImpl.h"
 #include "platform/db/firebird/FbTypes.h"
@@ -83,11 +84,11 @@ QDateTime parseDateTime(const QString& text)
     const qsizetype split = t.indexOf(QLatin1Char(t.contains(QLatin1Char('T')) ? 'T' : ' '));
     if (split < 0) {
         const QDate date = parseDate(t);
-        return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
+        return date.isValid() ? plainDateTime(date, QTime(0, 0)) : QDateTime();
     }
     const QDate date = parseDate(t.left(split));
     const QTime time = parseTime(t.mid(split + 1));
-    return date.isValid() && time.isValid() ? QDateTime(date, time) : QDateTime();
+    return date.isValid() && time.isValid() ? plainDateTime(date, time) : QDateTime();
 }
 
 // Converts one value for one parameter; `index` is 0-based, messages count from 1.
@@ -320,7 +321,7 @@ private:
         case QMetaType::QDate: {
             const QDate date = value.toDate();
             if (date.isValid())
-                stamp = QDateTime(date, QTime(0, 0));
+                stamp = plainDateTime(date, QTime(0, 0));
             break;
         }
         case QMetaType::QString:

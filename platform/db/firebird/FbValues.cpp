@@ -1,6 +1,7 @@
 // Values of the current row, from the fetch buffers to QVariant.
 
 #include "platform/Exception.h"
+#include "platform/db/ValueText.h"
 #include "platform/db/firebird/FbDecimal.h"
 #include "platform/db/firebird/FbImpl.h"
 #include "platform/db/firebird/FbTypes.h"
@@ -71,7 +72,7 @@ QVariant Statement::Impl::value(int index) const
     case SQL_TYPE_TIME: return timeFromIsc(load<ISC_TIME>(var));
     case SQL_TIMESTAMP: {
         const auto stamp = load<ISC_TIMESTAMP>(var);
-        return QDateTime(dateFromIsc(stamp.timestamp_date), timeFromIsc(stamp.timestamp_time));
+        return plainDateTime(dateFromIsc(stamp.timestamp_date), timeFromIsc(stamp.timestamp_time));
     }
     case SQL_BOOLEAN: return load<FB_BOOLEAN>(var) != 0;
     case SQL_BLOB: return blobValues[index];

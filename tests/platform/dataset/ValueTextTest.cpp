@@ -1,6 +1,7 @@
 #include "platform/db/ValueText.h"
 
 #include <gtest/gtest.h>
+#include <ctime>
 
 TEST(ValueText, OneTextPerValue)
 {
@@ -36,4 +37,23 @@ TEST(ValueText, DatesAndTimesReadBack)
     EXPECT_EQ(textToTime("7:05:00"), QTime(7, 5));
     EXPECT_EQ(textToDateTime("31.12.2024 23:59:01"), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 1)));
     EXPECT_EQ(textToDateTime("31.12.2024"), QDateTime(QDate(2024, 12, 31), QTime(0, 0)));
+}
+
+// A timestamp keeps the date and time the table holds, also in the hour that a daylight-saving
+// change skips in the user's time zone.
+TEST(ValueText, TimestampsIgnoreDaylightSavingChanges)
+{
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Prague");
+    tzset();
+    const QDateTime skipped = plainDateTime(QDate(2024, 3, 31), QTime(2, 30));
+    EXPECT_TRUE(skipped.isValid());
+    EXPECT_EQ(skipped.time(), QTime(2, 30));
+    EXPECT_EQ(variantToText(skipped), "31.3.2024 2:30:00");
+    EXPECT_EQ(textToDateTime("31.3.2024 2:30:00").time(), QTime(2, 30));
+    if (oldTz.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
 }
