@@ -109,6 +109,12 @@ void TImportTable::SetSource(const QString& Text)
     }
 }
 
+void TImportTable::StepFailed(const QString& Step, const QString& Message)
+{
+    ++InitErrors;
+    Log(kInitError + Step + QStringLiteral(", ") + Message);
+}
+
 void TImportTable::SkipRow(bool Logged)
 {
     SkipPending = true;

@@ -101,6 +101,10 @@ public:
     void Run(const QString& ExcludedFields);
     // From a callback: veto the current row; Logged logs and counts it.
     void SkipRow(bool Logged);
+    // A job's step failed outside a run (its own SQL, a missing fixed row): counted with the
+    // failed preparations and logged as "Chyba inicializace : " + step + ", " + message, so
+    // that no count in the result dialog lacks its line in the log.
+    void StepFailed(const QString& Step, const QString& Message);
 
     int GetInitErrors() const { return InitErrors; }
     int GetSkipped() const { return Skipped; }

@@ -156,8 +156,10 @@ void TImpVarianta::RunStep(const QString& Caption, void (TImpVarianta::*StepFn)(
         (this->*StepFn)();
     } catch (...) {
         const QString message = CurrentExceptionMessage();
-        if (TImport::InitErrorCount() == engineInitErrors)
+        if (TImport::InitErrorCount() == engineInitErrors) {
             StepErrors << Caption + QStringLiteral(": ") + message;
+            Table->StepFailed(Caption, message);
+        }
     }
     try {
         WorkQuery->close();

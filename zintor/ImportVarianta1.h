@@ -60,12 +60,10 @@ public:
     // The highest value of Field in Table, at least 1.
     int GetMaxID(const QString& Field, const QString& Table);
 
-    // Initialisation errors of the whole job: the engine's, plus every step that failed
-    // before or outside the engine's preparation (a missing store "Hlavní" or price list
-    // "Ordinace", a lookup query or a statement that failed), which would otherwise end
-    // without any trace.
-    int InitErrorCount() const { return TImport::InitErrorCount() + int(StepErrors.size()); }
-    // One text per step failure counted above: the step's caption, ": " and the message.
+    // Every step that failed before or outside the engine's preparation (a missing store
+    // "Hlavní" or price list "Ordinace", a lookup query or a statement that failed): the
+    // step's caption, ": " and the message. The engine counts each with the initialisation
+    // errors and logs it.
     QStringList StepErrors;
 
 private:

@@ -145,6 +145,7 @@ TEST_F(PriceStep, AMissingPriceListEndsTheStepVisiblyAndTheFinishStillRuns)
     const Outcome o = run("x.dbf");
     EXPECT_EQ(o.initErrors, 1);
     EXPECT_EQ(o.stepErrors, QStringList{"Cena: Nebyl nalezen aktuální záznam..."});
+    EXPECT_TRUE(o.log.contains("Chyba inicializace : Cena, Nebyl nalezen aktuální záznam...")) << o.log.join('\n').toStdString();
     EXPECT_EQ(o.steps.last(), "5:Dokončení importu");
     EXPECT_EQ(value("select gen_id(GEN_VARIANTA, 0) from RDB$DATABASE"), "2");
 }
