@@ -1,37 +1,16 @@
+#include "support/TestSupport.h"
 #include "BrevanFixture.h"
 
 #include "platform/text/CodePage.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 namespace brevantest {
 
-namespace {
-
-bool runProgram(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForStarted(30000) || !p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit
-        || p.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " " << args.join(QLatin1Char(' ')).toStdString() << " failed:\n"
-                      << p.readAllStandardError().toStdString() << p.readAllStandardOutput().toStdString();
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 bool createKelvorDatabase(const QString& path, bool practice)
 {
-    QStringList args{QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"), QStringLiteral("--force")};
-    if (practice)
-        args << QStringLiteral("--practice");
-    args << path;
-    return runProgram(QStringLiteral("bash"), args);
+    return testsupport::copyKelvorDatabase(path, practice);
 }
 
 Aliases::Aliases(const QString& sourceDir, const QString& destFile)

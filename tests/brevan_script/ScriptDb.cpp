@@ -1,3 +1,4 @@
+#include "support/TestSupport.h"
 #include "ScriptDb.h"
 
 #include "platform/db/Database.h"
@@ -25,26 +26,7 @@ void createEmptyDatabase(const QString& file)
 
 bool copyKelvorDatabase(const QString& file)
 {
-    static QTemporaryDir dir;
-    static const QString made = [] {
-        const QString path = dir.filePath(QStringLiteral("kelvor-template.fdb"));
-        QProcess p;
-        p.start(QStringLiteral("bash"), {QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"), path});
-        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            ADD_FAILURE() << "create-kelvor-db.sh failed:\n" << p.readAllStandardError().toStdString();
-            return QString();
-        }
-        return path;
-    }();
-    if (made.isEmpty())
-        return false;
-    QFile::remove(file);
-    if (!QFile::copy(made, file)) {
-        ADD_FAILURE() << "cannot copy the Kelvor database to " << file.toStdString();
-        return false;
-    }
-    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-    return true;
+    return testsupport::copyKelvorDatabase(file);
 }
 
 void exec(const QString& file, const QStringList& statements)

@@ -1,3 +1,4 @@
+#include "support/TestSupport.h"
 #include "WindowFixture.h"
 
 #include "platform/db/Database.h"
@@ -67,16 +68,7 @@ QString WindowTest::localShare() const
 
 bool createKelvorDatabase(const QString& file, bool practice)
 {
-    QStringList args{QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"), QStringLiteral("--force")};
-    if (practice)
-        args << QStringLiteral("--practice");
-    QProcess p;
-    p.start(QStringLiteral("bash"), args << file);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << "create-kelvor-db.sh failed:\n" << p.readAllStandardError().toStdString();
-        return false;
-    }
-    return true;
+    return testsupport::copyKelvorDatabase(file, practice);
 }
 
 QString sampleSource(bool store1000)

@@ -19,11 +19,7 @@ protected:
     {
         dir = new QTemporaryDir;
         path = new QString(dir->filePath(QStringLiteral("kelvor.fdb")));
-        QProcess script;
-        script.start(QStringLiteral("bash"),
-                     {QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"), *path});
-        ASSERT_TRUE(script.waitForFinished(120000));
-        ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        ASSERT_TRUE(testsupport::copyKelvorDatabase(*path));
         // Writes of the options text named "Chyba" are refused by the database.
         ASSERT_TRUE(testsupport::runIsql(*path, QStringLiteral(
             "create exception E_ODMITNUTO 'zápis odmítnut';\n"

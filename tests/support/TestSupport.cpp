@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
 
@@ -82,6 +83,26 @@ bool writeDbf(const QString& path, const QString& spec, const QString& rows)
                                "t.close()\n")
                                .arg(rows);
     return runPython(script, {path, spec});
+}
+
+bool copyKelvorDatabase(const QString& path, bool practice)
+{
+    static QTemporaryDir templates;
+    const QString made = templates.filePath(practice ? QStringLiteral("practice.fdb") : QStringLiteral("empty.fdb"));
+    if (!QFile::exists(made)) {
+        QStringList args{QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh")};
+        if (practice)
+            args << QStringLiteral("--practice");
+        if (!runProcess(QStringLiteral("bash"), args << made, {}, nullptr, QStringLiteral("create-kelvor-db.sh")))
+            return false;
+    }
+    QFile::remove(path);
+    if (!QFile::copy(made, path)) {
+        ADD_FAILURE() << "cannot copy the Kelvor test database to " << path.toStdString();
+        return false;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
 }
 
 QByteArray readFile(const QString& path)

@@ -25,6 +25,11 @@ bool runIsql(const QString& databasePath, const QString& sql, bool create, QByte
 // `rows` a python list of tuples ("[('a', 1, None, 'memo')]"; datetime is imported).
 bool writeDbf(const QString& path, const QString& spec, const QString& rows);
 
+// Puts a Kelvor test database (schema/create-kelvor-db.sh; with `practice` a small
+// practice's data) at `path`, replacing a file there. Each variant is built once per test
+// program and copied after that. Fails the current test and returns false when it cannot.
+bool copyKelvorDatabase(const QString& path, bool practice = false);
+
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 

@@ -12,7 +12,6 @@
 
 namespace zintortest {
 
-QTemporaryDir* CardImportTest::templateDir_ = nullptr;
 
 QVector<Column> describedColumns()
 {
@@ -22,30 +21,11 @@ QVector<Column> describedColumns()
             {"PREVOD", 'N'},       {"CENA", 'N'}};
 }
 
-void CardImportTest::SetUpTestSuite()
-{
-    templateDir_ = new QTemporaryDir;
-    ASSERT_TRUE(templateDir_->isValid());
-    QProcess p;
-    p.start(QStringLiteral("bash"), {QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"),
-                                     templateDir_->filePath(QStringLiteral("kelvor.fdb"))});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-}
-
-void CardImportTest::TearDownTestSuite()
-{
-    delete templateDir_;
-    templateDir_ = nullptr;
-}
-
 void CardImportTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
-    ASSERT_NE(templateDir_, nullptr);
     const QString dbPath = dir.filePath(QStringLiteral("kelvor.fdb"));
-    ASSERT_TRUE(QFile::copy(templateDir_->filePath(QStringLiteral("kelvor.fdb")), dbPath));
-    QFile::setPermissions(dbPath, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(testsupport::copyKelvorDatabase(dbPath));
     sourceDir = dir.filePath(QStringLiteral("data"));
     ASSERT_TRUE(QDir().mkpath(sourceDir));
 

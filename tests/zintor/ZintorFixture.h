@@ -59,8 +59,6 @@ struct Outcome {
 
 class CardImportTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -96,7 +94,6 @@ private:
     QString previousDir_;
     QStringList steps_;
     std::unique_ptr<ScopedMessageAnswerer> answerer_;
-    static QTemporaryDir* templateDir_;
 };
 
 } // namespace zintortest

@@ -9,25 +9,6 @@
 
 namespace zintorwindow {
 
-QTemporaryDir* WindowTest::templateDir_ = nullptr;
-
-void WindowTest::SetUpTestSuite()
-{
-    templateDir_ = new QTemporaryDir;
-    ASSERT_TRUE(templateDir_->isValid());
-    QProcess p;
-    p.start(QStringLiteral("bash"), {QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"),
-                                     templateDir_->filePath(QStringLiteral("kelvor.fdb"))});
-    ASSERT_TRUE(p.waitForFinished(300000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-}
-
-void WindowTest::TearDownTestSuite()
-{
-    delete templateDir_;
-    templateDir_ = nullptr;
-}
-
 void WindowTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
@@ -54,10 +35,8 @@ void WindowTest::TearDown()
 
 void WindowTest::copyDatabase(const QString& path)
 {
-    ASSERT_NE(templateDir_, nullptr);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
-    ASSERT_TRUE(QFile::copy(templateDir_->filePath(QStringLiteral("kelvor.fdb")), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(testsupport::copyKelvorDatabase(path));
 }
 
 void WindowTest::writeIni(const QString& text)

@@ -51,8 +51,6 @@ bool onModal(const std::function<void(T*)>& act, const std::function<void()>& du
 
 class WindowTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 
@@ -79,7 +77,6 @@ protected:
 private:
     QString previousDir_;
     std::unique_ptr<ScopedMessageAnswerer> answerer_;
-    static QTemporaryDir* templateDir_;
 };
 
 } // namespace zintorwindow
