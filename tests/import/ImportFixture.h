@@ -59,10 +59,10 @@ protected:
                       << QStringLiteral("SQLDIALECT=3") << QStringLiteral("LANGDRIVER=FOXCZWIN");
     }
 
-    // A source table NAME.DBF; spec and rows as python3-dbf takes them.
-    void writeSource(const QString& name, const QString& spec, const QString& rows)
+    // A source table NAME.DBF; field list and rows as python3-dbf takes them.
+    void writeSource(const QString& name, const QString& fields, const QString& rows)
     {
-        ASSERT_TRUE(testsupport::writeDbf(QDir(sourceDir).filePath(name + QStringLiteral(".dbf")), spec, rows));
+        ASSERT_TRUE(testsupport::writeDbf(QDir(sourceDir).filePath(name + QStringLiteral(".dbf")), fields, rows));
     }
 
     // The rows of a select on the destination, values joined by "|".

@@ -72,7 +72,7 @@ bool runIsql(const QString& databasePath, const QString& sql, bool create, QByte
                       text.toUtf8(), output, QStringLiteral("isql"));
 }
 
-bool writeDbf(const QString& path, const QString& spec, const QString& rows)
+bool writeDbf(const QString& path, const QString& fields, const QString& rows)
 {
     const QString script = QStringLiteral(
                                "import dbf, datetime, sys\n"
@@ -82,7 +82,7 @@ bool writeDbf(const QString& path, const QString& spec, const QString& rows)
                                "    t.append(r)\n"
                                "t.close()\n")
                                .arg(rows);
-    return runPython(script, {path, spec});
+    return runPython(script, {path, fields});
 }
 
 bool copyKelvorDatabase(const QString& path, bool practice)

@@ -21,9 +21,9 @@ bool runPython(const QString& script, const QStringList& args = {}, QByteArray* 
 bool runIsql(const QString& databasePath, const QString& sql, bool create, QByteArray* output = nullptr);
 
 // Writes a Visual FoxPro table (code page 1250) with python3-dbf, an implementation
-// independent of ours. `spec` is dbf's field spec ("NAME C(20); QTY N(5,0); D D; M M"),
+// independent of ours. `fields` is dbf's field list ("NAME C(20); QTY N(5,0); D D; M M"),
 // `rows` a python list of tuples ("[('a', 1, None, 'memo')]"; datetime is imported).
-bool writeDbf(const QString& path, const QString& spec, const QString& rows);
+bool writeDbf(const QString& path, const QString& fields, const QString& rows);
 
 // Puts a Kelvor test database (schema/create-kelvor-db.sh; with `practice` a small
 // practice's data) at `path`, replacing a file there. Each variant is built once per test
