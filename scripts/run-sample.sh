@@ -52,6 +52,11 @@ escaped="${data//\\/\\\\}"
 escaped="${escaped//\"/\\\"}"
 printf '[Config]\nDataPathFB="%s"\n' "$escaped" > "$settings/user/Software/Dromal.ini"
 
+# The conversion's sample as well (out/brevan-sample/: the old generation's directory and an
+# empty Kelvor database), so that one command makes both kinds of sample data.
+bash scripts/run-brevan-sample.sh --prepare-only >/dev/null
+echo "The conversion's sample is in out/brevan-sample/; 'bash scripts/run-sample.sh brevan' starts Brevan on it."
+
 zintor="$root/build/zintor/Zintor"
 start_command="cd '$tables' && KELVOR_SETTINGS_DIR='$settings' '$zintor'"
 if [ -f "$root/build/zintor/Kelvor.ini" ]; then
