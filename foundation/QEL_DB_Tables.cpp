@@ -84,6 +84,36 @@ TQELDataSetCore::~TQELDataSetCore()
     delete FFilter;
 }
 
+void TQELDataSetCore::SetConfigWatched(QObject* Self, TQELConfigManager* Value)
+{
+    if (Value == FConfig)
+        return;
+    if (FConfig)
+        QObject::disconnect(FConfig, nullptr, Self, nullptr);
+    SetConfigValue(Value, FLoading);
+    if (Value)
+        QObject::connect(Value, &QObject::destroyed, Self, [this] {
+            FConfig = nullptr;
+            FUseConfig = false;
+        });
+}
+
+void TQELDataSetCore::SetOrderFieldsValue(bool Value)
+{
+    if (Value == FOrderFields)
+        return;
+    if (!FLoading)
+        ReorderFields(Value);
+    FOrderFields = Value;
+}
+
+void TQELDataSetCore::ReadDesignFields()
+{
+    FDesignFields.clear();
+    for (const FieldDef& def : FSelf->fieldDefList())
+        FDesignFields.append(def.name);
+}
+
 void TQELDataSetCore::LoadLists(IniStore* IniFile, const QString& Ident)
 {
     if (!SaveDataSet)
@@ -202,19 +232,7 @@ void TQELTable::Loaded()
 
 void TQELTable::SetConfig(TQELConfigManager* Value)
 {
-    if (Value == FConfig)
-        return;
-    if (FConfig)
-        disconnect(FConfig, nullptr, this, nullptr);
-    SetConfigValue(Value, FLoading);
-    if (Value)
-        connect(Value, &QObject::destroyed, this, [this] { ConfigGone(); });
-}
-
-void TQELTable::ConfigGone()
-{
-    FConfig = nullptr;
-    FUseConfig = false;
+    SetConfigWatched(this, Value);
 }
 
 void TQELTable::SetUseConfig(bool Value)
@@ -224,18 +242,7 @@ void TQELTable::SetUseConfig(bool Value)
 
 void TQELTable::SetOrderFields(bool Value)
 {
-    if (Value == FOrderFields)
-        return;
-    if (!FLoading)
-        ReorderFields(Value);
-    FOrderFields = Value;
-}
-
-void TQELTable::ReadDesignFields()
-{
-    FDesignFields.clear();
-    for (const FieldDef& def : fieldDefList())
-        FDesignFields.append(def.name);
+    SetOrderFieldsValue(Value);
 }
 
 void TQELTable::SetTableName(const QString& Value)
@@ -530,16 +537,7 @@ void TQELQuery::Loaded()
 
 void TQELQuery::SetConfig(TQELConfigManager* Value)
 {
-    if (Value == FConfig)
-        return;
-    if (FConfig)
-        disconnect(FConfig, nullptr, this, nullptr);
-    SetConfigValue(Value, FLoading);
-    if (Value)
-        connect(Value, &QObject::destroyed, this, [this] {
-            FConfig = nullptr;
-            FUseConfig = false;
-        });
+    SetConfigWatched(this, Value);
 }
 
 void TQELQuery::SetUseConfig(bool Value)
@@ -549,18 +547,7 @@ void TQELQuery::SetUseConfig(bool Value)
 
 void TQELQuery::SetOrderFields(bool Value)
 {
-    if (Value == FOrderFields)
-        return;
-    if (!FLoading)
-        ReorderFields(Value);
-    FOrderFields = Value;
-}
-
-void TQELQuery::ReadDesignFields()
-{
-    FDesignFields.clear();
-    for (const FieldDef& def : fieldDefList())
-        FDesignFields.append(def.name);
+    SetOrderFieldsValue(Value);
 }
 
 void TQELQuery::SetSQL(const QStringList& Value)

@@ -56,7 +56,7 @@ public:
 
 protected:
     TQELDataSetCore(DataSet* Self, TParamsDataSet* Params);
-    ~TQELDataSetCore();
+    virtual ~TQELDataSetCore();
 
     // Sections OwnerName + "\Filter" / "\Sort", the ident given, items joined with ",".
     // Reading splits at the commas between items (not inside quotes or parentheses).
@@ -65,6 +65,14 @@ protected:
     void SaveLists(IniStore* IniFile, const QString& Ident, bool TrimAndDelete);
     void SetConfigValue(TQELConfigManager* Value, bool Loading);
     void SetUseConfigValue(bool Value, bool Loading);
+    // The Config property: the manager, forgotten (with UseConfig) when it is destroyed.
+    void SetConfigWatched(QObject* Self, TQELConfigManager* Value);
+    // The OrderFields property: reorders at once unless the owner form is loading.
+    void SetOrderFieldsValue(bool Value);
+    // Fields in design order; with ByKey the order's (or index's) fields first.
+    virtual void ReorderFields(bool ByKey) = 0;
+    // The field names in the order the database gives them.
+    void ReadDesignFields();
     void CountedOpen();
     void CountedClose();
     QString AliasOr(const QString& Name) const { return AliasName.isEmpty() ? Name : AliasName; }
@@ -155,7 +163,7 @@ public:
     void LoadUserLists(IniStore* IniFile);
     void SaveUserLists(IniStore* IniFile);
     // Fields in design order, with ByIndex the order's fields first.
-    void ReorderFields(bool ByIndex);
+    void ReorderFields(bool ByIndex) override;
 
 protected:
     qint64 countRecords(DriverConnection& conn) override;
@@ -167,8 +175,6 @@ private:
     void SetFilteredProp(bool Value) { setFiltered(Value); }
     void SetFilterOptionsProp(int Value) { setFilterOptions(Value); }
     void AddUniqueField(QString& SortText) const;
-    void ReadDesignFields();
-    void ConfigGone();
 
     hDBICur FSharedHandle = nullptr;
     bool FOwnsSharedHandle = false;
@@ -237,7 +243,7 @@ public:
     void InsertWhereLine(const QString& Line);
     void LoadUserLists(IniStore* IniFile);
     void SaveUserLists(IniStore* IniFile);
-    void ReorderFields(bool ByOrder);
+    void ReorderFields(bool ByOrder) override;
     // QM_COUNTEDOPEN and QM_OPENCOUNT.
     void Dispatch(TMessage& Message);
 
@@ -250,6 +256,5 @@ protected:
 private:
     void SetFilteredProp(bool Value) { setFiltered(Value); }
     void SetFilterOptionsProp(int Value) { setFilterOptions(Value); }
-    void ReadDesignFields();
     QString Ident() const;
 };
