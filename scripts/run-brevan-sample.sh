@@ -34,9 +34,8 @@ done
 
 cd "$(dirname "$0")/.."
 root="$(pwd)"
-bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target Brevan make_old_generation
+source scripts/sample-common.sh
+build_sample_programs Brevan make_old_generation
 
 sample="$root/out/brevan-sample"
 old="$sample/old"
@@ -61,19 +60,7 @@ printf '[Config]\nDataPath=%s\nInstallPath2=%s\n' "$(ini_value "$old")" "$(ini_v
 brevan="$root/build/brevan/Brevan"
 start_command="cd '$run' && KELVOR_SETTINGS_DIR='$settings' '$brevan'"
 
-if [ "$mode" = auto ]; then
-  if [ "${CI:-}" = true ]; then
-    mode=prepare
-    echo "CI=true: the sample is ready; the window is not started (use --start to start it)."
-  elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    mode=prepare
-    cat <<EOF
-There is no display: the sample is ready, the window is not started. Without a display run
-  QT_QPA_PLATFORM=vnc bash scripts/run-brevan-sample.sh --start   (then connect a VNC viewer to port 5900)
-  xvfb-run -a bash scripts/run-brevan-sample.sh --start           (a virtual X display nobody sees)
-EOF
-  fi
-fi
+resolve_start_mode run-brevan-sample.sh
 
 if [ "$mode" = prepare ]; then
   echo "Start Brevan on the sample with:"

@@ -32,9 +32,8 @@ esac
 
 cd "$(dirname "$0")/.."
 root="$(pwd)"
-bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target Zintor make_supplier_table
+source scripts/sample-common.sh
+build_sample_programs Zintor make_supplier_table Brevan make_old_generation
 
 sample="$root/out/sample"
 data="$sample/data"
@@ -63,19 +62,7 @@ if [ -f "$root/build/zintor/Kelvor.ini" ]; then
   echo "note: $root/build/zintor/Kelvor.ini exists; its DBNAME is used instead of the sample database" >&2
 fi
 
-if [ "$mode" = auto ]; then
-  if [ "${CI:-}" = true ]; then
-    mode=prepare
-    echo "CI=true: the sample is ready; the window is not started (use --start to start it)."
-  elif [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    mode=prepare
-    cat <<EOF
-There is no display: the sample is ready, the window is not started. Without a display run
-  xvfb-run -a bash scripts/run-sample.sh --start               (a virtual X display)
-  QT_QPA_PLATFORM=vnc bash scripts/run-sample.sh --start       (then connect a VNC viewer to port 5900)
-EOF
-  fi
-fi
+resolve_start_mode run-sample.sh
 
 if [ "$mode" = prepare ]; then
   echo "Start Zintor on the sample with:"
