@@ -192,11 +192,20 @@ FieldDefs FirebirdDriver::describeTable(const QString& tableName)
     return conn_->describeTable(tableName);
 }
 
+std::unique_ptr<fb::Statement> FirebirdDriver::prepareOnTable(const QString& tableName, const QString& sql)
+{
+    try {
+        return conn_->prepare(sql);
+    } catch (const EDatabaseError&) {
+        describeTable(tableName);   // throws the clearer error for a table that does not exist
+        throw;
+    }
+}
+
 std::unique_ptr<RowCursor> FirebirdDriver::openTable(const QString& tableName)
 {
-    describeTable(tableName);   // a clear error for a table that does not exist
     const QString t = quoteTableName(tableName);
-    auto st = conn_->prepare(QStringLiteral("select T.RDB$DB_KEY, T.* from %1 T").arg(t));
+    auto st = prepareOnTable(tableName, QStringLiteral("select T.RDB$DB_KEY, T.* from %1 T").arg(t));
     st->execute();
     return std::make_unique<FbCursor>(std::move(st), true);
 }
@@ -262,12 +271,11 @@ QString narrowing(const SelectRequest& r)
 std::unique_ptr<RowCursor> FirebirdDriver::openSelect(const SelectRequest& r)
 {
     if (!r.table.isEmpty()) {
-        describeTable(r.table);   // a clear error for a table that does not exist
         QString sql = QStringLiteral("select ");
         if (r.skip > 0)
             sql += QStringLiteral("skip %1 ").arg(r.skip);
         sql += QStringLiteral("T.RDB$DB_KEY, T.* from %1 T").arg(quoteTableName(r.table)) + narrowing(r);
-        auto st = conn_->prepare(sql);
+        auto st = prepareOnTable(r.table, sql);
         bindAll(*st, r.whereParams);
         st->execute();
         return std::make_unique<FbCursor>(std::move(st), true);
@@ -294,8 +302,7 @@ qint64 FirebirdDriver::countSelect(const SelectRequest& r)
     std::unique_ptr<fb::Statement> st;
     const QString where = r.where.isEmpty() ? QString() : QStringLiteral(" where ") + r.where;
     if (!r.table.isEmpty()) {
-        describeTable(r.table);
-        st = conn_->prepare(QStringLiteral("select count(*) from %1").arg(quoteTableName(r.table)) + where);
+        st = prepareOnTable(r.table, QStringLiteral("select count(*) from %1").arg(quoteTableName(r.table)) + where);
         bindAll(*st, r.whereParams);
     } else {
         const QString inner = statementText(r.sql);

@@ -31,5 +31,9 @@ public:
     QString quoteColumnName(const QString& name) const override;
 
 private:
+    // Prepares a statement on a table. When the engine refuses it and the table does not
+    // exist, the error says so by the table's name; otherwise it is the engine's own.
+    std::unique_ptr<fb::Statement> prepareOnTable(const QString& tableName, const QString& sql);
+
     std::unique_ptr<fb::Connection> conn_;
 };
