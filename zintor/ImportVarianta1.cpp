@@ -123,13 +123,38 @@ QString TImpVarianta::CardKey(DataSet* Source, Field* ObjKod)
 void TImpVarianta::Veto(bool Logged)
 {
     Table->SkipRow(Logged);
-    RowVetoed = true;
     if (!RowCode.isEmpty())
         RunCodes.remove(RowCode);
     if (!RowName.isNull())
         RunNames.remove(RowName);
     RowCode.clear();
     RowName = QString();
+    RowVetoed = true;
+}
+
+void TImpVarianta::StartRow()
+{
+    RowVetoed = false;
+    RowCode.clear();
+    RowName = QString();
+}
+
+void TImpVarianta::CopyRows(void (TImpVarianta::*Rule)(Field*, DataSet*, bool&))
+{
+    Table->OnField = [this, Rule](Field* DestField, DataSet* Source, bool& Handled) {
+        try {
+            (this->*Rule)(DestField, Source, Handled);
+        } catch (...) {
+            Veto(false);
+            throw;
+        }
+    };
+    Cols->Reset();
+    RunCodes.clear();
+    RunNames.clear();
+    Table->Run(QString());
+    RunCodes.clear();
+    RunNames.clear();
 }
 
 bool TImpVarianta::Execute()

@@ -77,10 +77,13 @@ private:
     // Vetoes the current row (Logged: a "Přeskočeno" line and a count) and forgets what the
     // row added to the run's codes and names.
     void Veto(bool Logged);
-    // Runs a rule; a rule that fails vetoes its row quietly before the engine counts and logs
-    // the failure as a conversion error, so that no half-filled row is stored.
-    template <class F>
-    void GuardedRule(F&& Rule);
+    // Forgets the previous row's veto and what it added to the run's codes and names.
+    void StartRow();
+    // Runs the prepared engine over the source table with Rule treating each field. A rule
+    // that fails vetoes its row quietly before the engine counts and logs the failure as a
+    // conversion error, so that no half-filled row is stored. The run's codes and names hold
+    // only within the step.
+    void CopyRows(void (TImpVarianta::*Rule)(Field*, DataSet*, bool&));
 
     void CardRowFilter(DataSet* Source);
     void CardGroupRule(Field* DestField);

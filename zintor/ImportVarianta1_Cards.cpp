@@ -16,11 +16,7 @@ void TImpVarianta::ImportManufacturers()
     Table->SetDestination(QStringLiteral("VYROBCE"));
     Table->ClearMappings();
     Table->SetSource(SourceSql(QStringLiteral("distinct VYR, VYR_NAZ")));
-    Table->OnField = [this](Field* DestField, DataSet* Source, bool& Handled) {
-        GuardedRule([&] { ManufacturerField(DestField, Source, Handled); });
-    };
-    Cols->Reset();
-    Table->Run(QString());
+    CopyRows(&TImpVarianta::ManufacturerField);
 }
 
 void TImpVarianta::ManufacturerField(Field* DestField, DataSet* Source, bool& Handled)
@@ -28,10 +24,8 @@ void TImpVarianta::ManufacturerField(Field* DestField, DataSet* Source, bool& Ha
     Handled = true;
     Cols->Bind(DestField, Source);
     if (DestField->index() == 0) {
+        StartRow();
         // A manufacturer whose name the database knows already.
-        RowVetoed = false;
-        RowCode.clear();
-        RowName = QString();
         if (Field* name = Cols->Src(sVYR_NAZ); name && LookupD->Find(SourceTrimmed(name).toUpper())) {
             Veto(true);
             return;
@@ -81,22 +75,12 @@ void TImpVarianta::ImportCards()
     d.Add(QStringLiteral("PRAHOVA_HODNOTA_NULOVANI"), 1000);
     Table->Mapping << QStringLiteral("VARIANTA_NAZEV=NAZEV") << QStringLiteral("CAROVY_KOD=CAR_KOD");
     Table->SetSource(SourceSql());
-    Table->OnField = [this](Field* DestField, DataSet* Source, bool& Handled) {
-        GuardedRule([&] { CardField(DestField, Source, Handled); });
-    };
-    Cols->Reset();
-    RunCodes.clear();
-    RunNames.clear();
-    Table->Run(QString());
-    RunCodes.clear();
-    RunNames.clear();
+    CopyRows(&TImpVarianta::CardField);
 }
 
 void TImpVarianta::CardRowFilter(DataSet* Source)
 {
-    RowVetoed = false;
-    RowCode.clear();
-    RowName = QString();
+    StartRow();
     Field* kod = Cols->Src(sKOD_SUKL);
     if (!kod || SourceTrimmed(kod).isEmpty()) {
         Veto(true);

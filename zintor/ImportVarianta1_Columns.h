@@ -111,17 +111,6 @@ QString RunKey(const QString& Text);
 } // namespace ImportVarianta1
 using namespace ImportVarianta1;
 
-template <class F>
-void TImpVarianta::GuardedRule(F&& Rule)
-{
-    try {
-        Rule();
-    } catch (...) {
-        Veto(false);
-        throw;
-    }
-}
-
 // Empties a step's lookup lists when the step ends, also when it fails.
 class TClearLists {
 public:

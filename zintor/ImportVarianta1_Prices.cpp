@@ -47,13 +47,7 @@ void TImpVarianta::ImportSupplierCodes()
     Table->Defaults.Add(QStringLiteral("TYP_KODU"), QStringLiteral("kód dodavatele"));
     Table->Mapping << QStringLiteral("OBJEDNACI_KOD=OBJ_KOD");
     Table->SetSource(SourceSql());
-    Table->OnField = [this](Field* DestField, DataSet* Source, bool& Handled) {
-        GuardedRule([&] { SupplierCodeField(DestField, Source, Handled); });
-    };
-    Cols->Reset();
-    RunCodes.clear();
-    Table->Run(QString());
-    RunCodes.clear();
+    CopyRows(&TImpVarianta::SupplierCodeField);
 }
 
 void TImpVarianta::SupplierCodeField(Field* DestField, DataSet* Source, bool& Handled)
@@ -63,9 +57,7 @@ void TImpVarianta::SupplierCodeField(Field* DestField, DataSet* Source, bool& Ha
     if (DestField->index() == 0) {
         // An order code that is missing, or recorded already (for any supplier, or by an
         // earlier row of this table).
-        RowVetoed = false;
-        RowCode.clear();
-        RowName = QString();
+        StartRow();
         Field* order = Cols->Src(sOBJ_KOD);
         const QString code = SourceTrimmed(order);
         if (!order || code.isEmpty() || LookupA->Find(code) || RunCodes.contains(RunKey(code))) {
@@ -136,11 +128,7 @@ void TImpVarianta::ImportPrices()
     Table->Defaults.Add(QStringLiteral("SKLAD"), QStringLiteral("Nepoužit"));
     Table->Defaults.Add(QStringLiteral("REZIE"), 0);
     Table->SetSource(SourceSql());
-    Table->OnField = [this](Field* DestField, DataSet* Source, bool& Handled) {
-        GuardedRule([&] { PriceField(DestField, Source, Handled); });
-    };
-    Cols->Reset();
-    Table->Run(QString());
+    CopyRows(&TImpVarianta::PriceField);
 }
 
 void TImpVarianta::PriceField(Field* DestField, DataSet* Source, bool& Handled)
@@ -148,9 +136,7 @@ void TImpVarianta::PriceField(Field* DestField, DataSet* Source, bool& Handled)
     Handled = true;
     Cols->Bind(DestField, Source);
     if (DestField->index() == 0) {
-        RowVetoed = false;
-        RowCode.clear();
-        RowName = QString();
+        StartRow();
         // Rows without a price leave no trace.
         if (Field* price = Cols->Src(sCENA); price && price->asFloat() == 0) {
             Veto(false);
