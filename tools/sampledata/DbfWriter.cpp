@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/text/CodePage.h"
+#include "tools/sampledata/WriterErrors.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -208,10 +209,7 @@ void DbfWriter::writeHeader()
 
 void DbfWriter::valueError(int column, const QString& what) const
 {
-    throw EInOutError(QStringLiteral("%1: row %2, field %3: %4")
-                          .arg(path_)
-                          .arg(rows_ + 1)
-                          .arg(fields_.at(column).name, what));
+    throwValueError(path_, rows_ + 1, fields_.at(column).name, what);
 }
 
 QByteArray DbfWriter::memoPointer(const QVariant& value, const DbfField& field, int column)
@@ -257,12 +255,7 @@ void DbfWriter::append(const QVector<QVariant>& values)
 {
     if (finished_)
         throw EInOutError(QStringLiteral("%1: the table is already finished").arg(path_));
-    if (values.size() != fields_.size())
-        throw EInOutError(QStringLiteral("%1: row %2 has %3 values for %4 fields")
-                              .arg(path_)
-                              .arg(rows_ + 1)
-                              .arg(values.size())
-                              .arg(fields_.size()));
+    checkValueCount(path_, rows_ + 1, values.size(), fields_.size());
     if (rows_ >= qint64(0xFFFFFFFFu))
         throw EInOutError(QStringLiteral("%1: too many rows").arg(path_));
 

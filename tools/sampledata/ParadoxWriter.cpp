@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/text/CodePage.h"
+#include "tools/sampledata/WriterErrors.h"
 
 #include <QFile>
 #include <cerrno>
@@ -168,22 +169,14 @@ ParadoxWriter::~ParadoxWriter() = default;
 
 void ParadoxWriter::valueError(int column, const QString& what) const
 {
-    throw EInOutError(QStringLiteral("%1: row %2, field %3: %4")
-                          .arg(path_)
-                          .arg(rows_ + 1)
-                          .arg(fields_.at(column).name, what));
+    throwValueError(path_, rows_ + 1, fields_.at(column).name, what);
 }
 
 void ParadoxWriter::append(const QVector<QVariant>& values)
 {
     if (!doc_ || !doc_->open)
         throw EInOutError(QStringLiteral("%1: the table is already finished").arg(path_));
-    if (values.size() != fields_.size())
-        throw EInOutError(QStringLiteral("%1: row %2 has %3 values for %4 fields")
-                              .arg(path_)
-                              .arg(rows_ + 1)
-                              .arg(values.size())
-                              .arg(fields_.size()));
+    checkValueCount(path_, rows_ + 1, values.size(), fields_.size());
     pxdoc_t* px = doc_->px;
     const CodePage codePage = CodePage::fromWindowsCodePage(codePage_);
     record_.fill('\0');
