@@ -8,6 +8,24 @@ qint64 DriverConnection::countTableRows(const QString& tableName)
     return cursor->next() ? cursor->value(0).toLongLong() : 0;
 }
 
+QString SelectRequest::narrowingSql() const
+{
+    QString out;
+    if (!where.isEmpty())
+        out += QStringLiteral(" where ") + where;
+    if (!orderBy.isEmpty())
+        out += QStringLiteral(" order by ") + orderBy;
+    return out;
+}
+
+QString statementText(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    return sql;
+}
+
 QString quoteIdentifier(const QString& name)
 {
     QString out = name;

@@ -43,6 +43,8 @@ struct SelectRequest {
     qint64 skip = 0;                // rows passed over before the first one returned
 
     bool narrowed() const { return !where.isEmpty() || !orderBy.isEmpty(); }
+    // " where ... order by ..." as the request narrows its rows; empty when it does not.
+    QString narrowingSql() const;
 };
 
 // Writes rows of one table. A failed write leaves no trace of its own.
@@ -87,6 +89,9 @@ public:
     virtual IndexDefs describeIndexes(const QString& tableName) = 0;
     virtual QString quoteColumnName(const QString& name) const = 0;
 };
+
+// A statement as it nests in another: without surrounding blanks and trailing ";".
+QString statementText(QString sql);
 
 // Passes over `rows` rows of a cursor; false when it ended first.
 bool skipRows(RowCursor& cursor, qint64 rows);

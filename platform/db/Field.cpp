@@ -37,6 +37,15 @@ bool parseNumber(const QString& text, double& out)
     return ok && std::isfinite(out);
 }
 
+// The number a text value holds; the error naming the field when it holds none.
+double textNumber(const QVariant& value, const QString& what, const QString& field)
+{
+    double d = 0;
+    if (!parseNumber(value.toString(), d))
+        notValid(value, what, field);
+    return d;
+}
+
 } // namespace
 
 Field::Field(DataSet* dataSet, const FieldDef& def, int index) : dataSet_(dataSet), def_(def), index_(index), slot_(index) {}
@@ -120,10 +129,7 @@ QVariant Field::convertValue(const FieldDef& def, const QVariant& value)
             return QVariant(value.toBool() ? 1.0 : 0.0);
         if (isNumber(value))
             return QVariant(value.toDouble());
-        double d = 0;
-        if (!parseNumber(value.toString(), d))
-            notValid(value, QStringLiteral("číselná hodnota"), def.name);
-        return QVariant(d);
+        return QVariant(textNumber(value, QStringLiteral("číselná hodnota"), def.name));
     }
     case ftBoolean: {
         if (t == QMetaType::Bool)
@@ -193,12 +199,8 @@ int Field::asInteger() const
     const QVariant v = value();
     if (!v.isValid() || v.isNull())
         return 0;
-    if (v.typeId() == QMetaType::QString) {
-        double d = 0;
-        if (!parseNumber(v.toString(), d))
-            notValid(v, QStringLiteral("celočíselná hodnota"), def_.name);
-        return int(std::llround(d));
-    }
+    if (v.typeId() == QMetaType::QString)
+        return int(std::llround(textNumber(v, QStringLiteral("celočíselná hodnota"), def_.name)));
     if (v.typeId() == QMetaType::Double)
         return int(std::llround(v.toDouble()));
     return v.toInt();
@@ -219,12 +221,8 @@ double Field::asFloat() const
     const QVariant v = value();
     if (!v.isValid() || v.isNull())
         return 0;
-    if (v.typeId() == QMetaType::QString) {
-        double d = 0;
-        if (!parseNumber(v.toString(), d))
-            notValid(v, QStringLiteral("číselná hodnota"), def_.name);
-        return d;
-    }
+    if (v.typeId() == QMetaType::QString)
+        return textNumber(v, QStringLiteral("číselná hodnota"), def_.name);
     return v.toDouble();
 }
 

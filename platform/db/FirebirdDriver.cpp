@@ -14,6 +14,23 @@ QString fbColumnName(const QString& name)
     return quoteIdentifier(name);
 }
 
+// A statement as a derived table whose columns carry the dataset's field names (a derived
+// table needs a name for every column; repeated names get a number). Unnamed: C1, C2, ...
+QString derivedColumns(const FieldDefs& columns, bool named)
+{
+    QStringList names;
+    for (int i = 0; i < columns.size(); ++i) {
+        QString name = named ? columns[i].name : QStringLiteral("C%1").arg(i + 1);
+        if (name.isEmpty())
+            name = QStringLiteral("C%1").arg(i + 1);
+        const QString base = name;
+        for (int n = 2; names.contains(fbColumnName(name)); ++n)
+            name = base + QStringLiteral("_%1").arg(n);
+        names.append(fbColumnName(name));
+    }
+    return names.join(QLatin1Char(','));
+}
+
 // Rows of an executed select. With `keyColumn` the first column is the row's RDB$DB_KEY,
 // hidden from the fields.
 class FbCursor : public RowCursor {
@@ -45,7 +62,7 @@ public:
                 autoInc_.append(fields[i].autoInc);
             }
         for (int i : writable_)
-            columnList_.append(quoteColumn(fields[i].name));
+            columnList_.append(fbColumnName(fields[i].name));
     }
 
     void insert(const QVector<QVariant>& values) override
@@ -98,8 +115,6 @@ public:
     }
 
 private:
-    static QString quoteColumn(const QString& name) { return fbColumnName(name); }
-
     void bind(fb::Statement& st, const QVector<QVariant>& values)
     {
         for (int k = 0; k < writable_.size(); ++k)
@@ -125,33 +140,6 @@ void bindAll(fb::Statement& st, const QVector<QVariant>& first, const QVector<QV
         st.setParam(p++, v);
 }
 
-QString trimmedName(const QVariant& v)
-{
-    QString text = v.toString();
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    text.truncate(end);
-    return text;
-}
-
-// The name as the system tables hold it (see Connection::describeTable).
-QString storedTableName(const QString& tableName)
-{
-    const QString name = tableName.trimmed();
-    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
-        return name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return name.toUpper();
-}
-
-QString statementText(QString sql)
-{
-    sql = sql.trimmed();
-    while (sql.endsWith(QLatin1Char(';')))
-        sql.chop(1);
-    return sql;
-}
-
 } // namespace
 
 FirebirdDriver::FirebirdDriver(const fb::ConnectParams& params) : conn_(std::make_unique<fb::Connection>(params)) {}
@@ -175,15 +163,9 @@ void FirebirdDriver::execute(const QString& sql)
 
 qint64 FirebirdDriver::countRows(const QString& selectSql)
 {
-    QString inner = selectSql.trimmed();
-    while (inner.endsWith(QLatin1Char(';')))
-        inner.chop(1);
-    // A derived table needs a name for every column, expressions included.
-    const qsizetype columns = conn_->prepare(inner)->columns().size();
-    QStringList names;
-    for (qsizetype i = 1; i <= columns; ++i)
-        names << QStringLiteral("C%1").arg(i);
-    auto cursor = openQuery(QStringLiteral("select count(*) from (%1) KV$COUNT (%2)").arg(inner, names.join(QLatin1Char(','))));
+    const QString inner = statementText(selectSql);
+    const FieldDefs columns = conn_->prepare(inner)->columns();
+    auto cursor = openQuery(QStringLiteral("select count(*) from (%1) KV$COUNT (%2)").arg(inner, derivedColumns(columns, false)));
     return cursor->next() ? cursor->value(0).toLongLong() : 0;
 }
 
@@ -237,44 +219,13 @@ FieldDefs FirebirdDriver::describeQuery(const QString& sql, const QVector<QVaria
     return conn_->prepare(statementText(sql))->columns();
 }
 
-namespace {
-
-// A statement as a derived table whose columns carry the dataset's field names (a derived
-// table needs a name for every column; repeated names get a number).
-QString derivedColumns(const FieldDefs& columns, bool named, const FirebirdDriver& driver)
-{
-    QStringList names;
-    for (int i = 0; i < columns.size(); ++i) {
-        QString name = named ? columns[i].name : QStringLiteral("C%1").arg(i + 1);
-        if (name.isEmpty())
-            name = QStringLiteral("C%1").arg(i + 1);
-        const QString base = name;
-        for (int n = 2; names.contains(driver.quoteColumnName(name)); ++n)
-            name = base + QStringLiteral("_%1").arg(n);
-        names.append(driver.quoteColumnName(name));
-    }
-    return names.join(QLatin1Char(','));
-}
-
-QString narrowing(const SelectRequest& r)
-{
-    QString out;
-    if (!r.where.isEmpty())
-        out += QStringLiteral(" where ") + r.where;
-    if (!r.orderBy.isEmpty())
-        out += QStringLiteral(" order by ") + r.orderBy;
-    return out;
-}
-
-} // namespace
-
 std::unique_ptr<RowCursor> FirebirdDriver::openSelect(const SelectRequest& r)
 {
     if (!r.table.isEmpty()) {
         QString sql = QStringLiteral("select ");
         if (r.skip > 0)
             sql += QStringLiteral("skip %1 ").arg(r.skip);
-        sql += QStringLiteral("T.RDB$DB_KEY, T.* from %1 T").arg(quoteTableName(r.table)) + narrowing(r);
+        sql += QStringLiteral("T.RDB$DB_KEY, T.* from %1 T").arg(quoteTableName(r.table)) + r.narrowingSql();
         auto st = prepareOnTable(r.table, sql);
         bindAll(*st, r.whereParams);
         st->execute();
@@ -287,8 +238,8 @@ std::unique_ptr<RowCursor> FirebirdDriver::openSelect(const SelectRequest& r)
         bindAll(*st, r.sqlParams);
     } else {
         const FieldDefs columns = r.columns.isEmpty() ? conn_->prepare(inner)->columns() : r.columns;
-        st = conn_->prepare(QStringLiteral("select * from (%1) KV$Q (%2)").arg(inner, derivedColumns(columns, true, *this))
-                            + narrowing(r));
+        st = conn_->prepare(QStringLiteral("select * from (%1) KV$Q (%2)").arg(inner, derivedColumns(columns, true))
+                            + r.narrowingSql());
         bindAll(*st, r.sqlParams, r.whereParams);
     }
     st->execute();
@@ -308,7 +259,7 @@ qint64 FirebirdDriver::countSelect(const SelectRequest& r)
         const QString inner = statementText(r.sql);
         const FieldDefs columns = r.columns.isEmpty() ? conn_->prepare(inner)->columns() : r.columns;
         st = conn_->prepare(QStringLiteral("select count(*) from (%1) KV$COUNT (%2)")
-                                .arg(inner, derivedColumns(columns, !r.where.isEmpty(), *this))
+                                .arg(inner, derivedColumns(columns, !r.where.isEmpty()))
                             + where);
         bindAll(*st, r.sqlParams, r.whereParams);
     }
@@ -320,41 +271,5 @@ qint64 FirebirdDriver::countSelect(const SelectRequest& r)
 
 IndexDefs FirebirdDriver::describeIndexes(const QString& tableName)
 {
-    describeTable(tableName);
-    static const QString sql = QStringLiteral(
-        "select i.RDB$INDEX_NAME, coalesce(i.RDB$UNIQUE_FLAG, 0), coalesce(i.RDB$INDEX_TYPE, 0), "
-        "i.RDB$EXPRESSION_SOURCE, rc.RDB$CONSTRAINT_TYPE, s.RDB$FIELD_NAME "
-        "from RDB$INDICES i "
-        "left join RDB$RELATION_CONSTRAINTS rc on rc.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
-        "left join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
-        "where i.RDB$RELATION_NAME = ? and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
-        "order by i.RDB$INDEX_ID, s.RDB$FIELD_POSITION");
-    auto st = conn_->prepare(sql);
-    st->setParam(0, storedTableName(tableName));
-    st->execute();
-    IndexDefs defs;
-    while (st->fetch()) {
-        const QString name = trimmedName(st->value(0));
-        if (defs.isEmpty() || defs.last().name != name) {
-            IndexDef def;
-            def.name = name;
-            const QString constraint = trimmedName(st->value(4));
-            if (constraint == QLatin1String("PRIMARY KEY"))
-                def.options |= ixPrimary | ixUnique;
-            if (st->value(1).toInt() != 0 || constraint == QLatin1String("UNIQUE"))
-                def.options |= ixUnique;
-            if (st->value(2).toInt() == 1)
-                def.options |= ixDescending;
-            if (!st->isNull(3)) {
-                def.options |= ixExpression;
-                def.expression = st->value(3).toString().trimmed();
-            }
-            defs.append(def);
-        }
-        if (!st->isNull(5)) {
-            IndexDef& def = defs.last();
-            def.fields += (def.fields.isEmpty() ? QString() : QStringLiteral(";")) + trimmedName(st->value(5));
-        }
-    }
-    return defs;
+    return conn_->describeIndexes(tableName);
 }

@@ -12,6 +12,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace {
 constexpr qint64 chunkBytes = 256 * 1024;
@@ -37,6 +38,18 @@ bool isLevel7(unsigned char version)
 bool isBlank(char c)
 {
     return c == ' ' || c == '\0';
+}
+
+// A fixed-width field's bytes without the blanks that pad them on either side.
+std::string_view unpadded(const char* p, int width)
+{
+    const char* begin = p;
+    const char* end = p + width;
+    while (begin < end && isBlank(*begin))
+        ++begin;
+    while (end > begin && isBlank(end[-1]))
+        --end;
+    return {begin, size_t(end - begin)};
 }
 
 QString typeText(unsigned char type)
@@ -493,15 +506,11 @@ QVariant DbfReader::value(int index)
 
 QVariant DbfReader::numericValue(const Column& c, const char* p) const
 {
-    const char* begin = p;
-    const char* end = p + c.width;
-    while (begin < end && isBlank(*begin))
-        ++begin;
-    while (end > begin && isBlank(end[-1]))
-        --end;
-    if (begin == end || *begin == '*')
+    const std::string_view text = unpadded(p, c.width);
+    if (text.empty() || text.front() == '*')
         return {};   // blank, or '*' for a value too wide for the field
-    const char* digits = *begin == '+' ? begin + 1 : begin;
+    const char* end = text.data() + text.size();
+    const char* digits = text.front() == '+' ? text.data() + 1 : text.data();
     if (c.fieldType == ftInteger) {
         int number = 0;
         const auto [last, error] = std::from_chars(digits, end, number);
@@ -549,14 +558,10 @@ QVariant DbfReader::memoValue(const Column& c, const char* p)
     if (c.width == 4) {
         block = qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(p));
     } else {
-        const char* begin = p;
-        const char* end = p + c.width;
-        while (begin < end && isBlank(*begin))
-            ++begin;
-        while (end > begin && isBlank(end[-1]))
-            --end;
-        if (begin != end) {
-            const auto [last, error] = std::from_chars(begin, end, block);
+        const std::string_view text = unpadded(p, c.width);
+        if (!text.empty()) {
+            const char* end = text.data() + text.size();
+            const auto [last, error] = std::from_chars(text.data(), end, block);
             if (error != std::errc() || last != end)
                 badValue(c, QStringLiteral("memo pointer"), rawText(p, c.width));
         }

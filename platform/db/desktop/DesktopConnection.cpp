@@ -763,10 +763,7 @@ qint64 DesktopConnection::countRows(const QString& selectSql)
             ++n;
         return n;
     }
-    QString inner = selectSql.trimmed();
-    while (inner.endsWith(QLatin1Char(';')))
-        inner.chop(1);
-    SqliteCursor cursor(*d, QStringLiteral("select count(*) from (") + inner + QStringLiteral(")"));
+    SqliteCursor cursor(*d, QStringLiteral("select count(*) from (") + statementText(selectSql) + QStringLiteral(")"));
     return cursor.next() ? cursor.value(0).toLongLong() : 0;
 }
 
@@ -795,28 +792,6 @@ QString DesktopConnection::quoteTableName(const QString& tableName) const
     return isPlainIdentifier(tableName) ? tableName : quoteIdentifier(tableName);
 }
 
-namespace {
-
-QString narrowing(const SelectRequest& r)
-{
-    QString out;
-    if (!r.where.isEmpty())
-        out += QStringLiteral(" where ") + r.where;
-    if (!r.orderBy.isEmpty())
-        out += QStringLiteral(" order by ") + r.orderBy;
-    return out;
-}
-
-QString statementText(QString sql)
-{
-    sql = sql.trimmed();
-    while (sql.endsWith(QLatin1Char(';')))
-        sql.chop(1);
-    return sql;
-}
-
-} // namespace
-
 std::unique_ptr<RowCursor> DesktopConnection::openSelect(const SelectRequest& r)
 {
     std::unique_ptr<RowCursor> cursor;
@@ -827,7 +802,7 @@ std::unique_ptr<RowCursor> DesktopConnection::openSelect(const SelectRequest& r)
             const QString table = quoteTableName(r.table);
             if (d->resolve(r.table).isEmpty())
                 openTable(r.table);   // the error naming the table
-            cursor = std::make_unique<SqliteCursor>(*d, QStringLiteral("select rowid, * from ") + table + narrowing(r),
+            cursor = std::make_unique<SqliteCursor>(*d, QStringLiteral("select rowid, * from ") + table + r.narrowingSql(),
                                                     r.whereParams, true);
         }
     } else if (!r.narrowed() && r.sqlParams.isEmpty()) {
@@ -835,7 +810,7 @@ std::unique_ptr<RowCursor> DesktopConnection::openSelect(const SelectRequest& r)
     } else if (!r.narrowed()) {
         cursor = std::make_unique<SqliteCursor>(*d, r.sql, r.sqlParams);
     } else {
-        cursor = std::make_unique<SqliteCursor>(*d, QStringLiteral("select * from (") + statementText(r.sql) + QStringLiteral(")") + narrowing(r),
+        cursor = std::make_unique<SqliteCursor>(*d, QStringLiteral("select * from (") + statementText(r.sql) + QStringLiteral(")") + r.narrowingSql(),
                                                 r.sqlParams + r.whereParams);
     }
     skipRows(*cursor, r.skip);

@@ -1,5 +1,6 @@
 #include "platform/db/desktop/ParadoxReader.h"
 #include "platform/db/ValueText.h"
+#include "platform/db/desktop/DbfFiles.h"
 
 #include "platform/Exception.h"
 
@@ -377,23 +378,9 @@ void ParadoxReader::openBlobFile()
     if (std::none_of(rawTypes_.cbegin(), rawTypes_.cend(), isBlobColumn))
         return;
     const QFileInfo table(path_);
-    const QDir dir = table.absoluteDir();
-    const QString wanted = table.completeBaseName() + QStringLiteral(".MB");
-    QString name;
-    for (const QString& candidate : {table.completeBaseName() + QStringLiteral(".mb"), wanted})
-        if (QFileInfo(dir.filePath(candidate)).isFile())
-            name = candidate;
-    if (name.isEmpty()) {
-        const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& entry : entries)
-            if (entry.compare(wanted, Qt::CaseInsensitive) == 0) {
-                name = entry;
-                break;
-            }
-    }
-    if (name.isEmpty())
+    blobPath_ = findFileIgnoringCase(table.absolutePath(), table.completeBaseName() + QStringLiteral(".MB"));
+    if (blobPath_.isEmpty())
         return;
-    blobPath_ = dir.filePath(name);
     blobFile_.setFileName(blobPath_);
     if (!blobFile_.open(QIODevice::ReadOnly))
         blobError_ = blobFile_.errorString();

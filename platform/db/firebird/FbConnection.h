@@ -63,6 +63,10 @@ public:
     // without quotes is upper-cased as SQL does ("cenik" finds CENIK); a name in double
     // quotes is matched exactly ("\"Ceník\"").
     FieldDefs describeTable(const QString& tableName);
+    // Active indexes of a table in the order they were made (the table's name as for
+    // describeTable); a primary key or unique constraint's index is primary or unique, a
+    // descending one descending, a computed one an expression index without fields.
+    IndexDefs describeIndexes(const QString& tableName);
 
     struct Impl;
     Impl* impl() const { return d.get(); }

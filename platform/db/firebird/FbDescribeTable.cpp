@@ -1,4 +1,4 @@
-// Columns of a table as the system tables describe them.
+// Columns and indexes of a table as the system tables describe them.
 
 #include "platform/Exception.h"
 #include "platform/db/firebird/FbConnection.h"
@@ -61,6 +61,47 @@ FieldDefs Connection::describeTable(const QString& tableName)
         throw EDatabaseError(QStringLiteral("Table \"%1\" does not exist in database %2")
                                  .arg(tableName.trimmed(), params().database));
     return fields;
+}
+
+IndexDefs Connection::describeIndexes(const QString& tableName)
+{
+    describeTable(tableName);
+    static const QString sql = QStringLiteral(
+        "select i.RDB$INDEX_NAME, coalesce(i.RDB$UNIQUE_FLAG, 0), coalesce(i.RDB$INDEX_TYPE, 0), "
+        "i.RDB$EXPRESSION_SOURCE, rc.RDB$CONSTRAINT_TYPE, s.RDB$FIELD_NAME "
+        "from RDB$INDICES i "
+        "left join RDB$RELATION_CONSTRAINTS rc on rc.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+        "left join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+        "where i.RDB$RELATION_NAME = ? and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
+        "order by i.RDB$INDEX_ID, s.RDB$FIELD_POSITION");
+    auto st = prepare(sql);
+    st->setParam(0, storedName(tableName));
+    st->execute();
+    IndexDefs defs;
+    while (st->fetch()) {
+        const QString name = withoutTrailingBlanks(st->value(0).toString());
+        if (defs.isEmpty() || defs.last().name != name) {
+            IndexDef def;
+            def.name = name;
+            const QString constraint = withoutTrailingBlanks(st->value(4).toString());
+            if (constraint == QLatin1String("PRIMARY KEY"))
+                def.options |= ixPrimary | ixUnique;
+            if (st->value(1).toInt() != 0 || constraint == QLatin1String("UNIQUE"))
+                def.options |= ixUnique;
+            if (st->value(2).toInt() == 1)
+                def.options |= ixDescending;
+            if (!st->isNull(3)) {
+                def.options |= ixExpression;
+                def.expression = st->value(3).toString().trimmed();
+            }
+            defs.append(def);
+        }
+        if (!st->isNull(5)) {
+            IndexDef& def = defs.last();
+            def.fields += (def.fields.isEmpty() ? QString() : QStringLiteral(";")) + withoutTrailingBlanks(st->value(5).toString());
+        }
+    }
+    return defs;
 }
 
 } // namespace fb
