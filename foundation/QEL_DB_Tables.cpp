@@ -73,8 +73,8 @@ std::unique_ptr<SettingsStore> configStore(TQELConfigManager* Config)
 // ---------------------------------------------------------------------------------------
 // TQELDataSetCore
 
-TQELDataSetCore::TQELDataSetCore(DataSet* Self, TParamsDataSet* Params)
-    : FSelf(Self), FFilter(new TFilterParams(Params)), FSort(new TSortParams(Params))
+TQELDataSetCore::TQELDataSetCore(QObject* Object, DataSet* Self)
+    : FObject(Object), FSelf(Self), FFilter(new TFilterParams(this)), FSort(new TSortParams(this))
 {
 }
 
@@ -84,21 +84,32 @@ TQELDataSetCore::~TQELDataSetCore()
     delete FFilter;
 }
 
-void TQELDataSetCore::SetConfigWatched(QObject* Self, TQELConfigManager* Value)
+void TQELDataSetCore::SetConfig(TQELConfigManager* Value)
 {
     if (Value == FConfig)
         return;
     if (FConfig)
-        QObject::disconnect(FConfig, nullptr, Self, nullptr);
-    SetConfigValue(Value, FLoading);
+        QObject::disconnect(FConfig, nullptr, FObject, nullptr);
+    if (!Value && !FLoading)
+        FUseConfig = false;
+    FConfig = Value;
     if (Value)
-        QObject::connect(Value, &QObject::destroyed, Self, [this] {
+        QObject::connect(Value, &QObject::destroyed, FObject, [this] {
             FConfig = nullptr;
             FUseConfig = false;
         });
 }
 
-void TQELDataSetCore::SetOrderFieldsValue(bool Value)
+void TQELDataSetCore::SetUseConfig(bool Value)
+{
+    if (Value == FUseConfig)
+        return;
+    if (Value && !FLoading && !FConfig)
+        throw Exception(kNoConfig);
+    FUseConfig = Value;
+}
+
+void TQELDataSetCore::SetOrderFields(bool Value)
 {
     if (Value == FOrderFields)
         return;
@@ -159,25 +170,7 @@ void TQELDataSetCore::SaveLists(IniStore* IniFile, const QString& Ident, bool Tr
     }
 }
 
-void TQELDataSetCore::SetConfigValue(TQELConfigManager* Value, bool Loading)
-{
-    if (Value == FConfig)
-        return;
-    if (!Value && !Loading)
-        FUseConfig = false;
-    FConfig = Value;
-}
-
-void TQELDataSetCore::SetUseConfigValue(bool Value, bool Loading)
-{
-    if (Value == FUseConfig)
-        return;
-    if (Value && !Loading && !FConfig)
-        throw Exception(kNoConfig);
-    FUseConfig = Value;
-}
-
-void TQELDataSetCore::CountedOpen()
+void TQELDataSetCore::OpenCounted()
 {
     if (FOpenCount == 0)
         FSelf->open();
@@ -186,12 +179,29 @@ void TQELDataSetCore::CountedOpen()
         OnAfterCountedOpen(FSelf, FOpenCount);
 }
 
-void TQELDataSetCore::CountedClose()
+void TQELDataSetCore::CloseCounted()
 {
     if (FOpenCount > 0)
         --FOpenCount;
     if (FOpenCount == 0)
         FSelf->close();
+}
+
+void TQELDataSetCore::EndLoading()
+{
+    FLoading = false;
+    if (QObject* owner = FObject->parent())
+        FOwnerName = owner->objectName();
+}
+
+bool TQELDataSetCore::RestoreDesignOrder()
+{
+    if (!FSelf->active())
+        return false;
+    for (int i = 0; i < FDesignFields.size(); ++i)
+        if (Field* f = FSelf->findField(FDesignFields[i]))
+            f->setIndex(i);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -225,24 +235,7 @@ void TQELTable::Loaded()
         LoadUserLists(nullptr);
         ApplyParams();
     }
-    FLoading = false;
-    if (QObject* owner = parent())
-        FOwnerName = owner->objectName();
-}
-
-void TQELTable::SetConfig(TQELConfigManager* Value)
-{
-    SetConfigWatched(this, Value);
-}
-
-void TQELTable::SetUseConfig(bool Value)
-{
-    SetUseConfigValue(Value, FLoading);
-}
-
-void TQELTable::SetOrderFields(bool Value)
-{
-    SetOrderFieldsValue(Value);
+    EndLoading();
 }
 
 void TQELTable::SetTableName(const QString& Value)
@@ -265,16 +258,6 @@ void TQELTable::SetIndexName(const QString& Value)
 void TQELTable::setIndexFieldNames(const QString&)
 {
     throw Exception(kReadOnly);
-}
-
-void TQELTable::OpenCounted()
-{
-    CountedOpen();
-}
-
-void TQELTable::CloseCounted()
-{
-    CountedClose();
 }
 
 void TQELTable::SetUserList(QStringList& List, const QStringList& NewItems)
@@ -440,12 +423,7 @@ void TQELTable::SaveUserLists(IniStore* IniFile)
 
 void TQELTable::ReorderFields(bool ByIndex)
 {
-    if (!active())
-        return;
-    for (int i = 0; i < FDesignFields.size(); ++i)
-        if (Field* f = findField(FDesignFields[i]))
-            f->setIndex(i);
-    if (!ByIndex)
+    if (!RestoreDesignOrder() || !ByIndex)
         return;
     const QStringList order = indexFieldList();
     for (int i = 0; i < order.size(); ++i)
@@ -530,24 +508,7 @@ void TQELQuery::Loaded()
         LoadUserLists(nullptr);
         ApplyParams();
     }
-    FLoading = false;
-    if (QObject* owner = parent())
-        FOwnerName = owner->objectName();
-}
-
-void TQELQuery::SetConfig(TQELConfigManager* Value)
-{
-    SetConfigWatched(this, Value);
-}
-
-void TQELQuery::SetUseConfig(bool Value)
-{
-    SetUseConfigValue(Value, FLoading);
-}
-
-void TQELQuery::SetOrderFields(bool Value)
-{
-    SetOrderFieldsValue(Value);
+    EndLoading();
 }
 
 void TQELQuery::SetSQL(const QStringList& Value)
@@ -574,16 +535,6 @@ void TQELQuery::setFilterOptions(int Options)
 void TQELQuery::SetFilterOptions(TFilterOptions Options)
 {
     setFilterOptions(Options.toInt());
-}
-
-void TQELQuery::OpenCounted()
-{
-    CountedOpen();
-}
-
-void TQELQuery::CloseCounted()
-{
-    CountedClose();
 }
 
 void TQELQuery::SetUserList(QStringList& List, const QStringList& NewItems)
@@ -754,12 +705,7 @@ void TQELQuery::SaveUserLists(IniStore* IniFile)
 
 void TQELQuery::ReorderFields(bool ByOrder)
 {
-    if (!active())
-        return;
-    for (int i = 0; i < FDesignFields.size(); ++i)
-        if (Field* f = findField(FDesignFields[i]))
-            f->setIndex(i);
-    if (!ByOrder)
+    if (!RestoreDesignOrder() || !ByOrder)
         return;
     QStringList order;
     GetOrderByFields(this, order);

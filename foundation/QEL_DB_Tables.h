@@ -45,38 +45,69 @@ struct TMessage {
 constexpr quint32 QM_COUNTEDOPEN = 0xB000;
 constexpr quint32 QM_OPENCOUNT = 0xB001;
 
-// What the table and the query share: the published settings, the open counter and the
-// user lists kept between runs.
-class TQELDataSetCore {
+// What the table and the query share: the published settings, the open counter, the user
+// lists kept between runs, and what the parameter objects and counted opening call.
+class TQELDataSetCore : public TCountedDataSet, public TParamsDataSet {
 public:
     QString AliasName;
     bool SaveDataSet = false;
     bool SaveAsDataSetName = false;
     TOnAfterCountedOpen OnAfterCountedOpen;
 
+    TFilterParams* GetFilter() const { return FFilter; }
+    TSortParams* GetSort() const { return FSort; }
+    QString GetAliasName() const { return AliasName.isEmpty() ? FObject->objectName() : AliasName; }
+    void SetAliasName(const QString& Value) { AliasName = Value; }
+    TQELConfigManager* GetConfig() const { return FConfig; }
+    // The manager, forgotten (with UseConfig) when it is destroyed.
+    void SetConfig(TQELConfigManager* Value);
+    bool GetUseConfig() const { return FUseConfig; }
+    void SetUseConfig(bool Value);
+    bool GetOrderFields() const { return FOrderFields; }
+    // Reorders at once unless the owner form is loading.
+    void SetOrderFields(bool Value);
+    const QStringList& DesignFields() const { return FDesignFields; }
+    QString OwnerName() const { return FOwnerName; }
+
+    void BeginLoading() { FLoading = true; }
+
+    // TCountedDataSet
+    int OpenCount() const override { return FOpenCount; }
+    void OpenCounted() override;
+    void CloseCounted() override;
+    bool IsDestroying() const override { return FDestroying; }
+
+    // TParamsDataSet
+    bool IsLoading() const override { return FLoading; }
+    bool IsOpen() const override { return FSelf->active(); }
+    void Open() override { FSelf->open(); }
+    void Close() override { FSelf->close(); }
+    void DisableControls() override { FSelf->disableControls(); }
+    void EnableControls() override { FSelf->enableControls(); }
+
 protected:
-    TQELDataSetCore(DataSet* Self, TParamsDataSet* Params);
-    virtual ~TQELDataSetCore();
+    // Object and Self: the dataset itself, as QObject and as DataSet.
+    TQELDataSetCore(QObject* Object, DataSet* Self);
+    ~TQELDataSetCore() override;
 
     // Sections OwnerName + "\Filter" / "\Sort", the ident given, items joined with ",".
     // Reading splits at the commas between items (not inside quotes or parentheses).
     void LoadLists(IniStore* IniFile, const QString& Ident);
     // Query: TrimAndDelete false (an empty list is written, nothing trimmed).
     void SaveLists(IniStore* IniFile, const QString& Ident, bool TrimAndDelete);
-    void SetConfigValue(TQELConfigManager* Value, bool Loading);
-    void SetUseConfigValue(bool Value, bool Loading);
-    // The Config property: the manager, forgotten (with UseConfig) when it is destroyed.
-    void SetConfigWatched(QObject* Self, TQELConfigManager* Value);
-    // The OrderFields property: reorders at once unless the owner form is loading.
-    void SetOrderFieldsValue(bool Value);
+    // The end of form loading: setters act at once again, the owner's name is taken.
+    void EndLoading();
     // Fields in design order; with ByKey the order's (or index's) fields first.
     virtual void ReorderFields(bool ByKey) = 0;
+    // Puts the fields back in design order; false (nothing done) while closed.
+    bool RestoreDesignOrder();
     // The field names in the order the database gives them.
     void ReadDesignFields();
-    void CountedOpen();
-    void CountedClose();
-    QString AliasOr(const QString& Name) const { return AliasName.isEmpty() ? Name : AliasName; }
+    // Writers of the Filtered and FilterOptions properties.
+    void SetFilteredProp(bool Value) { FSelf->setFiltered(Value); }
+    void SetFilterOptionsProp(int Value) { FSelf->setFilterOptions(Value); }
 
+    QObject* FObject;
     DataSet* FSelf;
     TFilterParams* FFilter;
     TSortParams* FSort;
@@ -90,7 +121,7 @@ protected:
     bool FDestroying = false;
 };
 
-class TQELTable : public QObject, public Table, public TCountedDataSet, public TParamsDataSet, public TQELDataSetCore {
+class TQELTable : public QObject, public Table, public TQELDataSetCore {
     Q_OBJECT
     Q_PROPERTY(QString AliasName READ GetAliasName WRITE SetAliasName)
     Q_PROPERTY(TQELConfigManager* Config READ GetConfig WRITE SetConfig)
@@ -114,16 +145,6 @@ public:
     // Name prefix of server views that need no unique field ("VIEW_").
     QString ViewPrefix;
 
-    TFilterParams* GetFilter() const { return FFilter; }
-    TSortParams* GetSort() const { return FSort; }
-    QString GetAliasName() const { return AliasOr(objectName()); }
-    void SetAliasName(const QString& Value) { AliasName = Value; }
-    TQELConfigManager* GetConfig() const { return FConfig; }
-    void SetConfig(TQELConfigManager* Value);
-    bool GetUseConfig() const { return FUseConfig; }
-    void SetUseConfig(bool Value);
-    bool GetOrderFields() const { return FOrderFields; }
-    void SetOrderFields(bool Value);
     QString GetTableName() const { return tableName(); }
     // Also rereads the design order of the fields when it was taken.
     void SetTableName(const QString& Value);
@@ -131,27 +152,12 @@ public:
     // The published index field list: "Read-only property" (ApplyParams and ClearSort set it).
     void setIndexFieldNames(const QString& Value) override;
     void SetIndexFieldNames(const QString& Value) { setIndexFieldNames(Value); }
-    const QStringList& DesignFields() const { return FDesignFields; }
-    QString OwnerName() const { return FOwnerName; }
     hDBICur SharedHandle() const { return FSharedHandle; }
 
-    void BeginLoading() { FLoading = true; }
     void Loaded();
-
-    // TCountedDataSet
-    int OpenCount() const override { return FOpenCount; }
-    void OpenCounted() override;
-    void CloseCounted() override;
-    bool IsDestroying() const override { return FDestroying; }
 
     // TParamsDataSet
     bool IsQuery() const override { return false; }
-    bool IsLoading() const override { return FLoading; }
-    bool IsOpen() const override { return active(); }
-    void Open() override { open(); }
-    void Close() override { close(); }
-    void DisableControls() override { disableControls(); }
-    void EnableControls() override { enableControls(); }
     void SetUserList(QStringList& List, const QStringList& NewItems) override;
     void ApplyParams() override;
     void ClearFilter() override;
@@ -172,15 +178,13 @@ protected:
     void afterClose() override;
 
 private:
-    void SetFilteredProp(bool Value) { setFiltered(Value); }
-    void SetFilterOptionsProp(int Value) { setFilterOptions(Value); }
     void AddUniqueField(QString& SortText) const;
 
     hDBICur FSharedHandle = nullptr;
     bool FOwnsSharedHandle = false;
 };
 
-class TQELQuery : public QObject, public Query, public TCountedDataSet, public TParamsDataSet, public TQELDataSetCore {
+class TQELQuery : public QObject, public Query, public TQELDataSetCore {
     Q_OBJECT
     Q_PROPERTY(QString AliasName READ GetAliasName WRITE SetAliasName)
     Q_PROPERTY(TQELConfigManager* Config READ GetConfig WRITE SetConfig)
@@ -198,40 +202,17 @@ public:
     explicit TQELQuery(QObject* Owner = nullptr, Session* session = nullptr);
     ~TQELQuery() override;
 
-    TFilterParams* GetFilter() const { return FFilter; }
-    TSortParams* GetSort() const { return FSort; }
-    QString GetAliasName() const { return AliasOr(objectName()); }
-    void SetAliasName(const QString& Value) { AliasName = Value; }
-    TQELConfigManager* GetConfig() const { return FConfig; }
-    void SetConfig(TQELConfigManager* Value);
-    bool GetUseConfig() const { return FUseConfig; }
-    void SetUseConfig(bool Value);
-    bool GetOrderFields() const { return FOrderFields; }
-    void SetOrderFields(bool Value);
     QStringList GetSQL() const { return sql(); }
     // A different text closes the query and replaces the lines.
     void SetSQL(const QStringList& Value);
     // The published switch: "Read-only property" (the query never uses the engine filter).
     void setFiltered(bool Value) override;
     void setFilterOptions(int Options) override;
-    const QStringList& DesignFields() const { return FDesignFields; }
-    QString OwnerName() const { return FOwnerName; }
 
-    void BeginLoading() { FLoading = true; }
     void Loaded();
 
-    int OpenCount() const override { return FOpenCount; }
-    void OpenCounted() override;
-    void CloseCounted() override;
-    bool IsDestroying() const override { return FDestroying; }
-
+    // TParamsDataSet
     bool IsQuery() const override { return true; }
-    bool IsLoading() const override { return FLoading; }
-    bool IsOpen() const override { return active(); }
-    void Open() override { open(); }
-    void Close() override { close(); }
-    void DisableControls() override { disableControls(); }
-    void EnableControls() override { enableControls(); }
     void SetUserList(QStringList& List, const QStringList& NewItems) override;
     void ApplyParams() override;
     void RemoveWhereClause() override;
@@ -254,7 +235,5 @@ protected:
     void afterClose() override;
 
 private:
-    void SetFilteredProp(bool Value) { setFiltered(Value); }
-    void SetFilterOptionsProp(int Value) { setFilterOptions(Value); }
     QString Ident() const;
 };

@@ -1,33 +1,10 @@
 #include "foundation/QEL_DB_Tables_Params.h"
 
+#include "foundation/QEL_DB_Tables_BusyCursor.h"
 #include "foundation/QEL_String_Utilities.h"
 #include "platform/Exception.h"
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
-
 namespace {
-
-// The hourglass while a dataset reapplies its parameters.
-class BusyCursor {
-public:
-    BusyCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (on_)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    }
-    ~BusyCursor()
-    {
-        if (on_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-private:
-    bool on_;
-};
 
 bool sameItem(const QString& a, const QString& b)
 {
@@ -77,7 +54,7 @@ void TDataSetParams::SetActive(bool Value)
         // A closed query picks the change up when it opens.
         if (!FDataSet->IsOpen())
             return;
-        BusyCursor busy;
+        TBusyCursor busy;
         FDataSet->DisableControls();
         try {
             if (Value) {
@@ -96,7 +73,7 @@ void TDataSetParams::SetActive(bool Value)
         return;
     }
 
-    BusyCursor busy;
+    TBusyCursor busy;
     try {
         if (!Value)
             RemoveFromDataSet();
@@ -193,7 +170,7 @@ void TSortParams::SetExtendedIndex(TExtendedIndex Value)
         throw Exception(QStringLiteral("Property UniqueField is empty"));
     FExtendedIndex = Value;
     Changed = true;
-    BusyCursor busy;
+    TBusyCursor busy;
     FDataSet->ApplyParams();
 }
 
@@ -208,7 +185,7 @@ void TSortParams::SetUniqueField(const QString& Value)
     if (loading)
         return;
     Changed = true;
-    BusyCursor busy;
+    TBusyCursor busy;
     FDataSet->ApplyParams();
 }
 

@@ -58,7 +58,7 @@ qsizetype findQualified(const QStringList& words, const QString& name)
     return -1;
 }
 
-// Lower-cased SQL text of a query, its lines joined with a blank.
+// The SQL text of a query, its lines joined with a blank.
 QString joinedSql(const Query& query)
 {
     return query.sql().join(u' ');

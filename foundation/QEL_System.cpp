@@ -1,6 +1,7 @@
 #include "foundation/QEL_System.h"
 
 #include "foundation/QEL_String_Utilities.h"
+#include "foundation/QEL_System_Utilities.h"
 #include "platform/Exception.h"
 
 #include <QCoreApplication>
@@ -39,17 +40,6 @@ QString changeExtension(const QString& fileName, const QString& extension)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
     return (dot > 0 ? fileName.left(dot) : fileName) + extension;
-}
-
-std::optional<QMetaProperty> propertyOf(const QObject* object, const QString& name)
-{
-    const QMetaObject* meta = object->metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty p = meta->property(i);
-        if (QString::compare(QLatin1String(p.name()), name, Qt::CaseInsensitive) == 0)
-            return p;
-    }
-    return std::nullopt;
 }
 
 // Closes the store when a save or restore ends, also by an exception.
@@ -343,7 +333,7 @@ void TQELConfigManager::SaveConfigData()
         QObject* object = FStoredObjects.at(i);
         if (!object)
             continue;
-        const auto p = propertyOf(object, FStoredProps.at(i).section(u'.', 1));
+        const auto p = FindPropByName(object, FStoredProps.at(i).section(u'.', 1));
         if (!p || !p->isReadable())
             continue;
         FStore->writeString(section, FStoredProps.at(i), propertyText(p->read(object)));
@@ -361,7 +351,7 @@ void TQELConfigManager::RestoreConfigData()
             QObject* object = FStoredObjects.at(i);
             if (!object || !FStore->valueExists(section, FStoredProps.at(i)))
                 continue;
-            const auto p = propertyOf(object, FStoredProps.at(i).section(u'.', 1));
+            const auto p = FindPropByName(object, FStoredProps.at(i).section(u'.', 1));
             if (!p || !p->isWritable())
                 continue;
             p->write(object, propertyValue(*p, FStore->readString(section, FStoredProps.at(i), QString())));

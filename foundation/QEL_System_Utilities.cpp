@@ -158,20 +158,20 @@ long double RoundMoney(unsigned char Style, unsigned char Step, double& Differen
 // ---------------------------------------------------------------------------------------
 // Properties by name
 
-namespace {
-
-std::optional<QMetaProperty> findProperty(const QObject* instance, const QString& name)
+std::optional<QMetaProperty> FindPropByName(const QObject* Instance, const QString& PropName)
 {
-    if (!instance || name.isEmpty())
+    if (!Instance || PropName.isEmpty())
         return std::nullopt;
-    const QMetaObject* meta = instance->metaObject();
+    const QMetaObject* meta = Instance->metaObject();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         const QMetaProperty p = meta->property(i);
-        if (QString::compare(QLatin1String(p.name()), name, Qt::CaseInsensitive) == 0)
+        if (QString::compare(QLatin1String(p.name()), PropName, Qt::CaseInsensitive) == 0)
             return p;
     }
     return std::nullopt;
 }
+
+namespace {
 
 bool isOrdinal(const QMetaProperty& p)
 {
@@ -211,7 +211,7 @@ qint64 ordinalValue(const QMetaProperty& p, const QVariant& v)
 
 TNotifyEvent GetMethodPropByName(QObject* Instance, const QString& PropName)
 {
-    const auto p = findProperty(Instance, PropName);
+    const auto p = FindPropByName(Instance, PropName);
     if (!p || p->metaType() != QMetaType::fromType<TNotifyEvent>())
         return {};
     return p->read(Instance).value<TNotifyEvent>();
@@ -219,7 +219,7 @@ TNotifyEvent GetMethodPropByName(QObject* Instance, const QString& PropName)
 
 void SetMethodPropByName(QObject* Instance, const QString& PropName, const TNotifyEvent& Method)
 {
-    const auto p = findProperty(Instance, PropName);
+    const auto p = FindPropByName(Instance, PropName);
     if (!p || !p->isWritable() || p->metaType() != QMetaType::fromType<TNotifyEvent>())
         return;
     p->write(Instance, QVariant::fromValue(Method));
@@ -227,7 +227,7 @@ void SetMethodPropByName(QObject* Instance, const QString& PropName, const TNoti
 
 QObject* GetObjectPropByName(QObject* Instance, const QString& PropName)
 {
-    const auto p = findProperty(Instance, PropName);
+    const auto p = FindPropByName(Instance, PropName);
     if (!p || !(p->metaType().flags() & QMetaType::PointerToQObject))
         return nullptr;
     return p->read(Instance).value<QObject*>();
@@ -235,7 +235,7 @@ QObject* GetObjectPropByName(QObject* Instance, const QString& PropName)
 
 QString GetStrPropByName(QObject* Instance, const QString& PropName)
 {
-    const auto p = findProperty(Instance, PropName);
+    const auto p = FindPropByName(Instance, PropName);
     if (!p || p->metaType().id() != QMetaType::QString)
         return {};
     return p->read(Instance).toString();
@@ -243,7 +243,7 @@ QString GetStrPropByName(QObject* Instance, const QString& PropName)
 
 void SetOrdPropByName(QObject* Instance, const QString& PropName, qint64 Value)
 {
-    const auto p = findProperty(Instance, PropName);
+    const auto p = FindPropByName(Instance, PropName);
     if (!p || !p->isWritable() || !isOrdinal(*p))
         return;
     if (ordinalValue(*p, p->read(Instance)) == Value)

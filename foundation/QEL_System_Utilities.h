@@ -6,11 +6,13 @@
 // matched case-insensitively. A name that no such property bears gives the empty result or
 // no effect, never an error. Events are properties of type TNotifyEvent.
 
+#include <QMetaProperty>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // An event handler taking the sender; empty when none is assigned.
 using TNotifyEvent = std::function<void(QObject* Sender)>;
@@ -24,6 +26,8 @@ Q_DECLARE_METATYPE(TNotifyEvent)
 // as its absolute value mirrored ("up" is towards zero).
 long double RoundMoney(unsigned char Style, unsigned char Step, double& Difference, long double Value);
 
+// The published property PropName of Instance; none for no instance or no such property.
+std::optional<QMetaProperty> FindPropByName(const QObject* Instance, const QString& PropName);
 // The event held by a published event property; empty for no instance or no such property.
 TNotifyEvent GetMethodPropByName(QObject* Instance, const QString& PropName);
 // Writes an event property; nothing for no instance or no such property.
