@@ -85,8 +85,12 @@ void TToSQL::CopyDateColumn(const QStringList& Columns, Field* DestField, DataSe
     int& column = CallbackColumns[index];
     const QString& name = DestField->fieldName();
     if (column == kUnknownColumn) {
-        const Field* source = Columns.contains(name, Qt::CaseSensitive) ? Source->findField(name) : nullptr;
-        column = source ? source->index() : Columns.contains(name, Qt::CaseSensitive) ? kMissingColumn : kOtherColumn;
+        if (!Columns.contains(name, Qt::CaseSensitive))
+            column = kOtherColumn;
+        else if (const Field* source = Source->findField(name))
+            column = source->index();
+        else
+            column = kMissingColumn;
     }
     if (column == kOtherColumn) {
         Handled = false;
@@ -95,11 +99,11 @@ void TToSQL::CopyDateColumn(const QStringList& Columns, Field* DestField, DataSe
     Handled = true;
     try {
         const Field& source = column == kMissingColumn ? Source->fieldByName(name) : *Source->field(column);
-        (void)source.asString();   // a value that cannot be read fails here
         DestField->setValue(source.value());
     } catch (const std::exception&) {
-        // The column stays empty. The patient step says so once per column, not once per
-        // row: a column the old table lacks would otherwise ask for one click per patient.
+        // A column the source lacks, or a value the destination cannot take: the column stays
+        // empty. The patient step says so once per column, not once per row: a column the old
+        // table lacks would otherwise ask for one click per patient.
         if (Report && !ReportedColumns.contains(name)) {
             ReportedColumns.insert(name);
             MessageService::show({QMessageBox::NoIcon, {}, name, QMessageBox::Ok, QMessageBox::Ok});

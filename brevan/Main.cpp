@@ -3,16 +3,15 @@
 #include "brevan/FileCopyAnimation.h"
 #include "brevan/KelvorToSQL.h"
 #include "import/KV_Const.h"
+#include "import/Qel_Import_LogFile.h"
 #include "import/Results.h"
 #include "platform/Exception.h"
-#include "platform/text/CodePage.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SettingsStore.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -60,19 +59,12 @@ QString OneLine(QString Text)
     return Text;
 }
 
-// Adds lines to the log the job left in the current directory (Windows-1250, CR LF).
+// Adds lines to the log the job left in the current directory.
 void AppendToImportLog(const QStringList& Lines)
 {
-    const QString path = QDir::current().absoluteFilePath(kImportLog);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw EInOutError(QStringLiteral("Do souboru %1 nelze zapisovat: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    for (const QString& line : Lines) {
-        QByteArray bytes = CodePage::windows1250().encode(line);
-        bytes.append("\r\n", 2);
-        if (file.write(bytes) != bytes.size())
-            throw EInOutError(QStringLiteral("Do souboru %1 nelze zapisovat: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+    TImportLogFile log(kImportLog, TImportLogFile::omAppend);
+    for (const QString& line : Lines)
+        log.WriteLine(line);
 }
 
 QString ShortStatement(const QString& Statement)

@@ -5,10 +5,22 @@
 
 #include <QDir>
 
-TImportLogFile::TImportLogFile(const QString& FileName) : Path(QDir::current().absoluteFilePath(FileName)), File(Path)
+namespace {
+EInOutError WriteError(const QString& Path, const QFile& File)
 {
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return EInOutError(QStringLiteral("Do souboru %1 nelze zapisovat: %2").arg(QDir::toNativeSeparators(Path), File.errorString()));
+}
+} // namespace
+
+TImportLogFile::TImportLogFile(const QString& FileName, TOpenMode Mode)
+    : Path(QDir::current().absoluteFilePath(FileName)), File(Path)
+{
+    if (Mode == omAppend) {
+        if (!File.open(QIODevice::WriteOnly | QIODevice::Append))
+            throw WriteError(Path, File);
+    } else if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         throw EInOutError(QStringLiteral("Soubor %1 nelze vytvořit: %2").arg(QDir::toNativeSeparators(Path), File.errorString()));
+    }
 }
 
 TImportLogFile::~TImportLogFile()
@@ -21,7 +33,7 @@ void TImportLogFile::WriteLine(const QString& Line)
     QByteArray bytes = CodePage::windows1250().encode(Line);
     bytes.append("\r\n", 2);
     if (!File.isOpen() || File.write(bytes) != bytes.size() || !File.flush())
-        throw EInOutError(QStringLiteral("Do souboru %1 nelze zapisovat: %2").arg(QDir::toNativeSeparators(Path), File.errorString()));
+        throw WriteError(Path, File);
 }
 
 void TImportLogFile::Close()

@@ -8,9 +8,13 @@
 
 class TImportLogFile {
 public:
-    // Creates the file (or empties an existing one). A relative name lies in the process's
-    // current directory at this moment. Raises EInOutError naming the file.
-    explicit TImportLogFile(const QString& FileName);
+    enum TOpenMode {
+        omCreate,   // a new log: creates the file or empties an existing one
+        omAppend,   // adds lines after those of a log written before (creates it when missing)
+    };
+    // Opens the file. A relative name lies in the process's current directory at this moment.
+    // Raises EInOutError naming the file.
+    explicit TImportLogFile(const QString& FileName, TOpenMode Mode = omCreate);
     ~TImportLogFile();
     TImportLogFile(const TImportLogFile&) = delete;
     TImportLogFile& operator=(const TImportLogFile&) = delete;

@@ -121,7 +121,7 @@ void TImportTable::SkipRow(bool Logged)
     SkipLogged = Logged;
 }
 
-void TImportTable::Prepare()
+void TImportTable::Prepare(const QString& ExcludedFields)
 {
     try {
         SkipPending = false;
@@ -136,25 +136,19 @@ void TImportTable::Prepare()
         if (!SourceDataSet_)
             return;
 
+        // The excluded names: pieces between commas, unchanged.
+        const QStringList excludedNames = ExcludedFields.isEmpty() ? QStringList() : ExcludedFields.split(QLatin1Char(','));
         const int fieldCount = DestTable_.active() ? DestTable_.fieldCount() : 0;
         FieldSlots.assign(size_t(fieldCount), TFieldSlot{});
-        SourceColumns.clear();
-        SourceColumns.reserve(size_t(fieldCount));
         for (int i = 0; i < fieldCount; ++i) {
             const QString& destName = DestTable_.field(i)->fieldName();
+            TFieldSlot& slot = FieldSlots[size_t(i)];
             QString sourceName = Mapping.isEmpty() ? QString() : MappingValue(Mapping, destName);
             if (sourceName.isEmpty())
                 sourceName = destName;
-            int column = -1;
-            for (int k = 0; k < SourceDataSet_->fieldCount(); ++k) {
-                if (SourceDataSet_->field(k)->fieldName().compare(sourceName, Qt::CaseInsensitive) == 0) {
-                    column = k;
-                    break;
-                }
-            }
-            SourceColumns.push_back(column);
-
-            TFieldSlot& slot = FieldSlots[size_t(i)];
+            if (const Field* source = SourceDataSet_->findField(sourceName))
+                slot.SourceColumn = source->fieldNo() - 1;
+            slot.Excluded = excludedNames.contains(destName, Qt::CaseInsensitive);
             const int d = Defaults.IndexOf(destName);
             if (d >= 0) {
                 const QVariant value = Defaults.GetValue(d);
@@ -174,9 +168,7 @@ void TImportTable::Prepare()
 
 void TImportTable::Unprepare()
 {
-    if (DestKind == dkTable)
-        FieldSlots.clear();
-    SourceColumns.clear();
+    FieldSlots.clear();
     DestTable_.close();
     SourceQuery.close();
     SourceTable.close();
@@ -212,7 +204,7 @@ QString TImportTable::RecordText() const
     return text;
 }
 
-void TImportTable::CopyRows(const std::vector<char>& Excluded, std::optional<QString>& LastSaveError)
+void TImportTable::CopyRows(std::optional<QString>& LastSaveError)
 {
     DataSet& source = *SourceDataSet_;
     const int Count = int(std::min<qint64>(source.recordCount(), INT_MAX));
@@ -230,6 +222,7 @@ void TImportTable::CopyRows(const std::vector<char>& Excluded, std::optional<QSt
         bool RowFailed = false;
         for (int i = 0; i < fieldCount && !SkipPending && !RowFailed; ++i) {
             Field* field = DestTable_.field(i);
+            const TFieldSlot& slot = FieldSlots[size_t(i)];
             try {
                 bool Handled = false;
                 if (OnField) {
@@ -237,18 +230,16 @@ void TImportTable::CopyRows(const std::vector<char>& Excluded, std::optional<QSt
                     if (SkipPending)
                         break;
                 }
-                if (Excluded[size_t(i)])
+                if (slot.Excluded)
                     continue;
-                const int column = SourceColumns[size_t(i)];
-                if (!Handled && column >= 0) {
-                    const QVariant& value = source.recordValue(column);
+                if (!Handled && slot.SourceColumn >= 0) {
+                    const QVariant& value = source.recordValue(slot.SourceColumn);
                     if (NeedsTrim(value))
                         field->setValue(Trimmed(value));
                     else
                         field->setValue(value);
                 }
                 if (field->isNull() && !field->isAutoInc()) {
-                    const TFieldSlot& slot = FieldSlots[size_t(i)];
                     if (slot.IsRunningNumber)
                         field->setValue(QVariant(qlonglong(AutoNumberBase) + RowsKept));
                     else if (!IsNullValue(slot.Default))
@@ -305,7 +296,7 @@ void TImportTable::ExportRows()
 
 void TImportTable::Run(const QString& ExcludedFields)
 {
-    Prepare();
+    Prepare(ExcludedFields);
     RowsKept = 0;
     std::optional<QString> lastSaveError;   // set by every failed save of this run
 
@@ -318,17 +309,11 @@ void TImportTable::Run(const QString& ExcludedFields)
     };
 
     try {
-        // The excluded names (pieces between commas, unchanged), resolved once per run.
-        const QStringList excludedNames = ExcludedFields.isEmpty() ? QStringList() : ExcludedFields.split(QLatin1Char(','));
-        std::vector<char> excluded(FieldSlots.size(), 0);
-        for (size_t i = 0; i < excluded.size(); ++i)
-            excluded[i] = excludedNames.contains(DestTable_.field(int(i))->fieldName(), Qt::CaseInsensitive);
-
         if (Options & ioDeleteDestination)
             DeleteDestination();
 
         if (SourceDataSet_ && DestKind == dkTable)
-            CopyRows(excluded, lastSaveError);
+            CopyRows(lastSaveError);
         else if (SourceDataSet_ && DestKind == dkText)
             ExportRows();
         else if (DestKind != dkTable)

@@ -47,7 +47,10 @@ public:
     TVariants Defaults;
 
 private:
+    // What a run does with one destination field; worked out once per run by Prepare.
     struct TFieldSlot {
+        int SourceColumn = -1;   // the column of its source value (record slot), -1 when none
+        bool Excluded = false;   // named in Run's ExcludedFields: left untouched
         bool IsRunningNumber = false;
         QVariant Default;
     };
@@ -58,9 +61,6 @@ public:
 
 private:
     int RowsKept = 0;
-    // Per destination field: the position of its source column in the source dataset, -1
-    // when it has none. Resolved once per run by Prepare.
-    std::vector<int> SourceColumns;
     bool Prepared = false;
 
 public:
@@ -118,11 +118,11 @@ public:
     const QString& LogFilePath() const { return LogFile.FilePath(); }
 
 private:
-    void Prepare();
+    void Prepare(const QString& ExcludedFields);
     void Unprepare();
     void DeleteDestination();
     QString RecordText() const;
-    void CopyRows(const std::vector<char>& Excluded, std::optional<QString>& LastSaveError);
+    void CopyRows(std::optional<QString>& LastSaveError);
     void ExportRows();
     void Log(const QString& Line) { LogFile.WriteLine(Line); }
     const QString& TableName() const { return DestTable_.tableName(); }
