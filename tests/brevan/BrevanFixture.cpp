@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 #include "BrevanFixture.h"
 
-#include "platform/text/CodePage.h"
+#include "support/TestDatabases.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,14 +15,9 @@ bool createKelvorDatabase(const QString& path, bool practice)
 
 Aliases::Aliases(const QString& sourceDir, const QString& destFile)
 {
-    source.setDriverName(QStringLiteral("STANDARD"));
-    source.params() << QStringLiteral("PATH=") + sourceDir << QStringLiteral("DEFAULT DRIVER=FOXPRO")
-                    << QStringLiteral("ENABLE BCD=tRUE");
-    for (Database* db : {&dest, &probe}) {
-        db->setDriverName(QStringLiteral("INTRBASE"));
-        db->params() << QStringLiteral("USER NAME=SYSDBA") << QStringLiteral("LANGDRIVER=FOXCZWIN")
-                     << QStringLiteral("SERVER NAME=") + destFile << QStringLiteral("SQLDIALECT=3");
-    }
+    testsupport::setDesktopAlias(source, sourceDir);
+    testsupport::setFirebirdAlias(dest, destFile);
+    testsupport::setFirebirdAlias(probe, destFile);
 }
 
 QVariant Sql::value(const QString& sql) const
@@ -83,26 +78,7 @@ QStringList importLog(const QString& dir)
         ADD_FAILURE() << "no Import.txt in " << dir.toStdString();
         return {};
     }
-    const QString text = CodePage::windows1250().decode(f.readAll());
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-Answers::Answers(std::vector<QMessageBox::StandardButton> script)
-    : script_(std::move(script)),
-      answerer_([this](const MessageRequest& r) {
-          shown.push_back(r);
-          if (!(r.buttons & QMessageBox::Yes))
-              return QMessageBox::Ok;
-          if (script_.empty())
-              return QMessageBox::Yes;
-          const QMessageBox::StandardButton answer = script_.front();
-          script_.erase(script_.begin());
-          return answer;
-      })
-{
+    return testsupport::logLines(f.readAll());
 }
 
 void ConversionTest::SetUp()

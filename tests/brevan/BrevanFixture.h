@@ -6,6 +6,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageService.h"
+#include "support/ScriptedAnswers.h"
 
 #include <QMap>
 #include <QString>
@@ -54,15 +55,7 @@ QStringList importLog(const QString& dir);
 
 // Answers the job's questions from a script (Yes when the script runs out) and keeps every
 // message it was shown.
-class Answers {
-public:
-    explicit Answers(std::vector<QMessageBox::StandardButton> script = {});
-    std::vector<MessageRequest> shown;
-
-private:
-    std::vector<QMessageBox::StandardButton> script_;
-    ScopedMessageAnswerer answerer_;
-};
+using Answers = testsupport::ScriptedAnswers;
 
 // A test folder that is the current directory (where the job writes "Import.txt") for the
 // fixture's lifetime.

@@ -1,23 +1,7 @@
 #include "support/TestSupport.h"
 #include "ScriptDb.h"
 
-#include "platform/db/Database.h"
-
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-#include <memory>
-
 namespace scripttest {
-
-fb::ConnectParams adminParams(const QString& file)
-{
-    fb::ConnectParams p;
-    p.database = file;
-    p.password = adminPassword();
-    return p;
-}
 
 void createEmptyDatabase(const QString& file)
 {
@@ -39,17 +23,7 @@ void exec(const QString& file, const QStringList& statements)
 
 QList<QVariantList> rows(const QString& file, const QString& select)
 {
-    fb::Connection c(adminParams(file));
-    std::unique_ptr<fb::Statement> s = c.prepare(select);
-    s->execute();
-    QList<QVariantList> result;
-    while (s->fetch()) {
-        QVariantList row;
-        for (int i = 0; i < int(s->columns().size()); ++i)
-            row << s->value(i);
-        result << row;
-    }
-    return result;
+    return testsupport::fileRows(file, select);
 }
 
 QVariant value(const QString& file, const QString& select)

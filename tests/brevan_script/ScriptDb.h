@@ -3,6 +3,7 @@
 // schema/, and short looks into them on connections of their own.
 
 #include "platform/db/firebird/FbConnection.h"
+#include "support/TestDatabases.h"
 
 #include <QList>
 #include <QMap>
@@ -12,7 +13,7 @@
 
 namespace scripttest {
 
-fb::ConnectParams adminParams(const QString& file);
+using testsupport::adminParams;
 
 // A new, empty database file (no tables).
 void createEmptyDatabase(const QString& file);

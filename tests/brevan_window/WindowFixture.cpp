@@ -1,34 +1,15 @@
 #include "support/TestSupport.h"
 #include "WindowFixture.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/firebird/FbConnection.h"
-#include "platform/text/CodePage.h"
 #include "platform/ui/SettingsStore.h"
+#include "support/TestDatabases.h"
 #include "tools/sampledata/OldGeneration.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <memory>
 
 namespace windowtest {
-
-Messages::Messages(std::vector<QMessageBox::StandardButton> answers)
-    : answers_(std::move(answers)),
-      answerer_([this](const MessageRequest& r) {
-          shown.push_back(r);
-          if (!(r.buttons & QMessageBox::Yes))
-              return QMessageBox::Ok;
-          if (answers_.empty())
-              return QMessageBox::Yes;
-          const QMessageBox::StandardButton a = answers_.front();
-          answers_.erase(answers_.begin());
-          return a;
-      })
-{
-}
 
 ModalHand::ModalHand(std::function<bool(QWidget*)> act) : act_(std::move(act))
 {
@@ -85,20 +66,7 @@ QString sampleSource(bool store1000)
 
 QList<QVariantList> rows(const QString& file, const QString& select)
 {
-    fb::ConnectParams params;
-    params.database = file;
-    params.password = adminPassword();
-    fb::Connection c(params);
-    std::unique_ptr<fb::Statement> s = c.prepare(select);
-    s->execute();
-    QList<QVariantList> result;
-    while (s->fetch()) {
-        QVariantList row;
-        for (int i = 0; i < int(s->columns().size()); ++i)
-            row << s->value(i);
-        result << row;
-    }
-    return result;
+    return testsupport::fileRows(file, select);
 }
 
 qint64 count(const QString& file, const QString& select)
@@ -112,10 +80,7 @@ QStringList importLog()
     QFile f(QStringLiteral("Import.txt"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QStringList lines = CodePage::windows1250().decode(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return testsupport::logLines(f.readAll());
 }
 
 } // namespace windowtest

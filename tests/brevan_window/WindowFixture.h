@@ -4,6 +4,7 @@
 // dialogs, Kelvor databases and the old generation's sample directory.
 
 #include "platform/ui/MessageService.h"
+#include "support/ScriptedAnswers.h"
 
 #include <QList>
 #include <QObject>
@@ -21,15 +22,7 @@ class QWidget;
 namespace windowtest {
 
 // Answers message boxes from a list (OK or Yes when it runs out) and keeps what was shown.
-class Messages {
-public:
-    explicit Messages(std::vector<QMessageBox::StandardButton> answers = {});
-    std::vector<MessageRequest> shown;
-
-private:
-    std::vector<QMessageBox::StandardButton> answers_;
-    ScopedMessageAnswerer answerer_;
-};
+using Messages = testsupport::ScriptedAnswers;
 
 // Looks for a modal dialog while the code under test waits in it; `act` gets the active
 // modal widget and returns true when it handled (and closed) it.

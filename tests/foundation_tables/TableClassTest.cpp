@@ -232,16 +232,20 @@ TEST_F(TablesTest, RecordCountOnAnSqlDatabaseHeedsMasterFilterAndRange)
 TEST_F(TablesTest, UserListsAreKeptBetweenRuns)
 {
     auto ini = SettingsStore::openIniFile("tables.ini");
-    {
-        QObject owner;
-        owner.setObjectName("FormLookup");
-        TQELTable t(&owner);
+    // The same table of the same form in each run.
+    const auto load = [](TQELTable& t) {
         t.BeginLoading();
         t.setDatabaseName("TablesFB");
         t.GetSort()->InitExtendedIndex(TSortParams::eiDisabled);
         t.SaveDataSet = true;
         t.SetTableName("PARTNER");
         t.Loaded();
+    };
+    {
+        QObject owner;
+        owner.setObjectName("FormLookup");
+        TQELTable t(&owner);
+        load(t);
         t.GetFilter()->UserList() = QStringList{"ID_PARTNER in (1,2)", "PARTNER <> 'a,b'"};
         t.GetSort()->UserList() = QStringList{"PARTNER"};
         t.SaveUserLists(ini.get());
@@ -250,12 +254,7 @@ TEST_F(TablesTest, UserListsAreKeptBetweenRuns)
     QObject owner;
     owner.setObjectName("FormLookup");
     TQELTable t(&owner);
-    t.BeginLoading();
-    t.setDatabaseName("TablesFB");
-    t.GetSort()->InitExtendedIndex(TSortParams::eiDisabled);
-    t.SaveDataSet = true;
-    t.SetTableName("PARTNER");
-    t.Loaded();
+    load(t);
     t.LoadUserLists(ini.get());
     EXPECT_EQ(t.GetFilter()->GetUserList(), QStringList({"ID_PARTNER in (1,2)", "PARTNER <> 'a,b'"}));
     EXPECT_TRUE(t.GetFilter()->Changed);

@@ -5,19 +5,14 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "support/GTestPrinters.h"
+#include "support/TestDatabases.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <ostream>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace importtest {
 
@@ -37,9 +32,7 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(dir.path()));
         sourceDir = dir.filePath(QStringLiteral("src"));
         ASSERT_TRUE(QDir().mkpath(sourceDir));
-        source.setDriverName(QStringLiteral("STANDARD"));
-        source.params() << QStringLiteral("PATH=") + sourceDir << QStringLiteral("DEFAULT DRIVER=FOXPRO")
-                        << QStringLiteral("ENABLE BCD=tRUE");
+        testsupport::setDesktopAlias(source, sourceDir);
     }
 
     void TearDown() override
@@ -54,9 +47,7 @@ protected:
     {
         destPath = dir.filePath(QStringLiteral("dest.fdb"));
         ASSERT_TRUE(testsupport::runIsql(destPath, schema, true));
-        dest.setDriverName(QStringLiteral("INTRBASE"));
-        dest.params() << QStringLiteral("SERVER NAME=") + destPath << QStringLiteral("USER NAME=SYSDBA")
-                      << QStringLiteral("SQLDIALECT=3") << QStringLiteral("LANGDRIVER=FOXCZWIN");
+        testsupport::setFirebirdAlias(dest, destPath);
     }
 
     // A source table NAME.DBF; field list and rows as python3-dbf takes them.
@@ -66,21 +57,7 @@ protected:
     }
 
     // The rows of a select on the destination, values joined by "|".
-    QStringList destRows(const QString& sql)
-    {
-        Query q;
-        q.setDatabaseName(QStringLiteral("DestDB"));
-        q.setSql(sql);
-        q.open();
-        QStringList out;
-        for (; !q.eof(); q.next()) {
-            QStringList values;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                values << q.field(i)->asString();
-            out << values.join(QLatin1Char('|'));
-        }
-        return out;
-    }
+    QStringList destRows(const QString& sql) { return testsupport::queryRows(QStringLiteral("DestDB"), sql); }
 
     QByteArray logBytes() { return testsupport::readFile(dir.filePath(QStringLiteral("Import.txt"))); }
 

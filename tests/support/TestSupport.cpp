@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/text/CodePage.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -123,6 +125,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
         return;
     }
     f.write(bytes);
+}
+
+QStringList logLines(const QByteArray& windows1250)
+{
+    QStringList lines = CodePage::windows1250().decode(windows1250).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
 }
 
 } // namespace testsupport

@@ -33,4 +33,8 @@ bool copyKelvorDatabase(const QString& path, bool practice = false);
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 
+// The lines of a log written in Windows-1250 with CR LF line ends ("Import.txt"), without
+// the empty one after the last line end.
+QStringList logLines(const QByteArray& windows1250);
+
 } // namespace testsupport

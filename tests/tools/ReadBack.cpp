@@ -218,11 +218,6 @@ ParadoxTable readParadox(const QString& path)
 
 } // namespace readback
 
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 void PrintTo(const QVariant& value, std::ostream* out)
 {
     if (!value.isValid() || value.isNull())

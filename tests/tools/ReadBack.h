@@ -3,6 +3,7 @@
 // dbfread (data/dump_dbf.py), Paradox files through pxlib. Values are compared in one text
 // form, which expectedText() builds from the values that were written.
 
+#include "support/GTestPrinters.h"
 #include "tools/sampledata/DbfWriter.h"
 
 #include <QJsonArray>
@@ -40,5 +41,4 @@ ParadoxTable readParadox(const QString& path);
 } // namespace readback
 
 // Readable failure messages for Qt values.
-void PrintTo(const QString& text, std::ostream* out);
 void PrintTo(const QVariant& value, std::ostream* out);

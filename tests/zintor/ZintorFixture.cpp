@@ -1,17 +1,13 @@
 #include "ZintorFixture.h"
 
-#include "platform/db/DataSet.h"
-#include "platform/text/CodePage.h"
+#include "support/TestDatabases.h"
 #include "support/TestSupport.h"
 #include "tools/sampledata/DbfWriter.h"
 #include "tools/sampledata/ParadoxWriter.h"
 
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 
 namespace zintortest {
-
 
 QVector<Column> describedColumns()
 {
@@ -30,13 +26,9 @@ void CardImportTest::SetUp()
     ASSERT_TRUE(QDir().mkpath(sourceDir));
 
     dest = std::make_unique<Database>(QStringLiteral("DestDB"));
-    dest->setDriverName(QStringLiteral("INTRBASE"));
-    dest->params() << QStringLiteral("SERVER NAME=") + dbPath << QStringLiteral("USER NAME=SYSDBA")
-                   << QStringLiteral("SQLDIALECT=3") << QStringLiteral("LANGDRIVER=FOXCZWIN");
+    testsupport::setFirebirdAlias(*dest, dbPath);
     source = std::make_unique<Database>(QStringLiteral("SourceDB"));
-    source->setDriverName(QStringLiteral("STANDARD"));
-    source->params() << QStringLiteral("PATH=") + sourceDir << QStringLiteral("DEFAULT DRIVER=FOXPRO")
-                     << QStringLiteral("ENABLE BCD=tRUE");
+    testsupport::setDesktopAlias(*source, sourceDir);
 
     // The job writes "Import.txt" into the current directory.
     previousDir_ = QDir::currentPath();
@@ -116,10 +108,7 @@ Outcome CardImportTest::run(const QString& fileName)
     EXPECT_FALSE(job->Execute());
     Outcome o = outcome(*job);
     job.reset();   // completes and closes the log
-    const QByteArray bytes = testsupport::readFile(dir.filePath(QStringLiteral("Import.txt")));
-    o.log = CodePage::windows1250().decode(bytes).split(QStringLiteral("\r\n"));
-    if (!o.log.isEmpty() && o.log.last().isEmpty())
-        o.log.removeLast();
+    o.log = testsupport::logLines(testsupport::readFile(dir.filePath(QStringLiteral("Import.txt"))));
     return o;
 }
 
@@ -134,19 +123,7 @@ Outcome CardImportTest::runStep(void (TImpVarianta::*step)())
 
 QStringList CardImportTest::rows(const QString& sql)
 {
-    Query q;
-    q.setDatabaseName(QStringLiteral("DestDB"));
-    q.setSql(sql);
-    q.open();
-    QStringList out;
-    for (; !q.eof(); q.next()) {
-        QStringList values;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            values << (q.field(i)->isNull() ? QStringLiteral("<null>") : q.field(i)->asString());
-        out << values.join(QLatin1Char('|'));
-    }
-    q.close();
-    return out;
+    return testsupport::queryRows(QStringLiteral("DestDB"), sql, QStringLiteral("<null>"));
 }
 
 QString CardImportTest::value(const QString& sql)

@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/MessageService.h"
+#include "support/GTestPrinters.h"
 #include "zintor/ImportVarianta1.h"
 
 #include <QSet>
@@ -15,13 +16,6 @@
 #include <QVector>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-// Readable texts in the test output.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace zintortest {
 

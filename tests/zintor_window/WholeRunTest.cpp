@@ -5,6 +5,7 @@
 
 #include "import/Results.h"
 #include "platform/db/DataSet.h"
+#include "support/TestDatabases.h"
 #include "tools/sampledata/SupplierTable.h"
 
 #include <QCheckBox>
@@ -22,9 +23,7 @@ namespace {
 std::unique_ptr<Database> openKelvor(const QString& alias, const QString& path)
 {
     auto db = std::make_unique<Database>(alias);
-    db->setDriverName(QStringLiteral("INTRBASE"));
-    db->params() << QStringLiteral("SERVER NAME=") + path << QStringLiteral("USER NAME=SYSDBA") << QStringLiteral("SQLDIALECT=3")
-                 << QStringLiteral("LANGDRIVER=FOXCZWIN");
+    testsupport::setFirebirdAlias(*db, path);
     return db;
 }
 

@@ -4,6 +4,7 @@
 // to the user (answered by the test), and a way to handle the modal dialogs it opens.
 
 #include "platform/ui/MessageService.h"
+#include "support/GTestPrinters.h"
 #include "zintor/Main.h"
 
 #include <QApplication>
@@ -14,12 +15,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace zintorwindow {
 

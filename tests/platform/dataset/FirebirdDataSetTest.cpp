@@ -6,6 +6,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/EngineCalls.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 
@@ -28,25 +29,10 @@ protected:
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath("test.fdb");
         ASSERT_TRUE(testsupport::runIsql(path, kSchema, true));
-        dest.setDriverName("INTRBASE");
-        dest.params() << "SERVER NAME=" + path << "USER NAME=SYSDBA" << "SQLDIALECT=3" << "LANGDRIVER=FOXCZWIN";
+        testsupport::setFirebirdAlias(dest, path);
     }
 
-    QStringList rows(const QString& sql, Database& db)
-    {
-        Query q;
-        q.setDatabaseName(db.databaseName());
-        q.setSql(sql);
-        q.open();
-        QStringList out;
-        for (; !q.eof(); q.next()) {
-            QStringList values;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                values << q.field(i)->asString();
-            out << values.join('|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql, Database& db) { return testsupport::queryRows(db.databaseName(), sql); }
 
     QTemporaryDir dir;
     QString path;

@@ -4,6 +4,7 @@
 #include "platform/Exception.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "support/TestDatabases.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +24,11 @@ protected:
         ASSERT_TRUE(fixtures::writeDbf(dir.filePath("ceník 2024.dbf"), "KOD_SUKL C(5); NAZEV C(30)",
                                        "[('1', 'Čistič'), ('2', 'žluťoučký kůň')]"));
         ASSERT_TRUE(fixtures::writeDbf(dir.filePath("o'hara.dbf"), "A N(3,0)", "[(7,)]"));
-        db.setDriverName("STANDARD");
-        db.params() << "PATH=" + dir.path() << "DEFAULT DRIVER=FOXPRO" << "ENABLE BCD=tRUE";
+        testsupport::setDesktopAlias(db, dir.path());
     }
 
     // All rows of a query, each row's values as texts joined by "|".
-    QStringList rows(const QString& sql)
-    {
-        Query q;
-        q.setDatabaseName("SourceDB");
-        q.setSql(sql);
-        q.open();
-        QStringList out;
-        for (; !q.eof(); q.next()) {
-            QStringList values;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                values << q.field(i)->asString();
-            out << values.join('|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return testsupport::queryRows("SourceDB", sql); }
 
     QTemporaryDir dir;
     Database db{"SourceDB"};

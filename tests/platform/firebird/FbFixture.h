@@ -2,6 +2,7 @@
 // An embedded database file of its own for every test, and short ways to run SQL on it.
 
 #include "platform/db/firebird/FbConnection.h"
+#include "support/GTestPrinters.h"
 
 #include <QTemporaryDir>
 #include <QVariantList>
@@ -21,11 +22,6 @@ inline void PrintTo(const QVariant& value, std::ostream* os)
     if (text.size() > 80)
         text = text.left(80) + QStringLiteral("...");
     *os << value.metaType().name() << "(" << text.toStdString() << ")";
-}
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
 }
 
 class FbTest : public ::testing::Test {

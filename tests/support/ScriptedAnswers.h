@@ -1,0 +1,22 @@
+#pragma once
+// Answers to the message boxes of the code under test, so that nothing waits for a user.
+
+#include "platform/ui/MessageService.h"
+
+#include <vector>
+
+namespace testsupport {
+
+// Answers questions that offer Yes from a script (Yes when the script runs out), every other
+// box with OK, and keeps each message it was shown.
+class ScriptedAnswers {
+public:
+    explicit ScriptedAnswers(std::vector<QMessageBox::StandardButton> script = {});
+    std::vector<MessageRequest> shown;
+
+private:
+    std::vector<QMessageBox::StandardButton> script_;
+    ScopedMessageAnswerer answerer_;
+};
+
+} // namespace testsupport

@@ -1,0 +1,64 @@
+#include "support/TestDatabases.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+
+#include <memory>
+
+namespace testsupport {
+
+void setFirebirdAlias(Database& db, const QString& file)
+{
+    db.setDriverName(QStringLiteral("INTRBASE"));
+    db.params() << QStringLiteral("SERVER NAME=") + file << QStringLiteral("USER NAME=SYSDBA")
+                << QStringLiteral("SQLDIALECT=3") << QStringLiteral("LANGDRIVER=FOXCZWIN");
+}
+
+void setDesktopAlias(Database& db, const QString& folder)
+{
+    db.setDriverName(QStringLiteral("STANDARD"));
+    db.params() << QStringLiteral("PATH=") + folder << QStringLiteral("DEFAULT DRIVER=FOXPRO")
+                << QStringLiteral("ENABLE BCD=tRUE");
+}
+
+QStringList queryRows(const QString& alias, const QString& sql, const QString& nullText)
+{
+    Query q;
+    q.setDatabaseName(alias);
+    q.setSql(sql);
+    q.open();
+    QStringList out;
+    for (; !q.eof(); q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            values << (q.field(i)->isNull() ? nullText : q.field(i)->asString());
+        out << values.join(QLatin1Char('|'));
+    }
+    q.close();
+    return out;
+}
+
+fb::ConnectParams adminParams(const QString& file)
+{
+    fb::ConnectParams p;
+    p.database = file;
+    p.password = adminPassword();
+    return p;
+}
+
+QList<QVariantList> fileRows(const QString& file, const QString& select)
+{
+    fb::Connection c(adminParams(file));
+    std::unique_ptr<fb::Statement> s = c.prepare(select);
+    s->execute();
+    QList<QVariantList> result;
+    while (s->fetch()) {
+        QVariantList row;
+        for (int i = 0; i < int(s->columns().size()); ++i)
+            row << s->value(i);
+        result << row;
+    }
+    return result;
+}
+
+} // namespace testsupport
