@@ -48,12 +48,7 @@ mkdir -p "$install/DataFB" "$settings/user/Software/Dromal" "$run"
 build/tools/make_old_generation "$old" | tail -n 1
 bash schema/create-kelvor-db.sh "$install/DataFB/Kelvor.FDB" >/dev/null
 
-# The settings store keeps "Software\Dromal\Kelvor" as Software/Dromal/Kelvor.ini; values are
-# written quoted, with backslashes and quotes escaped, as the store reads them.
-ini_value() {
-  local v="${1//\\/\\\\}"
-  printf '"%s"' "${v//\"/\\\"}"
-}
+# The settings store keeps "Software\Dromal\Kelvor" as Software/Dromal/Kelvor.ini.
 printf '[Config]\nDataPath=%s\nInstallPath2=%s\n' "$(ini_value "$old")" "$(ini_value "$install")" \
   > "$settings/user/Software/Dromal/Kelvor.ini"
 

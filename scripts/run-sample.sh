@@ -45,11 +45,8 @@ mkdir -p "$data" "$tables" "$settings/user/Software"
 bash schema/create-kelvor-db.sh --practice "$data/KELVOR.FDB" >/dev/null
 build/tools/make_supplier_table --variant dph "$tables/cenik.dbf"
 
-# The settings store keeps "Software\Dromal\" as Software/Dromal.ini; values are written
-# quoted, with backslashes and quotes escaped, as the store reads them.
-escaped="${data//\\/\\\\}"
-escaped="${escaped//\"/\\\"}"
-printf '[Config]\nDataPathFB="%s"\n' "$escaped" > "$settings/user/Software/Dromal.ini"
+# The settings store keeps "Software\Dromal\" as Software/Dromal.ini.
+printf '[Config]\nDataPathFB=%s\n' "$(ini_value "$data")" > "$settings/user/Software/Dromal.ini"
 
 # The conversion's sample as well (out/brevan-sample/: the old generation's directory and an
 # empty Kelvor database), so that one command makes both kinds of sample data.

@@ -24,3 +24,10 @@ There is no display: the sample is ready, the window is not started. Without a d
 MSG
   fi
 }
+
+# ini_value TEXT: TEXT as the settings store reads a value: quoted, with backslashes and
+# quotes escaped.
+ini_value() {
+  local v="${1//\\/\\\\}"
+  printf '"%s"' "${v//\"/\\\"}"
+}
