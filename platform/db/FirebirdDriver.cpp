@@ -61,6 +61,8 @@ public:
                 writable_.append(i);
                 autoInc_.append(fields[i].autoInc);
             }
+        if (autoInc_.count(true) > 64)
+            throw EDatabaseError(QStringLiteral("Tabulka %1 má víc než 64 samočíslovaných sloupců").arg(table_));
         for (int i : writable_)
             columnList_.append(fbColumnName(fields[i].name));
     }
@@ -68,15 +70,23 @@ public:
     void insert(const QVector<QVariant>& values) override
     {
         // An auto-increment column left Null is left out, so that the database numbers it.
+        // Which ones are left out picks the statement: bit n stands for the n-th
+        // auto-increment column, so that every combination has its own statement.
         QVector<int>& columns = columns_;   // kept between rows: no allocation per row
         columns.clear();
         quint64 omitted = 0;
+        int autoIncs = 0;
         for (int k = 0; k < writable_.size(); ++k) {
             const QVariant& v = values.value(writable_[k]);
-            if (autoInc_[k] && (!v.isValid() || v.isNull()))
-                omitted |= quint64(1) << (k % 64);
+            if (!autoInc_[k]) {
+                columns.append(k);
+                continue;
+            }
+            if (!v.isValid() || v.isNull())
+                omitted |= quint64(1) << autoIncs;
             else
                 columns.append(k);
+            ++autoIncs;
         }
         auto& st = inserts_[omitted];
         if (!st) {
