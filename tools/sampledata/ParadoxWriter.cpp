@@ -1,6 +1,7 @@
 #include "tools/sampledata/ParadoxWriter.h"
 
 #include "platform/Exception.h"
+#include "platform/db/desktop/PxLibrary.h"
 #include "platform/text/CodePage.h"
 #include "tools/sampledata/WriterErrors.h"
 
@@ -19,23 +20,6 @@ extern "C" {
 namespace sampledata {
 
 namespace {
-
-// pxlib's entry and exit calls, paired once per process. PX_boot may set the locale from the
-// environment; the caller's locale is kept.
-class PxLibrary {
-public:
-    static void boot() { static PxLibrary library; }
-
-private:
-    PxLibrary()
-    {
-        const char* current = std::setlocale(LC_ALL, nullptr);
-        const std::string saved = current ? current : "C";
-        PX_boot();
-        std::setlocale(LC_ALL, saved.c_str());
-    }
-    ~PxLibrary() { PX_shutdown(); }
-};
 
 int fieldLength(const ParadoxField& field)
 {

@@ -1,6 +1,7 @@
 #include "platform/db/desktop/ParadoxReader.h"
 #include "platform/db/ValueText.h"
 #include "platform/db/desktop/DbfFiles.h"
+#include "platform/db/desktop/PxLibrary.h"
 
 #include "platform/Exception.h"
 
@@ -46,23 +47,6 @@ constexpr int kDataEncryptionAt = 0x5C;
 constexpr quint32 kNoEncryption = 0xFF00FF00;
 constexpr int kVersionAt = 0x39;
 constexpr int kDataBlockHeadSize = 6;
-
-// pxlib's entry and exit calls, paired once per process.
-class PxLibrary {
-public:
-    static void boot() { static PxLibrary library; }
-
-private:
-    PxLibrary()
-    {
-        // A build with message catalogues sets the process locale in PX_boot; keep the caller's.
-        const char* current = std::setlocale(LC_ALL, nullptr);
-        const std::string saved = current ? current : "C";
-        PX_boot();
-        std::setlocale(LC_ALL, saved.c_str());
-    }
-    ~PxLibrary() { PX_shutdown(); }
-};
 
 quint16 le16(const QByteArray& bytes, int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
 quint32 le32(const QByteArray& bytes, int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
