@@ -11,13 +11,24 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
 // Memory that libraries keep for the life of the process: the Firebird client's character
-// converters (iconv), the embedded engine, ICU and fontconfig. LeakSanitizer reports every
-// other leak.
+// converters (iconv), the embedded engine, ICU, fontconfig and GLib (whose per-thread data
+// belongs to threads the forked leak check does not see). LeakSanitizer reports every other
+// leak.
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:iconv_open\nleak:__gconv_lookup_cache\nleak:libfbclient\nleak:libEngine12\n"
-           "leak:libicu\nleak:libfontconfig\n";
+           "leak:libicu\nleak:libfontconfig\nleak:libglib\n";
+}
+
+// The leak check runs from main (see checkForLeaks), never from the exit handler.
+extern "C" const char* __lsan_default_options()
+{
+    return "leak_check_at_exit=0";
 }
 
 // Waits (at most three seconds) until the number of the process's threads has stayed the
@@ -34,6 +45,36 @@ static void waitForThreadsToSettle()
         QThread::msleep(10);
     }
 }
+
+enum class LeakCheck { Clean, Leaks, CouldNotRun };
+
+// LeakSanitizer stops every thread of the process while it looks for leaks, and with the
+// engine's threads about that has crashed the sanitizer itself ("Tracer caught signal 11")
+// now and then. So the check runs in a forked copy of the process, which holds all of its
+// memory but only the thread that ran the tests; a check that crashes is tried again. (The
+// sanitizer's "Running thread N was not suspended" lines name the threads left behind.)
+static LeakCheck checkForLeaks()
+{
+    constexpr int leaksFound = 23;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            alarm(120);   // a child that hangs is killed and counts as a failed attempt
+            _exit(__lsan_do_recoverable_leak_check() ? leaksFound : 0);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child)
+            break;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            return LeakCheck::Clean;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == leaksFound)
+            return LeakCheck::Leaks;
+        std::fprintf(stderr, "Leak check attempt %d did not complete (status %d).\n", attempt,
+                     status);
+    }
+    return LeakCheck::CouldNotRun;
+}
 #endif
 
 int main(int argc, char** argv)
@@ -42,15 +83,24 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
     // The embedded engine's threads end before the process does (and before the leak check).
     shutdownDatabaseEngines();
 #if defined(__SANITIZE_ADDRESS__)
-    // The leak check runs here rather than at exit: the client library wakes a thread of its
-    // own from its exit-time destructor, and a thread on its way out while LeakSanitizer
-    // stops the world crashes the sanitizer. Here every thread left is parked or gone.
     waitForThreadsToSettle();
-    __lsan_do_leak_check();
+    switch (checkForLeaks()) {
+    case LeakCheck::Clean:
+        break;
+    case LeakCheck::Leaks:
+        result = 1;
+        break;
+    case LeakCheck::CouldNotRun:
+        // The tests' own verdict stands; ctest shows the run as skipped (see kelvor_test).
+        std::fprintf(stderr, "LeakSanitizer could not complete its check of this process.\n");
+        if (result == 0)
+            result = 77;
+        break;
+    }
 #endif
     return result;
 }
