@@ -60,7 +60,7 @@ static LeakCheck checkForLeaks()
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
-            alarm(120);   // a child that hangs is killed and counts as a failed attempt
+            alarm(30);   // a child that hangs is killed and counts as a failed attempt
             _exit(__lsan_do_recoverable_leak_check() ? leaksFound : 0);
         }
         int status = 0;
