@@ -29,8 +29,7 @@ const QString kCorvantaKey = QStringLiteral("Software\\Corvanta");
 const QString kConfig = QStringLiteral("Config");
 // Settings of the engine that shared the old desktop tables between workstations.
 const QString kDesktopEngineKey = QStringLiteral("Software\\Borland\\Database Engine\\Settings\\SYSTEM");
-const QString kImportLog = QStringLiteral("Import.txt");
-const QString kScriptLogPrefix = QStringLiteral("Ostatní : Skript po převodu, ");
+const QString kScriptLogPrefix = TImportLogFile::OtherLabel + QStringLiteral("Skript po převodu, ");
 // A failing statement longer than this shows its beginning in the box; the log has it all.
 constexpr int kStatementLinesShown = 20;
 
@@ -62,7 +61,7 @@ QString OneLine(QString Text)
 // Adds lines to the log the job left in the current directory.
 void AppendToImportLog(const QStringList& Lines)
 {
-    TImportLogFile log(kImportLog, TImportLogFile::omAppend);
+    TImportLogFile log(TImportLogFile::ImportLogName, TImportLogFile::omAppend);
     for (const QString& line : Lines)
         log.WriteLine(line);
 }
@@ -367,7 +366,7 @@ void TFrmImport::ReportScriptFailure(const TPostConversionResult& Result)
         text += QStringLiteral("\n\nSpouště deníku dokladů se nepodařilo znovu zapnout:\n") + Result.RestoreErrors.join(QLatin1Char('\n'));
     try {
         AppendToImportLog(lines);
-        text += QStringLiteral("\n\nChyba je zapsána v souboru ") + kImportLog + QLatin1Char('.');
+        text += QStringLiteral("\n\nChyba je zapsána v souboru ") + TImportLogFile::ImportLogName + QLatin1Char('.');
     } catch (const Exception& e) {
         text += QStringLiteral("\n\n") + e.message();
     }

@@ -8,6 +8,11 @@
 
 class TImportLogFile {
 public:
+    // The log's file name; each run writes it into its current directory.
+    static inline const QString ImportLogName = QStringLiteral("Import.txt");
+    // Label of the lines that report failures outside the row counts.
+    static inline const QString OtherLabel = QStringLiteral("Ostatní : ");
+
     enum TOpenMode {
         omCreate,   // a new log: creates the file or empties an existing one
         omAppend,   // adds lines after those of a log written before (creates it when missing)

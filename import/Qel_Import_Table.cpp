@@ -14,7 +14,6 @@ const QString kInitError = QStringLiteral("Chyba inicializace : ");
 const QString kConversionError = QStringLiteral("Chyba konverze    : ");
 const QString kSkipped = QStringLiteral("Přeskočeno        : ");
 const QString kSaveError = QStringLiteral("Chyba uložení dat : ");
-const QString kOther = QStringLiteral("Ostatní : ");
 const QString kSeparator = QStringLiteral(" | ");
 
 // The value of "Name" in "Name=Value" lines (first line whose name matches without regard
@@ -52,7 +51,7 @@ QVariant Trimmed(const QVariant& value)
 
 } // namespace
 
-TImportTable::TImportTable(const QString& SourceAlias, const QString& DestAlias) : LogFile(QStringLiteral("Import.txt"))
+TImportTable::TImportTable(const QString& SourceAlias, const QString& DestAlias) : LogFile(TImportLogFile::ImportLogName)
 {
     SourceQuery.setDatabaseName(SourceAlias);
     SourceTable.setDatabaseName(SourceAlias);
@@ -304,7 +303,7 @@ void TImportTable::Run(const QString& ExcludedFields)
     auto finish = [&] {
         if (lastSaveError) {
             ++OtherErrors;
-            Log(kOther + TableName() + QStringLiteral(", ") + *lastSaveError + QLatin1Char('\r'));
+            Log(TImportLogFile::OtherLabel + TableName() + QStringLiteral(", ") + *lastSaveError + QLatin1Char('\r'));
         }
     };
 

@@ -1,5 +1,6 @@
 #include "import/Results.h"
 
+#include "import/Qel_Import_LogFile.h"
 #include "platform/ui/OpenWithDesktop.h"
 
 #include <QApplication>
@@ -77,5 +78,5 @@ TDlgResult::TDlgResult(bool WithOtherErrors, QWidget* parent) : QDialog(parent)
 
 void TDlgResult::BtnDetailClick()
 {
-    OpenWithDesktop(QStringLiteral("Import.txt"), this);
+    OpenWithDesktop(TImportLogFile::ImportLogName, this);
 }
