@@ -84,13 +84,12 @@ QStringList importLog(const QString& dir)
 void ConversionTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
-    previousDir = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    cwd.emplace(dir.path());
 }
 
 void ConversionTest::TearDown()
 {
-    QDir::setCurrent(previousDir);
+    cwd.reset();
 }
 
 } // namespace brevantest

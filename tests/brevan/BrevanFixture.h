@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MessageService.h"
 #include "support/ScriptedAnswers.h"
+#include "support/TestSupport.h"
 
 #include <QMap>
 #include <QString>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace brevantest {
@@ -66,7 +68,7 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    QString previousDir;
+    std::optional<testsupport::ScopedCurrentDir> cwd;
 };
 
 } // namespace brevantest

@@ -5,6 +5,7 @@
 #include "ConversionRun.h"
 #include "brevan/KelvorToSQL.h"
 #include "platform/db/ValueText.h"
+#include "support/TestSupport.h"
 #include "tools/sampledata/OldGeneration.h"
 
 #include <QDate>
@@ -51,8 +52,7 @@ protected:
     static void SetUpTestSuite()
     {
         work = std::make_unique<QTemporaryDir>();
-        previousDir = QDir::currentPath();
-        QDir::setCurrent(work->path());
+        cwd = std::make_unique<testsupport::ScopedCurrentDir>(work->path());
         const QString file = work->filePath(QStringLiteral("kelvor.fdb"));
         ASSERT_TRUE(createKelvorDatabase(file));
         aliases = std::make_unique<Aliases>(sampleSource(), file);
@@ -69,7 +69,7 @@ protected:
     {
         run.reset();
         aliases.reset();
-        QDir::setCurrent(previousDir);
+        cwd.reset();
         work.reset();
     }
 
@@ -85,7 +85,7 @@ protected:
     };
 
     static inline std::unique_ptr<QTemporaryDir> work;
-    static inline QString previousDir;
+    static inline std::unique_ptr<testsupport::ScopedCurrentDir> cwd;
     static inline std::unique_ptr<Aliases> aliases;
     static inline std::unique_ptr<ConversionRun> run;
     static inline QMap<QString, qint64> survivorsBefore;

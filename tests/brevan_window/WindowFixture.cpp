@@ -24,15 +24,14 @@ ModalHand::ModalHand(std::function<bool(QWidget*)> act) : act_(std::move(act))
 void WindowTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
-    previousDir = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    cwd.emplace(dir.path());
     SettingsStore::setBaseFolder(dir.filePath(QStringLiteral("settings")));
 }
 
 void WindowTest::TearDown()
 {
     SettingsStore::setBaseFolder(QString());
-    QDir::setCurrent(previousDir);
+    cwd.reset();
 }
 
 void WindowTest::setConfig(const QString& key, const QString& name, const QString& value)

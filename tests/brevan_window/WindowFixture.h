@@ -5,6 +5,7 @@
 
 #include "platform/ui/MessageService.h"
 #include "support/ScriptedAnswers.h"
+#include "support/TestSupport.h"
 
 #include <QList>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <QVariant>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -48,7 +50,7 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
 
     QTemporaryDir dir;
-    QString previousDir;
+    std::optional<testsupport::ScopedCurrentDir> cwd;
 };
 
 // A new Kelvor database file made by schema/create-kelvor-db.sh.

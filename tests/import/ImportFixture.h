@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace importtest {
 
@@ -28,8 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        previousDir = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+        ASSERT_TRUE(cwd.emplace(dir.path()).entered());
         sourceDir = dir.filePath(QStringLiteral("src"));
         ASSERT_TRUE(QDir().mkpath(sourceDir));
         testsupport::setDesktopAlias(source, sourceDir);
@@ -39,7 +39,7 @@ protected:
     {
         source.close();
         dest.close();
-        QDir::setCurrent(previousDir);
+        cwd.reset();
     }
 
     // The destination database with the given tables.
@@ -62,7 +62,7 @@ protected:
     QByteArray logBytes() { return testsupport::readFile(dir.filePath(QStringLiteral("Import.txt"))); }
 
     QTemporaryDir dir;
-    QString previousDir;
+    std::optional<testsupport::ScopedCurrentDir> cwd;
     QString sourceDir;
     QString destPath;
     Database source{QStringLiteral("SourceDB")};

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -21,8 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        previousDir = QDir::currentPath();
-        QDir::setCurrent(dir.path());
+        cwd.emplace(dir.path());
         previousOpener = SetDesktopOpener([this](const QUrl& url) {
             opened << url;
             return true;
@@ -31,11 +31,11 @@ protected:
     void TearDown() override
     {
         SetDesktopOpener(previousOpener);
-        QDir::setCurrent(previousDir);
+        cwd.reset();
     }
 
     QTemporaryDir dir;
-    QString previousDir;
+    std::optional<testsupport::ScopedCurrentDir> cwd;
     DesktopOpener previousOpener;
     QList<QUrl> opened;
     QList<MessageRequest> messages;

@@ -2,6 +2,7 @@
 
 #include "platform/text/CodePage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -133,6 +134,16 @@ QStringList logLines(const QByteArray& windows1250)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+ScopedCurrentDir::ScopedCurrentDir(const QString& path)
+    : previous_(QDir::currentPath()), entered_(QDir::setCurrent(path))
+{
+}
+
+ScopedCurrentDir::~ScopedCurrentDir()
+{
+    QDir::setCurrent(previous_);
 }
 
 } // namespace testsupport

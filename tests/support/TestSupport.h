@@ -37,4 +37,19 @@ void writeFile(const QString& path, const QByteArray& bytes);
 // the empty one after the last line end.
 QStringList logLines(const QByteArray& windows1250);
 
+// Makes a folder the process's current directory (where the jobs write "Import.txt") until
+// it is destroyed, then returns to the one before.
+class ScopedCurrentDir {
+public:
+    explicit ScopedCurrentDir(const QString& path);
+    ~ScopedCurrentDir();
+    ScopedCurrentDir(const ScopedCurrentDir&) = delete;
+    ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
+    bool entered() const { return entered_; }
+
+private:
+    QString previous_;
+    bool entered_;
+};
+
 } // namespace testsupport

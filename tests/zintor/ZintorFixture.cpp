@@ -31,8 +31,7 @@ void CardImportTest::SetUp()
     testsupport::setDesktopAlias(*source, sourceDir);
 
     // The job writes "Import.txt" into the current directory.
-    previousDir_ = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    cwd_.emplace(dir.path());
     answerer_ = std::make_unique<ScopedMessageAnswerer>([this](const MessageRequest& r) {
         asked.append(r);
         return answer;
@@ -44,7 +43,7 @@ void CardImportTest::TearDown()
     answerer_.reset();
     source.reset();
     dest.reset();
-    QDir::setCurrent(previousDir_);
+    cwd_.reset();
 }
 
 void CardImportTest::writeTable(const QString& fileName, const QVector<Column>& columns, const QVector<Row>& rows)

@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/MessageService.h"
 #include "support/GTestPrinters.h"
+#include "support/TestSupport.h"
 #include "zintor/ImportVarianta1.h"
 
 #include <QSet>
@@ -16,6 +17,7 @@
 #include <QVector>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace zintortest {
 
@@ -85,7 +87,7 @@ protected:
     std::unique_ptr<Database> source;
 
 private:
-    QString previousDir_;
+    std::optional<testsupport::ScopedCurrentDir> cwd_;
     QStringList steps_;
     std::unique_ptr<ScopedMessageAnswerer> answerer_;
 };

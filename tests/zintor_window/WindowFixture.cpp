@@ -18,8 +18,7 @@ void WindowTest::SetUp()
     ASSERT_TRUE(QDir().mkpath(programDir));
     ASSERT_TRUE(QDir().mkpath(dataDir));
     SettingsStore::setBaseFolder(dir.filePath(QStringLiteral("settings")));
-    previousDir_ = QDir::currentPath();
-    QDir::setCurrent(dir.path());
+    cwd_.emplace(dir.path());
     answerer_ = std::make_unique<ScopedMessageAnswerer>([this](const MessageRequest& r) {
         asked.append(r);
         return answer;
@@ -30,7 +29,7 @@ void WindowTest::TearDown()
 {
     answerer_.reset();
     SettingsStore::setBaseFolder(QString());
-    QDir::setCurrent(previousDir_);
+    cwd_.reset();
 }
 
 void WindowTest::copyDatabase(const QString& path)

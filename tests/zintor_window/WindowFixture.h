@@ -5,6 +5,7 @@
 
 #include "platform/ui/MessageService.h"
 #include "support/GTestPrinters.h"
+#include "support/TestSupport.h"
 #include "zintor/Main.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace zintorwindow {
 
@@ -70,7 +72,7 @@ protected:
     QVector<MessageRequest> asked;
 
 private:
-    QString previousDir_;
+    std::optional<testsupport::ScopedCurrentDir> cwd_;
     std::unique_ptr<ScopedMessageAnswerer> answerer_;
 };
 
