@@ -1,4 +1,5 @@
-# kelvor_library(<target> <dir> [LIBS ...]): a static library of every .cpp under <dir>
+# kelvor_library(<target> <dir> [LIBS ...]): a static library of every .cpp under <dir>, with the
+# forms (.ui) and Qt resource files (.qrc) beside them
 # (not recursing into subfolders that have a library of their own is the caller's choice:
 # pass NORECURSE to take only <dir> itself).
 function(kelvor_library target dir)
@@ -17,9 +18,9 @@ function(kelvor_library target dir)
     return()
   endif()
   if(ARG_NORECURSE)
-    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui)
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
   else()
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
   endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
