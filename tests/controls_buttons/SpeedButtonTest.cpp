@@ -3,6 +3,7 @@
 
 #include "controls/QEL_Buttons.h"
 #include "foundation/QEL_System.h"
+#include "support/GTestPrinters.h"
 
 #include <QAction>
 #include <QElapsedTimer>
