@@ -2,7 +2,7 @@
 // glyph strips and an action.
 
 #include "controls/QEL_Buttons.h"
-#include "foundation/QEL_System.h"
+#include "support/CapturedErrors.h"
 #include "support/GTestPrinters.h"
 
 #include <QAction>
@@ -13,17 +13,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Keeps what reaches the application's error box while it lives.
-class CapturedErrors {
-public:
-    CapturedErrors()
-    {
-        SetApplicationExceptionHandler([this](const std::exception& e) { messages << QString::fromUtf8(e.what()); });
-    }
-    ~CapturedErrors() { SetApplicationExceptionHandler(nullptr); }
-    QStringList messages;
-};
 
 // A form with speed buttons at 30-pixel steps.
 struct Form {
@@ -122,7 +111,7 @@ TEST(SpeedButton, WithoutRepeatAHeldButtonClicksOnlyOnRelease)
 
 TEST(SpeedButton, RepeatStopsWhenTheClickFailsAndTheErrorReachesTheErrorBox)
 {
-    CapturedErrors errors;
+    testsupport::CapturedErrors errors;
     Form form(1);
     TQELSpeedButton* button = form.buttons[0];
     button->GetTimer()->Enabled = true;
