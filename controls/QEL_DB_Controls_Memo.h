@@ -1,0 +1,43 @@
+#pragma once
+// A data-aware memo: shows the text of one field of a data source's current record and, while
+// EditEnabled, lets the user change it (the first change puts the dataset into edit mode; a
+// dataset that cannot be edited keeps the field's text and its error goes to the application's
+// error box).
+//
+// EditEnabled False makes the memo read-only, leaves it out of the Tab order and gives it the
+// colour of its parent.
+
+#include "platform/db/FieldDataLink.h"
+
+#include <QPlainTextEdit>
+
+class DataSource;
+
+class TQELDBMemo : public QPlainTextEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString DataField READ GetDataField WRITE SetDataField)
+    Q_PROPERTY(bool EditEnabled READ GetEditEnabled WRITE SetEditEnabled)
+
+public:
+    explicit TQELDBMemo(QWidget* Parent = nullptr);
+
+    DataSource* GetDataSource() const { return FDataLink.dataSource(); }
+    void SetDataSource(DataSource* Value) { FDataLink.setDataSource(Value); }
+    QString GetDataField() const { return FDataLink.fieldName(); }
+    void SetDataField(const QString& Value) { FDataLink.setFieldName(Value); }
+    bool GetEditEnabled() const { return FEditEnabled; }
+    void SetEditEnabled(bool Value);
+
+protected:
+    void changeEvent(QEvent* Event) override;
+
+private:
+    void DataChange();
+    void UserChange();
+    void ApplyColor();
+
+    FieldDataLink FDataLink;
+    bool FEditEnabled = true;
+    bool FShowing = false;   // the memo is showing the field's value
+    bool FWriting = false;   // the memo is writing the user's text into the field
+};

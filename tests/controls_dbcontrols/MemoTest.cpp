@@ -1,0 +1,112 @@
+// The data-aware memo on the partner table of the Kelvor test database, used as a user would:
+// it follows the record, typing edits the field, and with EditEnabled off it is a read-only
+// text in its parent's colour that Tab passes by.
+
+#include "KelvorPartners.h"
+#include "controls/QEL_DB_Controls_Memo.h"
+#include "platform/db/Field.h"
+#include "support/CapturedErrors.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A form: an edit, the memo and another edit, shown and active.
+struct MemoForm {
+    QWidget window;
+    QLineEdit* before = new QLineEdit;
+    TQELDBMemo* memo = new TQELDBMemo;
+    QLineEdit* after = new QLineEdit;
+
+    MemoForm()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(before);
+        layout->addWidget(memo);
+        layout->addWidget(after);
+        QPalette p = window.palette();
+        p.setColor(QPalette::Window, QColor(0xE0, 0xD0, 0xA0));
+        window.setPalette(p);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+} // namespace
+
+TEST_F(KelvorPartners, MemoFollowsTheRecordAndTypingEditsTheField)
+{
+    MemoForm form;
+    form.memo->SetDataSource(source.get());
+    form.memo->SetDataField(QStringLiteral("PARTNER_NAZEV"));
+    table->open();
+    EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("Vlastní firma"));
+    goToPartner(3);
+    EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("Živa zdravotnický materiál"));
+
+    form.memo->setFocus();
+    QTest::keyClick(form.memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(form.memo, QStringLiteral(" a.s."));
+    EXPECT_EQ(table->state(), dsEdit);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(),
+              QStringLiteral("Živa zdravotnický materiál a.s."));
+    EXPECT_EQ(form.memo->textCursor().position(), form.memo->toPlainText().size()) << "typing moved the cursor";
+    table->post();
+
+    goToPartner(1);
+    EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("Alfavet distribuce s.r.o."));
+    EXPECT_EQ(testsupport::queryRows(QStringLiteral("DestDB"),
+                                     QStringLiteral("select PARTNER_NAZEV from PARTNER where ID_PARTNER = 3")),
+              QStringList{"Živa zdravotnický materiál a.s."});
+}
+
+TEST_F(KelvorPartners, MemoWithoutEditEnabledIsReadOnlyInItsParentsColourAndOutOfTheTabOrder)
+{
+    MemoForm form;
+    EXPECT_TRUE(form.memo->GetEditEnabled());
+    form.memo->SetDataSource(source.get());
+    form.memo->SetDataField(QStringLiteral("PARTNER_NAZEV"));
+    table->open();
+    form.memo->SetEditEnabled(false);
+    EXPECT_TRUE(form.memo->isReadOnly());
+    EXPECT_EQ(form.memo->palette().color(QPalette::Base), QColor(0xE0, 0xD0, 0xA0));
+
+    form.before->setFocus();
+    QTest::keyClick(form.before, Qt::Key_Tab);
+    EXPECT_TRUE(form.after->hasFocus()) << "Tab stopped in the memo";
+
+    form.memo->setFocus();
+    QTest::keyClicks(form.memo, QStringLiteral("xyz"));
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("Vlastní firma"));
+
+    form.memo->SetEditEnabled(true);
+    EXPECT_FALSE(form.memo->isReadOnly());
+    EXPECT_EQ(form.memo->palette().color(QPalette::Base), QApplication::palette(form.memo).color(QPalette::Base));
+    form.before->setFocus();
+    QTest::keyClick(form.before, Qt::Key_Tab);
+    EXPECT_TRUE(form.memo->hasFocus());
+}
+
+TEST_F(KelvorPartners, MemoOnRowsThatCannotBeChangedKeepsTheValueAndSaysWhy)
+{
+    testsupport::CapturedErrors errors;
+    MemoForm form;
+    Query query;
+    query.setDatabaseName(QStringLiteral("DestDB"));
+    query.sql() << QStringLiteral("select PARTNER_NAZEV from PARTNER where ID_PARTNER = 1");
+    DataSource querySource(&query);
+    form.memo->SetDataSource(&querySource);
+    form.memo->SetDataField(QStringLiteral("PARTNER_NAZEV"));
+    query.open();
+    form.memo->setFocus();
+    QTest::keyClicks(form.memo, QStringLiteral("x"));
+    EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("Alfavet distribuce s.r.o."));
+    EXPECT_EQ(query.state(), dsBrowse);
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages[0].startsWith(QStringLiteral("Záznam nelze měnit"))) << errors.messages[0].toStdString();
+}
