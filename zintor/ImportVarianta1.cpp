@@ -111,13 +111,24 @@ QString TImpVarianta::SourceSql(const QString& Columns) const
     return QStringLiteral("select ") + Columns + QStringLiteral(" from ") + quoteIdentifier(FileName);
 }
 
-QString TImpVarianta::CardKey(DataSet* Source, Field* ObjKod)
+QString TImpVarianta::CardKey(DataSet* Source, Field* ObjKod) const
 {
     const QString code = Source->fieldByName(QStringLiteral("KOD_SUKL")).asString();
     const QString trimmed = TrimBlanks(code);
-    if (code.isEmpty() || trimmed == u"0")
-        return SourceTrimmed(ObjKod);
-    return trimmed;
+    const QString key = code.isEmpty() || trimmed == u"0" ? SourceTrimmed(ObjKod) : trimmed;
+    // The card holds the code cut to its column, so two long codes that agree in their first
+    // characters are one card.
+    return CardCodeWidth > 0 ? key.left(CardCodeWidth) : key;
+}
+
+void TImpVarianta::ReadCardCodeWidth()
+{
+    Query q;
+    q.setDatabaseName(Table->DestTable().databaseName());
+    q.setSql(QStringLiteral("select VARIANTA from VARIANTA where 1=0"));
+    q.open();
+    CardCodeWidth = q.field(0)->size();
+    q.close();
 }
 
 void TImpVarianta::Veto(bool Logged)

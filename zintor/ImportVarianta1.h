@@ -95,9 +95,12 @@ private:
     void LoadPriceList();
     // "select * from " + the source table, its file name quoted as a name.
     QString SourceSql(const QString& Columns = QStringLiteral("*")) const;
-    // The card code a source row stands for: trimmed KOD_SUKL, or trimmed OBJ_KOD when
-    // KOD_SUKL is "0" or empty. KOD_SUKL must exist.
-    static QString CardKey(DataSet* Source, Field* ObjKod);
+    // The card code a source row stands for, as the card is stored: trimmed KOD_SUKL, or
+    // trimmed OBJ_KOD when KOD_SUKL is "0" or empty, cut to the width of VARIANTA.VARIANTA.
+    // KOD_SUKL must exist.
+    QString CardKey(DataSet* Source, Field* ObjKod) const;
+    // Reads the width of the card code column from the database (for CardKey).
+    void ReadCardCodeWidth();
 
     const TImportOptions& MainForm;
     std::unique_ptr<TQELLookupList> LookupA;
@@ -119,6 +122,7 @@ private:
     QString RowCode;   // what the current row added to RunCodes / RunNames
     QString RowName;
     bool RowVetoed = false;
+    int CardCodeWidth = 0;   // characters of VARIANTA.VARIANTA; 0: not known, no cut
 
     // Values of the price step, read once at its start.
     int StoreID = 0;
