@@ -134,10 +134,6 @@ void TImpVarianta::ReadCardCodeWidth()
 void TImpVarianta::Veto(bool Logged)
 {
     Table->SkipRow(Logged);
-    if (!RowCode.isEmpty())
-        RunCodes.remove(RowCode);
-    if (!RowName.isNull())
-        RunNames.remove(RowName);
     RowCode.clear();
     RowName = QString();
     RowVetoed = true;
@@ -145,9 +141,16 @@ void TImpVarianta::Veto(bool Logged)
 
 void TImpVarianta::StartRow()
 {
+    if (Table->GetSaveErrors() == RowSaveErrors) {
+        if (!RowCode.isEmpty())
+            RunCodes.insert(RowCode);
+        if (!RowName.isNull())
+            RunNames.insert(RowName);
+    }
     RowVetoed = false;
     RowCode.clear();
     RowName = QString();
+    RowSaveErrors = Table->GetSaveErrors();
 }
 
 void TImpVarianta::CopyRows(void (TImpVarianta::*Rule)(Field*, DataSet*, bool&))
@@ -161,11 +164,15 @@ void TImpVarianta::CopyRows(void (TImpVarianta::*Rule)(Field*, DataSet*, bool&))
         }
     };
     Cols->Reset();
-    RunCodes.clear();
-    RunNames.clear();
+    auto forget = [this] {
+        RunCodes.clear();
+        RunNames.clear();
+        RowCode.clear();
+        RowName = QString();
+    };
+    forget();
     Table->Run(QString());
-    RunCodes.clear();
-    RunNames.clear();
+    forget();
 }
 
 bool TImpVarianta::Execute()

@@ -100,12 +100,9 @@ void TImpVarianta::CardRowFilter(DataSet* Source)
         Veto(true);
         return;
     }
-    if (!code.isEmpty() && !codeExists) {
+    if (!code.isEmpty() && !codeExists)
         RowCode = RunKey(code);
-        RunCodes.insert(RowCode);
-    }
     RowName = RunKey(name);
-    RunNames.insert(RowName);
 }
 
 void TImpVarianta::CardField(Field* DestField, DataSet* Source, bool& Handled)

@@ -66,7 +66,6 @@ void TImpVarianta::SupplierCodeField(Field* DestField, DataSet* Source, bool& Ha
             return;
         }
         RowCode = RunKey(code);
-        RunCodes.insert(RowCode);
     }
     switch (Cols->Role(DestField)) {
     case dID_VARIANTA: {

@@ -221,5 +221,17 @@ TEST_F(CardImportTest, OrderCodesLongerThanTheCardCodeMakeOneCardThatGetsItsPric
     EXPECT_TRUE(o.log.filter("VARIANTA_CENIK").isEmpty()) << o.log.join('\n').toStdString();
 }
 
+TEST_F(CardImportTest, ARowWhoseSaveFailsDoesNotBlockALaterRowOfTheSameName)
+{
+    // The database refuses the first row; the second row, of the same name, is a new card.
+    exec("alter table VARIANTA add constraint NO_60001 check (VARIANTA is null or VARIANTA<>'60001')");
+    writeTable("selze.dbf", {{"KOD_SUKL", 'A', 5}, {"NAZEV", 'A', 50}, {"CENA", 'N'}},
+               {{"60001", "Stejný název", 0}, {"60002", "Stejný název", 0}});
+    const Outcome o = run("selze.dbf");
+    EXPECT_EQ(o.saveErrors, 1);
+    EXPECT_EQ(o.skipped, 0) << o.log.join('\n').toStdString();
+    EXPECT_EQ(rows("select VARIANTA from VARIANTA where VARIANTA_NAZEV='Stejný název'"), QStringList{"60002"});
+}
+
 } // namespace
 } // namespace zintortest
