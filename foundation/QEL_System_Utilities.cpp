@@ -4,131 +4,129 @@
 
 #include <QMetaProperty>
 #include <QSet>
-#include <cfenv>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 // ---------------------------------------------------------------------------------------
 // Money rounding
+//
+// Amounts arrive as binary floating-point numbers, in which 12.30 or 14.85 are not exact: a
+// rounding done in that arithmetic moves an amount that lies on the step by a whole step or
+// breaks its ties the wrong way. The amount is therefore taken as a decimal number of 15
+// significant digits (every decimal of up to 15 digits comes back exactly from its double;
+// the price computation's noise, as in 12 x 1.1 = 13.200000000000001, lies below them) and
+// rounded in whole cents with exact integer arithmetic.
 
 namespace {
 
-long double frac(long double x)
+// The part of an amount below a whole cent, as far as rounding needs it.
+enum class CentRest { None, BelowHalf, Half, AboveHalf };
+
+// A positive amount as whole cents and the rest below a cent, exactly.
+struct Cents {
+    qint64 whole = 0;
+    CentRest rest = CentRest::None;
+};
+
+// Amounts from here on are beyond any money column; they are left as they are.
+constexpr double TooLargeToRound = 1e16;
+// The decimal digits an amount is taken with.
+constexpr int SignificantDigits = 15;
+
+Cents exactCents(double value)
 {
-    return x - std::trunc(x);
+    // Scientific form with 15 significant digits, for example "1.48500000000000e+01": digits
+    // D and exponent E, so that value = D x 10^(E - (number of digits - 1)).
+    std::array<char, 64> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                         std::chars_format::scientific, SignificantDigits - 1);
+    Q_ASSERT(ec == std::errc());
+    const std::string_view text(buffer.data(), size_t(end - buffer.data()));
+    const size_t e = text.find('e');
+    qint64 digits = 0;
+    int count = 0;
+    for (const char c : text.substr(0, e))
+        if (c >= '0' && c <= '9') {
+            digits = digits * 10 + (c - '0');
+            ++count;
+        }
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0), text.data() + text.size(), exponent);
+    // Position of the last digit, counted in cents.
+    int shift = exponent - (count - 1) + 2;
+    Cents c;
+    if (shift >= 0) {
+        c.whole = digits;
+        while (shift-- > 0)
+            c.whole *= 10;
+        return c;
+    }
+    if (-shift > 17) {   // 15 digits, all far below half a cent
+        c.rest = CentRest::BelowHalf;
+        return c;
+    }
+    qint64 unit = 1;
+    for (int i = 0; i < -shift; ++i)
+        unit *= 10;
+    c.whole = digits / unit;
+    const qint64 rest = digits % unit;
+    c.rest = rest == 0 ? CentRest::None
+        : 2 * rest < unit ? CentRest::BelowHalf
+        : 2 * rest == unit ? CentRest::Half
+                           : CentRest::AboveHalf;
+    return c;
 }
 
 // Whole cents; an exact half cent goes to the even cent.
-long double roundToCents(long double value)
+qint64 nearestCent(const Cents& c)
 {
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const long double cents = std::nearbyint(value * 100.0L);
-    std::fesetround(mode);
-    return cents / 100.0L;
+    const bool up = c.rest == CentRest::AboveHalf || (c.rest == CentRest::Half && c.whole % 2 != 0);
+    return c.whole + (up ? 1 : 0);
 }
 
-// The rounding of a positive amount; v receives the value the difference is taken from (with
-// step 1 the value rounded to cents).
-long double roundPositive(unsigned char Style, unsigned char Step, long double& v)
+// Cents in one step of the step code; 0 for a code that names no step.
+qint64 stepCents(unsigned char Step)
 {
-    double up = 0, down = 0, near = 0;
     switch (Step) {
-    case 0: {   // 0.50
-        const double f = static_cast<double>(frac(v));
-        up = 0.5 - f;
-        if (up <= 0)
-            up = 1 - f;
-        down = f;
-        if (down > 0.5)
-            down -= 0.5;
-        if (up == 0.5 || up == 1)
-            up = 0;
-        if (down == 0.5 || down == 1)
-            down = 0;
-        if (f == 0 || f == 0.5)
-            near = 0;
-        else if (f < 0.25)
-            near = -down;
-        else if (f <= 0.5)
-            near = up;
-        else if (f < 0.75)
-            near = -down;
-        else
-            near = up;
-        break;
+    case 0: return 50;
+    case 1: return 100;
+    case 2: return 500;
+    case 3: return 1000;
+    case 4: return 10;
+    case 5: return 1;
+    default: return 0;
     }
-    case 2: {   // 5
-        const double g = static_cast<double>(frac(v / 10));
-        up = 0.5 - g;
-        down = g;
-        if (up < 0) {
-            down = g - 0.5;
-            up = 1 - g;
-        }
-        up *= 10;
-        down *= 10;
-        if (up == 5)
-            up = 0;
-        if (down == 5)
-            down = 0;
-        if (g < 0.25)
-            near = -down;
-        else if (g <= 0.5)
-            near = up;
-        else if (g < 0.75)
-            near = -down;
-        else
-            near = up;
-        break;
-    }
-    case 3: {   // 10
-        const double g = static_cast<double>(frac(v / 10));
-        up = (1 - g) * 10;
-        if (up == 10)
-            up = 0;
-        down = g * 10;
-        near = g < 0.5 ? -down : up;
-        break;
-    }
-    case 1: {   // 1
-        v = roundToCents(v);
-        const double g = static_cast<double>(frac(v));
-        up = 1 - g;
-        if (up == 1)
-            up = 0;
-        down = g;
-        near = g < 0.5 ? -down : up;
-        break;
-    }
-    case 4:     // 0.10
-    case 5: {   // 0.01
-        const long double scale = Step == 4 ? 10 : 100;
-        const double g = static_cast<double>(frac(v * scale));
-        up = 1 - g;
-        up = up == 1 ? 0 : static_cast<double>(up / scale);
-        down = static_cast<double>(g / scale);
-        near = g < 0.5 ? -down : up;
-        break;
-    }
-    default:
-        break;
-    }
-    long double r = 0;
+}
+
+// The rounding of a positive amount in cents. `c` receives the amount the difference is taken
+// from (with the step 1 the amount rounded to cents). Ties go up: the quarter points with the
+// steps 0.50 and 5, the half point with the others.
+qint64 roundPositive(unsigned char Style, unsigned char Step, Cents& c)
+{
+    const qint64 step = stepCents(Step);
+    if (step == 0)
+        return nearestCent(c);
+    if (Step == 1)
+        c = Cents{nearestCent(c), CentRest::None};
+    const qint64 offset = c.whole % step;
+    const qint64 down = c.whole - offset;
+    const bool onStep = offset == 0 && c.rest == CentRest::None;
+    const qint64 up = onStep ? down : down + step;
     switch (Style) {
-    case 1:
-        r = v + near;
-        break;
-    case 2:
-        r = v + up;
-        break;
-    case 3:
-        r = v - down;
-        break;
-    default:
-        throw Exception(QStringLiteral("Neznámý styl zaokrouhlování"));
+    case 1: {
+        // Half the step: 25 cents of 50, ...; with the cent step the rest decides alone.
+        const bool upper = step == 1 ? c.rest == CentRest::Half || c.rest == CentRest::AboveHalf
+                                     : offset >= step / 2;
+        return upper ? up : down;
     }
-    return roundToCents(r);
+    case 2:
+        return up;
+    default:
+        return down;
+    }
 }
 
 } // namespace
@@ -141,17 +139,21 @@ long double RoundMoney(unsigned char Style, unsigned char Step, double& Differen
     }
     if (Style > 3)
         throw Exception(QStringLiteral("Neznámý styl zaokrouhlování"));
+    const double value = static_cast<double>(Value);
+    if (!std::isfinite(value) || std::fabs(value) >= TooLargeToRound) {
+        Difference = 0;
+        return Value;
+    }
     // A negative amount is rounded as its absolute value, mirrored: "up" goes to the next
     // multiple above (towards zero), "down" to the one below.
-    const bool negative = Value < 0;
+    const bool negative = value < 0;
     const unsigned char style = negative && Style != 1 ? static_cast<unsigned char>(5 - Style) : Style;
-    long double v = negative ? -Value : Value;
-    long double result = roundPositive(style, Step, v);
-    if (negative) {
-        result = -result;
-        v = -v;
-    }
-    Difference = static_cast<double>(result - v);
+    Cents amount = exactCents(std::fabs(value));
+    const qint64 cents = roundPositive(style, Step, amount);
+    const double sign = negative ? -1 : 1;
+    const double result = sign * static_cast<double>(cents) / 100;
+    const double from = Step == 1 ? sign * static_cast<double>(amount.whole) / 100 : value;
+    Difference = result - from;
     return result;
 }
 

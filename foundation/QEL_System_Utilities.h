@@ -23,7 +23,9 @@ Q_DECLARE_METATYPE(TNotifyEvent)
 // "Neznámý styl zaokrouhlování"), then to whole cents (half cents to the even cent).
 // Difference receives the result minus the value (with step 1 the value rounded to cents).
 // Style 0 and a zero value return Value unchanged with Difference 0. A negative amount rounds
-// as its absolute value mirrored ("up" is towards zero).
+// as its absolute value mirrored ("up" is towards zero). The rounding is exact on the amount's
+// decimal form at double precision (15 significant digits), so an amount that lies on the step
+// stays there and halves are ties; amounts of 10^16 and more are returned unchanged.
 long double RoundMoney(unsigned char Style, unsigned char Step, double& Difference, long double Value);
 
 // The published property PropName of Instance; none for no instance or no such property.

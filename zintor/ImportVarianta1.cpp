@@ -111,22 +111,29 @@ QString TImpVarianta::SourceSql(const QString& Columns) const
     return QStringLiteral("select ") + Columns + QStringLiteral(" from ") + quoteIdentifier(FileName);
 }
 
-QString TImpVarianta::CardKey(DataSet* Source, Field* ObjKod)
+QString TImpVarianta::CardKey(DataSet* Source, Field* ObjKod) const
 {
     const QString code = Source->fieldByName(QStringLiteral("KOD_SUKL")).asString();
     const QString trimmed = TrimBlanks(code);
-    if (code.isEmpty() || trimmed == u"0")
-        return SourceTrimmed(ObjKod);
-    return trimmed;
+    const QString key = code.isEmpty() || trimmed == u"0" ? SourceTrimmed(ObjKod) : trimmed;
+    // The card holds the code cut to its column, so two long codes that agree in their first
+    // characters are one card.
+    return CardCodeWidth > 0 ? key.left(CardCodeWidth) : key;
+}
+
+void TImpVarianta::ReadCardCodeWidth()
+{
+    Query q;
+    q.setDatabaseName(Table->DestTable().databaseName());
+    q.setSql(QStringLiteral("select VARIANTA from VARIANTA where 1=0"));
+    q.open();
+    CardCodeWidth = q.field(0)->size();
+    q.close();
 }
 
 void TImpVarianta::Veto(bool Logged)
 {
     Table->SkipRow(Logged);
-    if (!RowCode.isEmpty())
-        RunCodes.remove(RowCode);
-    if (!RowName.isNull())
-        RunNames.remove(RowName);
     RowCode.clear();
     RowName = QString();
     RowVetoed = true;
@@ -134,9 +141,16 @@ void TImpVarianta::Veto(bool Logged)
 
 void TImpVarianta::StartRow()
 {
+    if (Table->GetSaveErrors() == RowSaveErrors) {
+        if (!RowCode.isEmpty())
+            RunCodes.insert(RowCode);
+        if (!RowName.isNull())
+            RunNames.insert(RowName);
+    }
     RowVetoed = false;
     RowCode.clear();
     RowName = QString();
+    RowSaveErrors = Table->GetSaveErrors();
 }
 
 void TImpVarianta::CopyRows(void (TImpVarianta::*Rule)(Field*, DataSet*, bool&))
@@ -150,11 +164,15 @@ void TImpVarianta::CopyRows(void (TImpVarianta::*Rule)(Field*, DataSet*, bool&))
         }
     };
     Cols->Reset();
-    RunCodes.clear();
-    RunNames.clear();
+    auto forget = [this] {
+        RunCodes.clear();
+        RunNames.clear();
+        RowCode.clear();
+        RowName = QString();
+    };
+    forget();
     Table->Run(QString());
-    RunCodes.clear();
-    RunNames.clear();
+    forget();
 }
 
 bool TImpVarianta::Execute()

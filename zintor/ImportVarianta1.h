@@ -74,10 +74,11 @@ private:
     void SupplierCodeField(Field* DestField, DataSet* Source, bool& Handled);
     void PriceField(Field* DestField, DataSet* Source, bool& Handled);
 
-    // Vetoes the current row (Logged: a "Přeskočeno" line and a count) and forgets what the
-    // row added to the run's codes and names.
+    // Vetoes the current row (Logged: a "Přeskočeno" line and a count); it adds nothing to
+    // the run's codes and names.
     void Veto(bool Logged);
-    // Forgets the previous row's veto and what it added to the run's codes and names.
+    // Adds the previous row's code and name to the run's codes and names when the engine
+    // stored it (no veto, no failed save), then starts the next row afresh.
     void StartRow();
     // Runs the prepared engine over the source table with Rule treating each field. A rule
     // that fails vetoes its row quietly before the engine counts and logs the failure as a
@@ -95,9 +96,12 @@ private:
     void LoadPriceList();
     // "select * from " + the source table, its file name quoted as a name.
     QString SourceSql(const QString& Columns = QStringLiteral("*")) const;
-    // The card code a source row stands for: trimmed KOD_SUKL, or trimmed OBJ_KOD when
-    // KOD_SUKL is "0" or empty. KOD_SUKL must exist.
-    static QString CardKey(DataSet* Source, Field* ObjKod);
+    // The card code a source row stands for, as the card is stored: trimmed KOD_SUKL, or
+    // trimmed OBJ_KOD when KOD_SUKL is "0" or empty, cut to the width of VARIANTA.VARIANTA.
+    // KOD_SUKL must exist.
+    QString CardKey(DataSet* Source, Field* ObjKod) const;
+    // Reads the width of the card code column from the database (for CardKey).
+    void ReadCardCodeWidth();
 
     const TImportOptions& MainForm;
     std::unique_ptr<TQELLookupList> LookupA;
@@ -113,12 +117,15 @@ private:
 
     // Codes and names of cards (and order codes) that this run has already stored, in the
     // case-insensitive form of the lookups: a repeated row of the same table is then treated
-    // like an existing card instead of creating a duplicate.
+    // like an existing card instead of creating a duplicate. A row counts only once the
+    // engine has posted it; a row whose save failed leaves no card and blocks nothing.
     QSet<QString> RunCodes;
     QSet<QString> RunNames;
-    QString RowCode;   // what the current row added to RunCodes / RunNames
+    QString RowCode;   // what the current row adds to RunCodes / RunNames once it is stored
     QString RowName;
+    int RowSaveErrors = 0;   // the engine's save errors when the current row began
     bool RowVetoed = false;
+    int CardCodeWidth = 0;   // characters of VARIANTA.VARIANTA; 0: not known, no cut
 
     // Values of the price step, read once at its start.
     int StoreID = 0;

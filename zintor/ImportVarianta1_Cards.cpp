@@ -57,6 +57,7 @@ void TImpVarianta::ImportCards()
     LookupB->Load(QStringLiteral("DPH"), QStringLiteral("select DPH, ID_DPH from DPH"));
     LookupC->Load(QStringLiteral("VARIANTA_NAZEV"), QStringLiteral("select VARIANTA_NAZEV from VARIANTA"));
     LookupD->Load(QStringLiteral("VARIANTA"), QStringLiteral("select VARIANTA from VARIANTA"));
+    ReadCardCodeWidth();
 
     Table->SetDestination(QStringLiteral("VARIANTA"));
     Table->ClearMappings();
@@ -99,12 +100,9 @@ void TImpVarianta::CardRowFilter(DataSet* Source)
         Veto(true);
         return;
     }
-    if (!code.isEmpty() && !codeExists) {
+    if (!code.isEmpty() && !codeExists)
         RowCode = RunKey(code);
-        RunCodes.insert(RowCode);
-    }
     RowName = RunKey(name);
-    RunNames.insert(RowName);
 }
 
 void TImpVarianta::CardField(Field* DestField, DataSet* Source, bool& Handled)
@@ -120,10 +118,9 @@ void TImpVarianta::CardField(Field* DestField, DataSet* Source, bool& Handled)
     case dVARIANTA: {
         const QString code = SourceText(Cols->Src(sKOD_SUKL));
         const QString trimmed = TrimBlanks(code);
-        if (!code.isEmpty() && trimmed != u"0") {
-            DestField->setValue(trimmed);
-        } else if (trimmed == u"0" && Cols->Has(sOBJ_KOD) && !SourceText(Cols->Src(sOBJ_KOD)).isEmpty()) {
-            DestField->setValue(SourceTrimmed(Cols->Src(sOBJ_KOD)));
+        if ((!code.isEmpty() && trimmed != u"0")
+            || (trimmed == u"0" && Cols->Has(sOBJ_KOD) && !SourceText(Cols->Src(sOBJ_KOD)).isEmpty())) {
+            DestField->setValue(CardKey(Source, Cols->Src(sOBJ_KOD)));
         } else if (!(Cols->Has(sSKUPINA) && SourceTrimmed(Cols->Src(sSKUPINA)) == u"Úkon")) {
             Veto(true);
         }

@@ -39,6 +39,7 @@ void TImpVarianta::ImportSupplierCodes()
     DestLookup->Load(QStringLiteral("VARIANTA"), QStringLiteral("select VARIANTA, ID_VARIANTA from VARIANTA where ID_VARIANTA>0"));
     LookupA->Load(QStringLiteral("OBJEDNACI_KOD"), QStringLiteral("select OBJEDNACI_KOD, ID_PARTNER from VARIANTA_PARTNER"));
     LookupB->Load(QStringLiteral("ID_PARTNER"), QStringLiteral("select ID_PARTNER, PARTNER from PARTNER where ID_PREDEK=-3"));
+    ReadCardCodeWidth();
 
     Table->SetDestination(QStringLiteral("VARIANTA_PARTNER"));
     Table->ClearMappings();
@@ -65,7 +66,6 @@ void TImpVarianta::SupplierCodeField(Field* DestField, DataSet* Source, bool& Ha
             return;
         }
         RowCode = RunKey(code);
-        RunCodes.insert(RowCode);
     }
     switch (Cols->Role(DestField)) {
     case dID_VARIANTA: {
@@ -121,6 +121,7 @@ void TImpVarianta::ImportPrices()
     DestLookup->Load(QStringLiteral("VARIANTA"),
                      QStringLiteral("select VARIANTA, ID_VARIANTA, PREVOD_JEDNOTEK, USE_SKLAD, DPH_PRODEJ from VARIANTA where ID_VARIANTA>0"));
     LoadPriceList();
+    ReadCardCodeWidth();
 
     Table->SetDestination(QStringLiteral("VARIANTA_CENIK"));
     Table->ClearMappings();

@@ -202,5 +202,36 @@ TEST_F(CardImportTest, ADrugWithoutTheTypeColumnsIsAConversionErrorAndNoCard)
     EXPECT_EQ(rows("select VARIANTA from VARIANTA where ID_VARIANTA>0"), QStringList{"40002"});
 }
 
+TEST_F(CardImportTest, OrderCodesLongerThanTheCardCodeMakeOneCardThatGetsItsPriceAndSupplierCode)
+{
+    // VARIANTA holds 10 characters: both order codes are stored as ABCDEFGHIJ.
+    supplierID = 2;
+    writeTable("dlouhe.dbf", {{"KOD_SUKL", 'A', 5}, {"NAZEV", 'A', 50}, {"OBJ_KOD", 'A', 20}, {"DPH", 'I'}, {"CENA", 'N'}},
+               {{"0", "Dlouhý kód", "ABCDEFGHIJKLMNO", 21, 100}, {"0", "Jiný dlouhý kód", "ABCDEFGHIJXYZ", 21, 0}});
+    const Outcome o = run("dlouhe.dbf");
+    EXPECT_EQ(rows("select VARIANTA, VARIANTA_NAZEV from VARIANTA where ID_VARIANTA>0"), QStringList{"ABCDEFGHIJ|Dlouhý kód"});
+    EXPECT_TRUE(o.log.contains("Přeskočeno        : VARIANTA, 0 | Jiný dlouhý kód | ABCDEFGHIJXYZ | 21 | 0 | "))
+        << o.log.join('\n').toStdString();
+    EXPECT_EQ(rows("select C.CENA_NAKUP from VARIANTA_CENIK C join VARIANTA V on V.ID_VARIANTA=C.ID_VARIANTA "
+                   "where V.VARIANTA='ABCDEFGHIJ'"),
+              QStringList{"121"});
+    EXPECT_TRUE(rows("select P.OBJEDNACI_KOD from VARIANTA_PARTNER P join VARIANTA V on V.ID_VARIANTA=P.ID_VARIANTA "
+                     "where V.VARIANTA='ABCDEFGHIJ' and P.ID_PARTNER=2")
+                    .contains("ABCDEFGHIJKLMNO"));
+    EXPECT_TRUE(o.log.filter("VARIANTA_CENIK").isEmpty()) << o.log.join('\n').toStdString();
+}
+
+TEST_F(CardImportTest, ARowWhoseSaveFailsDoesNotBlockALaterRowOfTheSameName)
+{
+    // The database refuses the first row; the second row, of the same name, is a new card.
+    exec("alter table VARIANTA add constraint NO_60001 check (VARIANTA is null or VARIANTA<>'60001')");
+    writeTable("selze.dbf", {{"KOD_SUKL", 'A', 5}, {"NAZEV", 'A', 50}, {"CENA", 'N'}},
+               {{"60001", "Stejný název", 0}, {"60002", "Stejný název", 0}});
+    const Outcome o = run("selze.dbf");
+    EXPECT_EQ(o.saveErrors, 1);
+    EXPECT_EQ(o.skipped, 0) << o.log.join('\n').toStdString();
+    EXPECT_EQ(rows("select VARIANTA from VARIANTA where VARIANTA_NAZEV='Stejný název'"), QStringList{"60002"});
+}
+
 } // namespace
 } // namespace zintortest

@@ -92,6 +92,18 @@ TEST_F(PriceStep, CaseCRoundsByThePriceListPerIssueUnit)
     EXPECT_EQ(priceOf("C0002"), "115|110|110");
 }
 
+TEST_F(PriceStep, CaseCKeepsAComputedAmountThatLiesOnTheStep)
+{
+    // Up to 0.10: 12 × 1.10 is 13.20, already on the step (in doubles 13.200000000000001).
+    exec("update CENIK set ID_ZPUSOB_ZAOKROUHLOVANI=2, ID_RADY_ZAOKROUHLOVANI=4 where CENIK='Ordinace'");
+    writeTable("krok.dbf", {{"KOD_SUKL", 'A', 5}, {"NAZEV", 'A', 50}, {"DPH_NAKUP", 'I'}, {"DPH_PRODEJ", 'I'}, {"PREVOD", 'N'}, {"CENA", 'N'}},
+               {{"K0001", "Dvanáct korun", 21, 21, 1, 12}, {"K0002", "Čtrnáct osmdesát pět", 21, 21, 1, 13.5}});
+    run("krok.dbf");
+    EXPECT_EQ(priceOf("K0001", "CENA, CENA_S_DPH"), "13.2|13.2");
+    // 13.50 × 1.10 = 14.85: on the cent, up to 14.90.
+    EXPECT_EQ(priceOf("K0002", "CENA, CENA_S_DPH"), "14.9|14.9");
+}
+
 TEST_F(PriceStep, CaseATakesTheSuppliersFiguresAndCaseDWritesNoPurchasePrice)
 {
     writeTable("a.dbf",
