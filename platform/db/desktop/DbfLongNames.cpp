@@ -3,7 +3,6 @@
 #include "platform/Exception.h"
 
 #include <QVector>
-#include <vector>
 
 namespace {
 struct DbcRow {
@@ -22,19 +21,31 @@ int columnIndex(const DbfReader& dbc, const char* name)
                              .arg(dbc.fileName(), QLatin1String(name)));
 }
 
-// The header holds the first 10 characters of a long name; where two long names share them,
-// the later one's header name is its first characters followed by a sequence number
-// (ID_VARIANTA_CENIK, ID_VARIANTA -> ID_VARIANT, ID_VARIAN2).
-bool isTruncationOf(const QString& longName, const QString& headerName)
+// Whether a header name can be the cut form of a long name: its first 10 characters, or, where
+// an earlier long name took them, its first characters followed by a sequence number
+// (ID_PARTNER_BANKA, ID_PARTNER -> ID_PARTNER, ID_PARTNE2). Used only to recognise a table
+// that the container knows under another name; the names themselves go by position.
+bool isCutOf(const QString& longName, const QString& headerName)
 {
     if (longName.left(10).compare(headerName, Qt::CaseInsensitive) == 0)
         return true;
     qsizetype digits = 0;
     while (digits < headerName.size() && headerName.at(headerName.size() - 1 - digits).isDigit())
         ++digits;
-    if (digits == 0 || digits == headerName.size() || longName.size() <= 10)
+    if (digits == 0 || digits == headerName.size())
         return false;
     return longName.startsWith(headerName.left(headerName.size() - digits), Qt::CaseInsensitive);
+}
+
+bool fitsHeader(const QStringList& longNames, const QStringList& headerNames)
+{
+    if (longNames.size() != headerNames.size())
+        return false;
+    for (int i = 0; i < headerNames.size(); ++i) {
+        if (!isCutOf(longNames.at(i), headerNames.at(i)))
+            return false;
+    }
+    return true;
 }
 
 QString inCaseOf(const QString& headerName, const QString& longName)
@@ -46,32 +57,16 @@ QString inCaseOf(const QString& headerName, const QString& longName)
     return longName;
 }
 
-// Pairs the header names with the long names: the one in the same position first, then any
-// other not yet taken.
-QStringList assign(const QStringList& longNames, const QStringList& headerNames, int* matched)
+// The container lists a table's fields in the table's column order: the n-th field row names
+// the n-th column. A list of another length does not describe this table, and its header
+// names stay.
+QStringList byPosition(const QStringList& longNames, const QStringList& headerNames)
 {
+    if (longNames.size() != headerNames.size())
+        return headerNames;
     QStringList result;
-    std::vector<bool> taken(longNames.size(), false);
-    *matched = 0;
-    for (int i = 0; i < headerNames.size(); ++i) {
-        const QString& header = headerNames.at(i);
-        int pick = -1;
-        if (i < longNames.size() && !taken[i] && isTruncationOf(longNames.at(i), header)) {
-            pick = i;
-        } else {
-            for (int j = 0; j < longNames.size() && pick < 0; ++j) {
-                if (!taken[j] && isTruncationOf(longNames.at(j), header))
-                    pick = j;
-            }
-        }
-        if (pick >= 0) {
-            taken[pick] = true;
-            result << inCaseOf(header, longNames.at(pick));
-            ++*matched;
-        } else {
-            result << header;
-        }
-    }
+    for (int i = 0; i < headerNames.size(); ++i)
+        result << inCaseOf(headerNames.at(i), longNames.at(i));
     return result;
 }
 } // namespace
@@ -103,16 +98,16 @@ QStringList dbcLongFieldNames(const QString& dbcPath, const QString& tableName, 
         return names;
     };
 
-    int matched = 0;
     for (const DbcRow& table : tables) {
         if (table.name.compare(tableName, Qt::CaseInsensitive) == 0)
-            return assign(fieldsOf(table.id), headerNames, &matched);
+            return byPosition(fieldsOf(table.id), headerNames);
     }
-    // The container may know the table under a name of its own.
+    // The container may know the table under a name of its own: the one table whose fields
+    // are, column by column, what the header's names were cut from.
     for (const DbcRow& table : tables) {
-        const QStringList names = assign(fieldsOf(table.id), headerNames, &matched);
-        if (matched == headerNames.size())
-            return names;
+        const QStringList names = fieldsOf(table.id);
+        if (fitsHeader(names, headerNames))
+            return byPosition(names, headerNames);
     }
     return headerNames;
 }

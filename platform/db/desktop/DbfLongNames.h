@@ -6,9 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-// One name for each of `headerNames` (the table's header names in column order): the
-// container's long name whose first 10 characters are the header name, written in the header
-// name's letter case; the header name itself where the container has none. The table is the
-// container's 'Table' row named `tableName` or, failing that, the one whose fields match all
-// header names. Throws EDatabaseError when the container cannot be read.
+// One name for each of `headerNames` (the table's header names in column order): the long
+// name of the container's field row in the same position among the table's field rows, written
+// in the header name's letter case. The table is the container's 'Table' row named `tableName`
+// or, failing that, the one whose fields are, column by column, what the header names were cut
+// from. The header names stay where the container lists no such table or another number of
+// fields. Throws EDatabaseError when the container cannot be read.
 QStringList dbcLongFieldNames(const QString& dbcPath, const QString& tableName, const QStringList& headerNames);

@@ -66,11 +66,19 @@ make('firma.dbf', 'objectid I; parentid I; objecttype C(10); objectname C(128); 
     (13, 12, 'Field', 'id_varianta_cenik', '', '', '', ''),
     (14, 12, 'Field', 'id_varianta', '', '', '', ''),
     (15, 12, 'Field', 'id_cenik', '', '', '', ''),
+    (16, 1, 'Table', 'kontakt', '', '', '', ''),
+    (17, 16, 'Field', 'id_partner_kontakt', '', '', '', ''),
+    (18, 16, 'Field', 'id_partner', '', '', '', ''),
+    (19, 16, 'Field', 'id_partner_puvodni', '', '', '', ''),
+    (20, 16, 'Field', 'kontakt', '', '', '', ''),
 ], deleted=[6])
 os.rename(os.path.join(out, 'firma.dbf'), os.path.join(out, 'firma.dbc'))
 os.rename(os.path.join(out, 'firma.fpt'), os.path.join(out, 'firma.dct'))
 # Long names sharing their first 10 characters: the later header name is numbered.
 make('cenik.dbf', 'id_variant I; id_varian2 I; id_cenik I', 'vfp', 'cp1250', [(1, 2, 3)])
+# Three long names with the same first 10 characters, one of them exactly 10 long.
+make('kontakt.dbf', 'id_partner I; id_partne2 I; id_partne3 I; kontakt C(20)', 'vfp', 'cp1250',
+     [(1, 2, 3, 'mail')])
 make('zakaznik.dbf', 'id I; zalozeni_z T; posledni_m T; nazev C(30)', 'vfp', 'cp1250', [
     (1, T(2023, 5, 6, 7, 8, 9), T(2024, 1, 1, 12, 0, 0), 'Firma s.r.o.'),
 ])

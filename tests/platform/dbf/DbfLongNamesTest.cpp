@@ -79,13 +79,48 @@ TEST(DbfLongNames, TakeLongNamesFromTheDatabaseContainer)
     }
 }
 
-TEST(DbfLongNames, NumberedHeaderNamesOfLongNamesSharingTheirStart)
+TEST(DbfLongNames, LongNamesSharingTheirFirstTenCharactersGoByPosition)
 {
+    // The header numbers the cut names of long names that share their first 10 characters; the
+    // container's field rows name the columns in order, whatever their names look like.
+    const QStringList partnerNames{"ID_PARTNER_KONTAKT", "ID_PARTNER", "ID_PARTNER_PUVODNI", "KONTAKT"};
+    const struct {
+        const char* name;
+        const char* table;
+        const char* tableAs;
+        QStringList names;
+    } cases[] = {
+        {"numbered second name", "cenik.dbf", "cenik.dbf", {"ID_VARIANTA_CENIK", "ID_VARIANTA", "ID_CENIK"}},
+        {"a long name of exactly ten characters", "kontakt.dbf", "kontakt.dbf", partnerNames},
+        {"the same under a name the container does not know", "kontakt.dbf", "osoba.dbf", partnerNames},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        copyInto(dir.path(), {QLatin1String(c.table), QStringLiteral("firma.dbc")});
+        const QString table = dir.filePath(QLatin1String(c.tableAs));
+        if (table != dir.filePath(QLatin1String(c.table))) {
+            ASSERT_TRUE(moveFile(dir.filePath(QLatin1String(c.table)), table));
+        }
+        writeBacklink(table, "firma.dbc");
+        const auto reader = openDbfReader(table);
+        EXPECT_EQ(fieldNames(*reader), c.names);
+        ASSERT_TRUE(reader->next());
+        expectValue(reader->value(1), 2);
+    }
+}
+
+TEST(DbfLongNames, AContainerListingAnotherNumberOfFieldsLeavesTheHeaderNames)
+{
+    // The container's 'kontakt' has four fields; a table of three under that name is not the one
+    // it describes.
     QTemporaryDir dir;
     copyInto(dir.path(), {QStringLiteral("cenik.dbf"), QStringLiteral("firma.dbc")});
-    writeBacklink(dir.filePath("cenik.dbf"), "firma.dbc");
-    const auto reader = openDbfReader(dir.filePath("cenik.dbf"));
-    EXPECT_EQ(fieldNames(*reader), QStringList({"ID_VARIANTA_CENIK", "ID_VARIANTA", "ID_CENIK"}));
+    const QString table = dir.filePath(QStringLiteral("kontakt.dbf"));
+    ASSERT_TRUE(moveFile(dir.filePath(QStringLiteral("cenik.dbf")), table));
+    writeBacklink(table, "firma.dbc");
+    const auto reader = openDbfReader(table);
+    EXPECT_EQ(fieldNames(*reader), QStringList({"ID_VARIANT", "ID_VARIAN2", "ID_CENIK"}));
 }
 
 TEST(DbfLongNames, ReadLongNamesOfALevel7Header)
