@@ -187,9 +187,8 @@ void TQELDataSetCore::CloseCounted()
         FSelf->close();
 }
 
-void TQELDataSetCore::EndLoading()
+void TQELDataSetCore::TakeOwnerName()
 {
-    FLoading = false;
     if (QObject* owner = FObject->parent())
         FOwnerName = owner->objectName();
 }
@@ -228,6 +227,7 @@ TQELTable::~TQELTable()
 
 void TQELTable::Loaded()
 {
+    TakeOwnerName();
     if (!tableName().isEmpty()) {
         if (!FFilter->GetParams().isEmpty())
             FFilter->Changed = true;
@@ -516,6 +516,7 @@ SqlSyntax TQELQuery::Syntax() const
 
 void TQELQuery::Loaded()
 {
+    TakeOwnerName();
     if (!GetDataSetTableName(this).isEmpty()) {
         if (!FFilter->GetParams().isEmpty())
             FFilter->Changed = true;

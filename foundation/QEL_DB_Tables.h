@@ -96,8 +96,11 @@ protected:
     void LoadLists(IniStore* IniFile, const QString& Ident, SqlSyntax Syntax);
     // Query: TrimAndDelete false (an empty list is written, nothing trimmed).
     void SaveLists(IniStore* IniFile, const QString& Ident, bool TrimAndDelete);
-    // The end of form loading: setters act at once again, the owner's name is taken.
-    void EndLoading();
+    // The owner's name, which keys the user lists: taken first thing in Loaded, so that the
+    // lists are read from the sections the destructor writes.
+    void TakeOwnerName();
+    // The end of form loading: setters act at once again.
+    void EndLoading() { FLoading = false; }
     // Fields in design order; with ByKey the order's (or index's) fields first.
     virtual void ReorderFields(bool ByKey) = 0;
     // Puts the fields back in design order; false (nothing done) while closed.
