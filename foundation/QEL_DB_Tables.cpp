@@ -125,7 +125,7 @@ void TQELDataSetCore::ReadDesignFields()
         FDesignFields.append(def.name);
 }
 
-void TQELDataSetCore::LoadLists(IniStore* IniFile, const QString& Ident)
+void TQELDataSetCore::LoadLists(IniStore* IniFile, const QString& Ident, SqlSyntax Syntax)
 {
     if (!SaveDataSet)
         return;
@@ -139,7 +139,7 @@ void TQELDataSetCore::LoadLists(IniStore* IniFile, const QString& Ident)
     }
     for (TDataSetParams* params : {static_cast<TDataSetParams*>(FFilter), static_cast<TDataSetParams*>(FSort)}) {
         const QString section = FOwnerName + (params == FFilter ? QStringLiteral("\\Filter") : QStringLiteral("\\Sort"));
-        params->UserList() = SplitStoredItems(store->readString(section, Ident, QString()));
+        params->UserList() = SplitStoredItems(store->readString(section, Ident, QString()), Syntax);
         params->Changed = params->Changed || !params->UserList().isEmpty();
     }
 }
@@ -187,9 +187,8 @@ void TQELDataSetCore::CloseCounted()
         FSelf->close();
 }
 
-void TQELDataSetCore::EndLoading()
+void TQELDataSetCore::TakeOwnerName()
 {
-    FLoading = false;
     if (QObject* owner = FObject->parent())
         FOwnerName = owner->objectName();
 }
@@ -228,6 +227,7 @@ TQELTable::~TQELTable()
 
 void TQELTable::Loaded()
 {
+    TakeOwnerName();
     if (!tableName().isEmpty()) {
         if (!FFilter->GetParams().isEmpty())
             FFilter->Changed = true;
@@ -288,15 +288,15 @@ void TQELTable::AddUniqueField(QString& SortText) const
 void TQELTable::ApplyParams()
 {
     if (FFilter->GetActive() && (FFilter->Changed || FFilter->ActiveChanged)) {
-        // Every item must be a condition of its own, so that none reaches past its list.
-        for (const QStringList* list : {&FFilter->GetParams(), &FFilter->GetUserList()})
-            for (const QString& item : *list) {
-                try {
-                    checkFilterSyntax(item);
-                } catch (const EDatabaseError& e) {
-                    throw EDatabaseError(describeForErrors() + QStringLiteral(": ") + e.message());
-                }
+        // Each list, its items joined, must be one condition, so that none reaches past its
+        // parentheses (a saved filter's items "(A" and "B)" are one together).
+        for (const QStringList* list : {&FFilter->GetParams(), &FFilter->GetUserList()}) {
+            try {
+                checkFilterSyntax(list->join(QStringLiteral(" and ")));
+            } catch (const EDatabaseError& e) {
+                throw EDatabaseError(describeForErrors() + QStringLiteral(": ") + e.message());
             }
+        }
         FFilter->Changed = false;
         FFilter->ActiveChanged = false;
         const QStringList& params = FFilter->GetParams();
@@ -413,7 +413,8 @@ void TQELTable::ShareCursor(DataSet* Source)
 
 void TQELTable::LoadUserLists(IniStore* IniFile)
 {
-    LoadLists(IniFile, SaveAsDataSetName ? objectName() : tableName());
+    // The filter syntax quotes names as [name] and "name".
+    LoadLists(IniFile, SaveAsDataSetName ? objectName() : tableName(), SqlSyntax::LocalSql);
 }
 
 void TQELTable::SaveUserLists(IniStore* IniFile)
@@ -498,8 +499,24 @@ QString TQELQuery::Ident() const
     return SaveAsDataSetName ? objectName() : GetDataSetTableName(const_cast<TQELQuery*>(this));
 }
 
+SqlSyntax TQELQuery::Syntax() const
+{
+    if (databaseName().isEmpty())
+        return SqlSyntax::Common;
+    try {
+        const QString driver = database().driverName();
+        if (driver.compare(QLatin1String("INTRBASE"), Qt::CaseInsensitive) == 0)
+            return SqlSyntax::Firebird;
+        if (driver.compare(QLatin1String("STANDARD"), Qt::CaseInsensitive) == 0)
+            return SqlSyntax::LocalSql;
+    } catch (const EDatabaseError&) {
+    }
+    return SqlSyntax::Common;
+}
+
 void TQELQuery::Loaded()
 {
+    TakeOwnerName();
     if (!GetDataSetTableName(this).isEmpty()) {
         if (!FFilter->GetParams().isEmpty())
             FFilter->Changed = true;
@@ -582,12 +599,14 @@ void TQELQuery::ApplyParams()
     const bool sortDue = FSort->GetActive() && (FSort->Changed || FSort->ActiveChanged);
     if (!filterDue && !sortDue)
         return;
-    // The items first: nothing changes when one of them would not stay in its place.
+    // The items first: nothing changes when a list would not stay in its parentheses.
+    const SqlSyntax syntax = Syntax();
     if (filterDue)
-        for (const QStringList* list : {&FFilter->GetParams(), &FFilter->GetUserList()})
-            for (const QString& item : *list)
-                if (const QString problem = ConditionItemProblem(item); !problem.isEmpty())
-                    badItem(describeForErrors(), item, problem);
+        for (const QStringList* list : {&FFilter->GetParams(), &FFilter->GetUserList()}) {
+            const QString condition = list->join(QStringLiteral(" and "));
+            if (const QString problem = ConditionProblem(condition, syntax); !problem.isEmpty())
+                throw EDatabaseError(QStringLiteral("%1: podmínka \"%2\" %3").arg(describeForErrors(), condition, problem));
+        }
     if (FSort->GetActive() && (sortDue || filterDue))
         for (const QStringList* list : {&FSort->GetParams(), &FSort->GetUserList()})
             for (const QString& item : *list) {
@@ -595,7 +614,7 @@ void TQELQuery::ApplyParams()
                 const qsizetype marker = key.indexOf(u'\\');
                 if (marker >= 0)
                     key = key.mid(marker + 1);
-                if (const QString problem = OrderItemProblem(TrimBlanks(key)); !problem.isEmpty())
+                if (const QString problem = OrderItemProblem(TrimBlanks(key), syntax); !problem.isEmpty())
                     badItem(describeForErrors(), item, problem);
             }
 
@@ -695,7 +714,7 @@ void TQELQuery::RemoveOrderByClause()
 
 void TQELQuery::LoadUserLists(IniStore* IniFile)
 {
-    LoadLists(IniFile, Ident());
+    LoadLists(IniFile, Ident(), Syntax());
 }
 
 void TQELQuery::SaveUserLists(IniStore* IniFile)

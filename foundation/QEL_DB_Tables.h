@@ -21,6 +21,7 @@
 // and Loaded() when it is done (components made in code skip both). There is no design time.
 
 #include "foundation/QEL_DB_Tables_Params.h"
+#include "foundation/QEL_DB_Tables_SqlText.h"
 #include "foundation/QEL_DB_Utilities.h"
 #include "foundation/QEL_System.h"
 #include "platform/db/DataSet.h"
@@ -91,12 +92,15 @@ protected:
     ~TQELDataSetCore() override;
 
     // Sections OwnerName + "\Filter" / "\Sort", the ident given, items joined with ",".
-    // Reading splits at the commas between items (not inside quotes or parentheses).
-    void LoadLists(IniStore* IniFile, const QString& Ident);
+    // Reading splits at the commas between items (SplitStoredItems), quotes read by Syntax.
+    void LoadLists(IniStore* IniFile, const QString& Ident, SqlSyntax Syntax);
     // Query: TrimAndDelete false (an empty list is written, nothing trimmed).
     void SaveLists(IniStore* IniFile, const QString& Ident, bool TrimAndDelete);
-    // The end of form loading: setters act at once again, the owner's name is taken.
-    void EndLoading();
+    // The owner's name, which keys the user lists: taken first thing in Loaded, so that the
+    // lists are read from the sections the destructor writes.
+    void TakeOwnerName();
+    // The end of form loading: setters act at once again.
+    void EndLoading() { FLoading = false; }
     // Fields in design order; with ByKey the order's (or index's) fields first.
     virtual void ReorderFields(bool ByKey) = 0;
     // Puts the fields back in design order; false (nothing done) while closed.
@@ -236,4 +240,6 @@ protected:
 
 private:
     QString Ident() const;
+    // How the engine of the query's database reads its literals (Common when not known).
+    SqlSyntax Syntax() const;
 };
