@@ -13,6 +13,7 @@ packages=(
   python3 python3-dbf python3-dbfread
   xvfb xauth xdg-utils
   fonts-dejavu-core
+  qt6-translations-l10n
 )
 
 missing=()
