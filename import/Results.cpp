@@ -1,13 +1,18 @@
 #include "import/Results.h"
 
 #include "import/Qel_Import_LogFile.h"
-#include "platform/ui/OpenWithDesktop.h"
+#include "platform/Exception.h"
+#include "platform/ui/FormFont.h"
+#include "platform/ui/MessageService.h"
+#include "platform/ui/TextFileViewer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <memory>
 
 namespace {
 constexpr int kClientWidth = 247;
@@ -24,7 +29,7 @@ TDlgResult::TDlgResult(bool WithOtherErrors, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Informace"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(FormFont());
     const int clientHeight = WithOtherErrors ? 191 : 174;
     setFixedSize(kClientWidth, clientHeight);
 
@@ -78,5 +83,23 @@ TDlgResult::TDlgResult(bool WithOtherErrors, QWidget* parent) : QDialog(parent)
 
 void TDlgResult::BtnDetailClick()
 {
-    OpenWithDesktop(TImportLogFile::ImportLogName, this);
+    // One viewer per dialog: a second press reads the log again into the same window.
+    const QString path = QDir::current().absoluteFilePath(TImportLogFile::ImportLogName);
+    std::unique_ptr<TextFileViewer> created;
+    TextFileViewer* viewer = LogViewer;
+    if (!viewer) {
+        created = std::make_unique<TextFileViewer>(CodePage::windows1250(), this);
+        viewer = created.get();
+    }
+    try {
+        viewer->load(path);
+    } catch (const Exception& e) {
+        MessageService::warning(e.message(), this);
+        return;
+    }
+    if (created)
+        LogViewer = created.release();
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
 }

@@ -1,14 +1,16 @@
 #pragma once
 // TDlgResult: the window both programs show after their run. It says that the import
-// finished, shows the engine's error counts and opens the log "Import.txt" on request.
+// finished, shows the engine's error counts and shows the log "Import.txt" on request.
 // The caller writes the counts into the value labels (L_IEC, L_SC, L_CEC, L_DEC and, in the
 // window with the fifth row, L_OEC) and shows it modally.
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
 class QWidget;
+class TextFileViewer;
 
 class TDlgResult : public QDialog {
     Q_OBJECT
@@ -31,8 +33,11 @@ public:
     QWidget* PnlButt;
     QPushButton* BtnDetail;
     QPushButton* BtnOK;
+    // The log's window while it is open ("Detail..."); freed when the user closes it.
+    QPointer<TextFileViewer> LogViewer;
 
 private slots:
-    // Opens "Import.txt" (in the current directory) with the desktop's program for it.
+    // Shows "Import.txt" (in the current directory) read-only, decoded from Windows-1250, in
+    // a window of the program's own; a missing or unreadable log is reported in a message.
     void BtnDetailClick();
 };

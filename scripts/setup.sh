@@ -11,8 +11,9 @@ packages=(
   libsqlite3-dev sqlite3
   pxlib-dev
   python3 python3-dbf python3-dbfread
-  xvfb xauth xdg-utils
+  xvfb xauth
   fonts-dejavu-core
+  qt6-translations-l10n
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/QtTranslations.h"
 
 void ShowErrorBox(const QString& message, QWidget* parent)
 {
@@ -24,6 +25,11 @@ void ShowCurrentException(QWidget* parent)
     } catch (...) {
         ShowErrorBox(QStringLiteral("Neznámá chyba"), parent);
     }
+}
+
+GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    InstallQtTranslations(*this);
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

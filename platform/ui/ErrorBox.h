@@ -4,7 +4,8 @@
 // GuardedApplication catches an exception that leaves an event handler or a slot on its way
 // back to the event loop and shows its message in the error box; the program then goes on,
 // as a window whose button handler failed stays open. RunGuarded does the same for work
-// started outside the event loop.
+// started outside the event loop. It also speaks Czech in Qt's own dialogs and buttons
+// (InstallQtTranslations).
 
 #include <QApplication>
 #include <QString>
@@ -21,7 +22,7 @@ void ShowCurrentException(QWidget* parent = nullptr);
 
 class GuardedApplication : public QApplication {
 public:
-    GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    GuardedApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

@@ -34,7 +34,10 @@ QMessageBox::StandardButton MessageService::show(MessageRequest request, QWidget
         std::fprintf(stderr, "%s: %s\n", qPrintable(request.title), qPrintable(request.text));
         return fallbackAnswer(request);
     }
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    // The system's texts break their lines with CR, which a Qt label would not break at.
+    QString text = request.text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(request.icon, request.title, text, request.buttons, parent);
     if (request.defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(request.defaultButton);
     return QMessageBox::StandardButton(box.exec());

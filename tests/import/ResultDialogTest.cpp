@@ -4,11 +4,13 @@
 #include "platform/Exception.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageService.h"
-#include "platform/ui/OpenWithDesktop.h"
+#include "platform/ui/TextFileViewer.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,28 +18,18 @@
 
 namespace {
 
-// Runs in a temporary current directory; answers messages and records what would be opened.
+// Runs in a temporary current directory and answers messages.
 class ResultDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
         cwd.emplace(dir.path());
-        previousOpener = SetDesktopOpener([this](const QUrl& url) {
-            opened << url;
-            return true;
-        });
     }
-    void TearDown() override
-    {
-        SetDesktopOpener(previousOpener);
-        cwd.reset();
-    }
+    void TearDown() override { cwd.reset(); }
 
     QTemporaryDir dir;
     std::optional<testsupport::ScopedCurrentDir> cwd;
-    DesktopOpener previousOpener;
-    QList<QUrl> opened;
     QList<MessageRequest> messages;
     ScopedMessageAnswerer answerer{[this](const MessageRequest& r) {
         messages << r;
@@ -98,27 +90,44 @@ TEST_F(ResultDialog, TheFourRowWindowHasNoOtherErrors)
     EXPECT_TRUE(dlg.L_IEC->text().isEmpty());   // empty until the caller fills it
 }
 
-TEST_F(ResultDialog, DetailOpensTheLogEveryTimeOrSaysWhyNot)
+TEST_F(ResultDialog, DetailShowsTheWindows1250LogReadOnlyEveryTimeOrSaysWhyNot)
 {
     TDlgResult dlg;
     dlg.show();
     dlg.BtnDetail->click();   // no log yet
-    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(dlg.findChild<TextFileViewer*>(), nullptr);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].text.contains("Import.txt"));
+    EXPECT_TRUE(messages[0].text.contains("neexistuje"));
 
-    testsupport::writeFile(dir.filePath("Import.txt"), "log\r\n");
+    // Czech letters as the log writes them: Windows-1250, CR LF.
+    const QByteArray log = "Chyba p\xf8i konverzi: \xe8\xed\x9a\x9e\xfd \x8e\xe1k\r\nOstatn\xed : KOD_SUKL\r\n";
+    testsupport::writeFile(dir.filePath("Import.txt"), log);
     dlg.BtnDetail->click();
+    QCoreApplication::processEvents();
+    QPointer<TextFileViewer> viewer = dlg.findChild<TextFileViewer*>();
+    ASSERT_TRUE(viewer);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->Text->isReadOnly());
+    EXPECT_EQ(viewer->text(), QStringLiteral("Chyba při konverzi: číšžý Žák\nOstatní : KOD_SUKL\n"));
+    EXPECT_EQ(viewer->path(), QDir(dir.path()).absoluteFilePath("Import.txt"));
+
+    // A second press reads the log again, into the same window.
+    testsupport::writeFile(dir.filePath("Import.txt"), log + "Dal\x9a\xed\r\n");
     dlg.BtnDetail->click();
-    const QUrl log = QUrl::fromLocalFile(QDir(dir.path()).absoluteFilePath("Import.txt"));
-    EXPECT_EQ(opened, QList<QUrl>({log, log}));
+    EXPECT_EQ(dlg.findChildren<TextFileViewer*>().size(), 1);
+    EXPECT_TRUE(viewer->text().endsWith(QStringLiteral("Další\n")));
+    EXPECT_EQ(testsupport::readFile(dir.filePath("Import.txt")), log + "Dal\x9a\xed\r\n");   // the file stays as it is
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(dlg.isVisible());
 
-    SetDesktopOpener([](const QUrl&) { return false; });   // no program for the file
+    // Closing frees it; the next press opens a new one.
+    viewer->BtnClose->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viewer.isNull());
     dlg.BtnDetail->click();
-    ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].text.contains("Import.txt"));
+    ASSERT_TRUE(dlg.findChild<TextFileViewer*>());
+    EXPECT_TRUE(dlg.findChild<TextFileViewer*>()->isVisible());
 }
 
 TEST_F(ResultDialog, TheErrorBoxShowsTheExceptionsMessage)
