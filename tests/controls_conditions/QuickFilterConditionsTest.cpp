@@ -1,0 +1,234 @@
+// The quick filter's conditions: the texts each field type produces from what the user types,
+// for an SQL server (collate mode) and for desktop tables and TQELTable filters.
+
+#include "controls/QEL_DB_Controls_QuickFilterConditions.h"
+#include "foundation/QEL_DB_Tables_SqlText.h"
+#include "platform/db/FilterExpression.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kEsc = QString(QChar(27));
+
+struct StringCase {
+    bool collate;
+    bool contains;
+    const char* typed;
+    const char* condition;
+    bool incomplete;
+    const char* textAfter;   // the caller's text as the builder leaves it
+};
+
+TEST(QuickFilterConditions, StringConditionsForServerAndDesktop)
+{
+    const StringCase cases[] = {
+        {true, false, "Nov", "(PARTNER>='Nov' collate PXW_CSY and PARTNER<'Now' collate PXW_CSY)", false, "Nov"},
+        {true, false, "Bach", "(PARTNER>='Bach ' collate PXW_CSY and PARTNER<'Bach]' collate PXW_CSY)", false, "Bach "},
+        {true, false, ">=M", "(PARTNER>='M' collate PXW_CSY)", false, "M"},
+        {true, false, "ab'c", "(PARTNER>='ab''c' collate PXW_CSY and PARTNER<'ab''d' collate PXW_CSY)", false, "ab'c"},
+        {false, false, "Nov", "(PARTNER>='Nov' and PARTNER<'Now')", false, "Nov"},
+        {false, false, "Bach", "(PARTNER>='Bach' and PARTNER<'Baci')", false, "Bach"},
+        {true, true, "abc", "(upper(PARTNER) like upper('%abc%'))", false, "abc"},
+        {false, true, "abc", "(upper(PARTNER) like upper('%abc%'))", false, "abc"},
+        // the Czech successor letter: č follows c, ch sorts behind h
+        {true, false, "Bač", "(PARTNER>='Bač' collate PXW_CSY and PARTNER<'Bad' collate PXW_CSY)", false, "Bač"},
+        {true, false, "<>Novák", "(PARTNER<'Novák' collate PXW_CSY or PARTNER>'Novák' collate PXW_CSY)", false, "Novák"},
+        {false, false, "<>Novák", "(PARTNER<'Novák' or PARTNER>'Novák')", false, "Novák"},
+        {false, false, "<N", "(PARTNER<'N')", false, "N"},
+        {true, false, "=Ch", "(PARTNER='Ch ' collate PXW_CSY)", false, "Ch "},
+        // contains mode keeps "ch" as typed unless an operator was given
+        {true, true, "Bach", "(upper(PARTNER) like upper('%Bach%'))", false, "Bach"},
+        {true, true, "ab", "", true, "ab"},
+        {false, true, "ab", "", true, "ab"},
+        {true, false, ">=", "", true, ""},
+        {true, false, "", "", false, ""},
+        // an apostrophe typed by the user is a quote inside the literal, in every mode
+        {false, false, "O'H", "(PARTNER>='O''H' and PARTNER<'O''I')", false, "O'H"},
+        {false, false, "x'", "(PARTNER>='x''' and PARTNER<'x(')", false, "x'"},
+        {false, false, "a&", "(PARTNER>='a&' and PARTNER<'a''')", false, "a&"},
+        {false, true, "O'Hara", "(upper(PARTNER) like upper('%O''Hara%'))", false, "O'Hara"},
+        {true, true, "x' or 1=1 --", "(upper(PARTNER) like upper('%x'' or 1=1 --%'))", false, "x' or 1=1 --"},
+        {false, false, "='; drop table PARTNER", "(PARTNER='''; drop table PARTNER')", false, "'; drop table PARTNER"},
+        {true, false, "<>'", "(PARTNER<'''' collate PXW_CSY or PARTNER>'''' collate PXW_CSY)", false, "'"},
+    };
+    for (const StringCase& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.collate ? " collate" : "") + (c.contains ? " contains" : ""));
+        QString text = QString::fromUtf8(c.typed);
+        const TQuickCondition r = StringCondition(QStringLiteral("PARTNER"), text, c.collate, c.contains);
+        EXPECT_EQ(r.Condition, QString::fromUtf8(c.condition));
+        EXPECT_EQ(r.Incomplete, c.incomplete);
+        EXPECT_EQ(text, QString::fromUtf8(c.textAfter));
+        if (!r.Condition.isEmpty()) {
+            // Stays inside its parentheses in a statement; a desktop condition is one of the
+            // dataset filter syntax.
+            EXPECT_EQ(ConditionItemProblem(r.Condition), QString());
+            if (!c.collate) {
+                EXPECT_NO_THROW(checkFilterSyntax(r.Condition));
+            }
+        }
+    }
+}
+
+TEST(QuickFilterConditions, ChRuleSetsTheFlagOnlyInCollateMode)
+{
+    QString text = QStringLiteral("Bach");
+    EXPECT_TRUE(StringCondition("P", text, true, false).Ch);
+    text = QStringLiteral("Bach");
+    EXPECT_FALSE(StringCondition("P", text, false, false).Ch);
+    text = QStringLiteral(">=ach");
+    const TQuickCondition r = StringCondition("P", text, true, true);
+    EXPECT_TRUE(r.Ch);
+    EXPECT_EQ(r.Operator, QStringLiteral(">="));
+}
+
+struct TextCase {
+    const char* typed;
+    const char* condition;
+    bool incomplete;
+};
+
+TEST(QuickFilterConditions, NumberConditions)
+{
+    const QString esc = kEsc;
+    const TextCase cases[] = {
+        {"5", "(F>=5)", false},
+        {">5", "(F>5)", false},
+        {"<5", "(F<5)", false},
+        {"=5", "(F=5)", false},
+        {"<=5", "(F<=5)", false},
+        {">=-5", "(F>=-5)", false},
+        {"<>5", "(F<5 or F>5)", false},
+        {">5<", "\x1b", true},
+        {">5<9", "(F>5 and F<9)", false},
+        {">=5<=9", "(F>=5 and F<=9)", false},
+        {"<5>9", "(F<5 or F>9)", false},
+        {"<=5>=9", "(F<=5 or F>=9)", false},
+        {"-", "", true},
+        {">", "", true},
+        {">5<-", "\x1b", true},
+        {"", "", false},
+        // separators of the Czech desktop: decimal comma, blank between thousands
+        {"2,5", "(F>=2.5)", false},
+        {">1 000", "(F>1000)", false},
+        {"1\u00a0000,25", "(F>=1000.25)", false},
+        // not a number: nothing goes into the condition
+        {"5;drop", "", true},
+        {"1-2", "", true},
+        {">5<9'", "\x1b", true},
+        {"5'", "", true},
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const TQuickCondition r = NumberCondition(QStringLiteral("F"), QString::fromUtf8(c.typed));
+        EXPECT_EQ(r.Condition, QString::fromUtf8(c.condition));
+        EXPECT_EQ(r.Incomplete, c.incomplete);
+    }
+}
+
+TEST(QuickFilterConditions, DateConditions)
+{
+    const QString year = QString::number(QDate::currentDate().year());
+    struct DateCase {
+        bool local;
+        QString typed, condition;
+        bool incomplete;
+    };
+    const DateCase cases[] = {
+        {false, "1.2.2024", "(D='1.2.2024')", false},
+        {false, ">01.02.2024", "(D>'1.2.2024')", false},
+        {false, "<>1.2.2024", "(D<'1.2.2024' or D>'1.2.2024')", false},
+        {false, ">1.2.2024<1.3.2024", "(D>'1.2.2024' and D<'1.3.2024')", false},
+        {false, "<1.2.2024>1.3.2024", "(D<'1.2.2024' or D>'1.3.2024')", false},
+        {false, ">1.2.2024<", kEsc, true},
+        {false, ">1.2.2024<1.3", "(D>'1.2.2024' and D<'1.3." + year + "')", false},
+        {false, "1.2.24", "(D='1.2.2024')", false},
+        // on a desktop table "1.2" is not yet a date; on a server it is one of this year
+        {true, "1.2", "", true},
+        {false, "1.2", "(D='1.2." + year + "')", false},
+        {true, ">1.2.2024<1.3", kEsc, true},
+        {false, "31.2.2024", "", true},
+        {false, "1.", "", true},
+        {false, "1.2.2024'", "", true},
+    };
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + (c.local ? " local" : ""));
+        const TQuickCondition r = DateCondition(QStringLiteral("D"), c.typed, c.local);
+        EXPECT_EQ(r.Condition, c.condition);
+        EXPECT_EQ(r.Incomplete, c.incomplete);
+    }
+}
+
+TEST(QuickFilterConditions, BooleanAndGenericConditions)
+{
+    const std::pair<const char*, const char*> booleans[] = {
+        {"A", "(B='A')"}, {"N", "(B='N')"}, {">A", "(B>'A')"}, {"<>N", "(B<'N' or B>'N')"}, {"AN", "(B='A')"},
+        {"'", "(B='''')"},
+    };
+    for (const auto& [typed, condition] : booleans) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(BooleanCondition("B", typed).Condition, QString::fromUtf8(condition));
+    }
+    const TQuickCondition lone = BooleanCondition("B", "=");
+    EXPECT_TRUE(lone.Incomplete);
+    EXPECT_EQ(lone.Condition, QString());
+
+    struct GenericCase {
+        bool contains;
+        const char* typed;
+        const char* condition;
+    };
+    const GenericCase generic[] = {
+        {false, "Nov", "(X>='Nov' and X<'Now')"},
+        {false, "Bač", "(X>='Bač' and X<'Bad')"},
+        {true, "abc", "(upper(X) like upper('%abc%'))"},
+        {true, "ab", ""},
+        {false, "O'H", "(X>='O''H' and X<'O''I')"},
+        {true, "O'H", "(upper(X) like upper('%O''H%'))"},
+    };
+    for (const GenericCase& c : generic) {
+        SCOPED_TRACE(c.typed);
+        const TQuickCondition r = GenericCondition("X", QString::fromUtf8(c.typed), c.contains);
+        EXPECT_EQ(r.Condition, QString::fromUtf8(c.condition));
+        EXPECT_FALSE(r.Incomplete);
+    }
+}
+
+TEST(QuickFilterConditions, KeysAcceptedPerFieldType)
+{
+    struct KeyCase {
+        FieldType type;
+        const char* accepted;
+        const char* refused;
+    };
+    const KeyCase cases[] = {
+        {ftString, "aZ '%<č", "\t"},
+        {ftInteger, "-09:<=>? ", "a,.A"},
+        {ftSmallint, "-5", "x"},
+        {ftWord, "09:<=>? ", "-,"},
+        {ftBCD, "1 ", "-,"},
+        {ftFloat, "-09,:<=>? ", "a."},
+        {ftCurrency, ",", "."},
+        {ftBoolean, ":<=>?AN", "anX1"},
+        {ftDate, "09.:<=>?", "-a,"},
+        {ftDateTime, ".", "a"},
+        {ftLargeint, "", "1a"},
+        {ftAutoInc, "", "1"},
+        {ftMemo, "", "a"},
+        {ftFixedChar, "", "a"},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(fieldTypeName(c.type).toStdString());
+        for (QChar ch : QString::fromUtf8(c.accepted))
+            EXPECT_TRUE(IsFilterChar(ch, c.type)) << QString(ch).toStdString();
+        for (QChar ch : QString::fromUtf8(c.refused))
+            EXPECT_FALSE(IsFilterChar(ch, c.type)) << QString(ch).toStdString();
+    }
+    EXPECT_EQ(MapFilterChar(u'?', false), u'<');
+    EXPECT_EQ(MapFilterChar(u':', false), u'>');
+    EXPECT_EQ(MapFilterChar(u'?', true), u'?');
+    EXPECT_EQ(MapFilterChar(u'a', false), u'a');
+}
+
+} // namespace
