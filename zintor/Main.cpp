@@ -4,6 +4,7 @@
 #include "import/Results.h"
 #include "platform/Exception.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/FormFont.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SettingsStore.h"
 #include "zintor/Info.h"
@@ -59,7 +60,7 @@ TFrmImport::TFrmImport(QWidget* parent)
     setWindowTitle(QStringLiteral("Import karet do programu Kelvor"));
     setFixedSize(kClientWidth, kClientHeight);
     // The sizes below are made for this font.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(FormFont());
     buildControls();
 
     Src.setDriverName(QStringLiteral("STANDARD"));
