@@ -7,6 +7,7 @@
 #include "import/Results.h"
 #include "platform/Exception.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/FormFont.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SettingsStore.h"
 
@@ -120,7 +121,7 @@ void TFrmImport::CreateControls()
     setObjectName(QStringLiteral("FrmImport"));
     setWindowTitle(QStringLiteral("Převod dat do Kelvor"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(FormFont());
     setFixedSize(416, 138);
 
     Label1 = MakeLabel(QStringLiteral("Label1"), QStringLiteral("&Databáze Kelvor 2018 (FDB/GDB soubor SQL serveru Firebird):"),

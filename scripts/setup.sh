@@ -12,7 +12,7 @@ packages=(
   pxlib-dev
   python3 python3-dbf python3-dbfread
   xvfb xauth
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation
   qt6-translations-l10n
 )
 

@@ -1,5 +1,7 @@
 #include "zintor/Info.h"
 
+#include "platform/ui/FormFont.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -87,6 +89,8 @@ TFrmInfo::TFrmInfo(QWidget* Owner) : QDialog(Owner)
     setWindowTitle(QStringLiteral("Informace o souboru pro import"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(580, 416);
+    // At 11 pixels the longest description line would need two pixels more than its column has.
+    setFont(FormFont(10));
     // The window's close action frees it (also when exec ends by Escape or a button).
     setAttribute(Qt::WA_DeleteOnClose);
 

@@ -4,6 +4,7 @@
 #include "import/Results.h"
 #include "platform/Exception.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/FormFont.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SettingsStore.h"
 #include "zintor/Info.h"
@@ -42,6 +43,13 @@ QCheckBox* checkBox(const char* name, const QString& text, QWidget* parent, int 
 
 } // namespace
 
+QString WhereTheDatabaseIsNamed(const QString& IniFile, const QString& SettingsFile)
+{
+    return QStringLiteral("Databáze se hledá podle klíče DBNAME v sekci [Environment] souboru %1 a podle hodnoty "
+                          "DataPathFB (složka se souborem KELVOR.FDB) v sekci [Config] souboru nastavení %2.")
+        .arg(QDir::toNativeSeparators(IniFile), QDir::toNativeSeparators(SettingsFile));
+}
+
 TFrmImport::TFrmImport(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -52,7 +60,7 @@ TFrmImport::TFrmImport(QWidget* parent)
     setWindowTitle(QStringLiteral("Import karet do programu Kelvor"));
     setFixedSize(kClientWidth, kClientHeight);
     // The sizes below are made for this font.
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(FormFont());
     buildControls();
 
     Src.setDriverName(QStringLiteral("STANDARD"));
@@ -208,12 +216,12 @@ void TFrmImport::ConnectDatabase()
 {
     QString serverName = ReadPlainIniString(IniFileName, QStringLiteral("Environment"), QStringLiteral("DBNAME"), QString());
     if (serverName.isEmpty()) {
-        const QString dataPath =
-            SettingsStore::openKey(QStringLiteral("Software\\Dromal\\"))->readString(QStringLiteral("Config"), QStringLiteral("DataPathFB"), QString());
+        const std::unique_ptr<SettingsStore> settings = SettingsStore::openKey(QStringLiteral("Software\\Dromal\\"));
+        const QString dataPath = settings->readString(QStringLiteral("Config"), QStringLiteral("DataPathFB"), QString());
         // An empty path names no folder (not the current one).
         const QString database = dataPath.isEmpty() ? QString() : QDir(dataPath).filePath(QStringLiteral("KELVOR.FDB"));
         if (dataPath.isEmpty() || !QFileInfo(dataPath).isDir() || !QFileInfo(database).isFile()) {
-            MessageService::error(FormatDataNotFound(dataPath), this);
+            MessageService::error(FormatDataNotFound(dataPath) + u'\n' + WhereTheDatabaseIsNamed(IniFileName, settings->fileName()), this);
             return;
         }
         serverName = database;

@@ -25,6 +25,11 @@ class QShowEvent;
 class QTimer;
 class QToolButton;
 
+// The line added under "Data nebyla nalezena...": where the program looks for the database
+// (the ini file beside the program and the user's settings file), so that the user knows
+// what to set.
+QString WhereTheDatabaseIsNamed(const QString& IniFile, const QString& SettingsFile);
+
 class TFrmImport : public QWidget, public TImportOptions {
     Q_OBJECT
 

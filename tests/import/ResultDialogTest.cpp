@@ -6,6 +6,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/TextFileViewer.h"
 #include "support/TestSupport.h"
+#include "support/TextsFit.h"
 
 #include <QDir>
 #include <QLabel>
@@ -79,6 +80,20 @@ TEST_F(ResultDialog, ShowsCaptionsAndFiveValues)
     dlg.BtnOK->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_FALSE(dlg.isVisible());
+}
+
+// Both windows, with counts as large as a run can make them: every text has the room it needs.
+TEST_F(ResultDialog, EveryTextFits)
+{
+    for (const bool withOtherErrors : {false, true}) {
+        TDlgResult dlg(withOtherErrors);
+        for (QLabel* value : {dlg.L_IEC, dlg.L_SC, dlg.L_CEC, dlg.L_DEC, dlg.L_OEC})
+            if (value)
+                value->setText(QStringLiteral("9999999"));
+        dlg.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testsupport::textsThatDoNotFit(&dlg), QStringList()) << "with other errors: " << withOtherErrors;
+    }
 }
 
 TEST_F(ResultDialog, TheFourRowWindowHasNoOtherErrors)

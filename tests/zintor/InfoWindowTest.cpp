@@ -1,5 +1,6 @@
 // The window that describes the supplier product table.
 
+#include "support/TextsFit.h"
 #include "zintor/Info.h"
 
 #include <QApplication>
@@ -46,6 +47,16 @@ TEST(InfoWindow, ListsTheColumnsAndFreesItselfWhenClosed)
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
+}
+
+// Every caption and every cell of the description has the room it needs, a line under a row
+// included (it must not cover the underscores of "KOD_SUKL").
+TEST(InfoWindow, EveryTextFits)
+{
+    TFrmInfo w;
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(testsupport::textsThatDoNotFit(&w), QStringList());
 }
 
 } // namespace

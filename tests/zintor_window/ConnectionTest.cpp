@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "import/KV_Const.h"
+#include "platform/ui/SettingsStore.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -87,7 +88,17 @@ TEST_P(DataNotFound, SaysSoAndClosesHalfASecondLater)
     setDataPath(path);
 
     auto w = showWindow();
-    EXPECT_EQ(errors(), QStringList{FormatDataNotFound(path)});
+    // The message, then a line that names the two places where the database is named.
+    const QString settingsFile = SettingsStore::openKey(QStringLiteral("Software\\Dromal\\"))->fileName();
+    const QString iniFile = QDir(programDir).filePath(QStringLiteral("Kelvor.ini"));
+    ASSERT_EQ(errors().size(), 1);
+    const QStringList lines = errors().first().split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], FormatDataNotFound(path));
+    EXPECT_TRUE(lines[1].contains(iniFile)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(settingsFile)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("DataPathFB")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("DBNAME")));
     EXPECT_FALSE(w->Dst.connected());
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->Timer1->isActive());
