@@ -131,6 +131,28 @@ TEST(SpeedButton, RepeatStopsWhenTheClickFailsAndTheErrorReachesTheErrorBox)
     EXPECT_EQ(clicks, 3);
 }
 
+TEST(SpeedButton, RepeatStopsWhenTheButtonIsDisabledWhileHeld)
+{
+    // A "next record" button that its own click disables at the last record.
+    Form form(1);
+    TQELSpeedButton* button = form.buttons[0];
+    button->GetTimer()->Enabled = true;
+    button->GetTimer()->InitRepeatPause = 50;
+    button->GetTimer()->RepeatPause = 20;
+    int clicks = 0;
+    button->OnClick = [&](QObject*) {
+        if (++clicks == 3)
+            button->setEnabled(false);
+    };
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_COMPARE_WITH_TIMEOUT(clicks, 3, 5000);
+    QTest::qWait(200);
+    EXPECT_EQ(clicks, 3) << "a disabled button went on clicking";
+    button->setEnabled(true);
+    QTest::qWait(100);
+    EXPECT_EQ(clicks, 3);
+}
+
 TEST(SpeedButton, AssigningATimerCopiesItsSettings)
 {
     TQELSpeedButton a, b;
