@@ -178,7 +178,7 @@ void TQELSpeedButton::UserClick()
 
 void TQELSpeedButton::RepeatTick()
 {
-    if (!FLButtonDown) {
+    if (!FLButtonDown || !isEnabled() || !isVisible()) {
         FRepeatTimer->stop();
         return;
     }
@@ -274,6 +274,12 @@ bool TQELSpeedButton::event(QEvent* Event)
 {
     if (Event->type() == QEvent::HoverEnter || Event->type() == QEvent::HoverLeave)
         update();
+    // A button that is disabled or hidden while held gets no release: it is let go here.
+    if ((Event->type() == QEvent::EnabledChange && !isEnabled()) || Event->type() == QEvent::Hide) {
+        FLButtonDown = false;
+        if (FRepeatTimer)
+            FRepeatTimer->stop();
+    }
     return QAbstractButton::event(Event);
 }
 

@@ -9,7 +9,7 @@
 // Auto-repeat: with Timer.Enabled, holding the left button down gives a first extra click
 // after Timer.InitRepeatPause milliseconds and then one every Timer.RepeatPause while it stays
 // held (also when the pointer leaves the button); the normal click follows on release over the
-// button. A click handler that throws while repeating stops the repeat; its error goes to the
+// button. A button disabled or hidden while held stops repeating. A click handler that throws while repeating stops the repeat; its error goes to the
 // application's error box (as does one thrown by a click of the user).
 //
 // Glyph: a picture of NumGlyphs images side by side: up, disabled, clicked, down. Setting a

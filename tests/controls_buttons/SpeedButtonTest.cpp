@@ -109,26 +109,36 @@ TEST(SpeedButton, WithoutRepeatAHeldButtonClicksOnlyOnRelease)
     EXPECT_EQ(form.clicks, QStringList{"B0"});
 }
 
-TEST(SpeedButton, RepeatStopsWhenTheClickFailsAndTheErrorReachesTheErrorBox)
+// A fast-repeating button whose third click either fails or disables the button (a "next
+// record" button at the last record): the repeat stops there; a failure reaches the error box.
+TEST(SpeedButton, RepeatStopsWhenAClickFailsOrDisablesTheButton)
 {
-    testsupport::CapturedErrors errors;
-    Form form(1);
-    TQELSpeedButton* button = form.buttons[0];
-    button->GetTimer()->Enabled = true;
-    button->GetTimer()->InitRepeatPause = 50;
-    button->GetTimer()->RepeatPause = 20;
-    int clicks = 0;
-    button->OnClick = [&](QObject*) {
-        if (++clicks == 2)
-            throw std::runtime_error("Záznam nelze uložit");
-    };
-    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
-    QTRY_COMPARE_WITH_TIMEOUT(clicks, 2, 5000);
-    QTest::qWait(200);
-    EXPECT_EQ(clicks, 2) << "the repeat went on after a failed click";
-    EXPECT_EQ(errors.messages, QStringList{"Záznam nelze uložit"});
-    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(clicks, 3);
+    for (const bool fails : {true, false}) {
+        SCOPED_TRACE(fails ? "the click fails" : "the click disables the button");
+        testsupport::CapturedErrors errors;
+        Form form(1);
+        TQELSpeedButton* button = form.buttons[0];
+        button->GetTimer()->Enabled = true;
+        button->GetTimer()->InitRepeatPause = 50;
+        button->GetTimer()->RepeatPause = 20;
+        int clicks = 0;
+        button->OnClick = [&](QObject*) {
+            if (++clicks != 3)
+                return;
+            if (fails)
+                throw std::runtime_error("Záznam nelze uložit");
+            button->setEnabled(false);
+        };
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_COMPARE_WITH_TIMEOUT(clicks, 3, 5000);
+        QTest::qWait(200);
+        EXPECT_EQ(clicks, 3) << "the repeat went on";
+        EXPECT_EQ(errors.messages, fails ? QStringList{"Záznam nelze uložit"} : QStringList{});
+        button->setEnabled(true);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+        // The release of a button that stayed enabled is its normal click.
+        EXPECT_EQ(clicks, fails ? 4 : 3);
+    }
 }
 
 TEST(SpeedButton, AssigningATimerCopiesItsSettings)
