@@ -63,7 +63,7 @@ TEST(QuickFilterConditions, StringConditionsForServerAndDesktop)
         if (!r.Condition.isEmpty()) {
             // Stays inside its parentheses in a statement; a desktop condition is one of the
             // dataset filter syntax.
-            EXPECT_EQ(ConditionItemProblem(r.Condition), QString());
+            EXPECT_EQ(ConditionProblem(r.Condition), QString());
             if (!c.collate) {
                 EXPECT_NO_THROW(checkFilterSyntax(r.Condition));
             }
