@@ -25,6 +25,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -269,6 +270,8 @@ void TFrmImport::OptCenyClick()
 
 void TFrmImport::BtImportClick()
 {
+    if (running_)
+        return;
     if (!Dst.connected()) {
         Label4->setText(QStringLiteral("Import byl přerušen..."));
         Panel1->hide();
@@ -294,9 +297,22 @@ void TFrmImport::BtImportClick()
     Job->VatPayer = !CB_PlatceDPH->isChecked();
     Job->CatalogPrices = CB_KatalogoveCeny->isChecked();
 
-    GBDel->setEnabled(false);
-    GBSkl->setEnabled(false);
-    GBOpt->setEnabled(false);
+    // The job lets the event loop run once per row: no input may start a second run or
+    // change what this one reads, and the window stays open until the run is over.
+    struct RunningGuard {
+        TFrmImport* Form;
+        explicit RunningGuard(TFrmImport* form) : Form(form)
+        {
+            Form->running_ = true;
+            Form->setInputsEnabled(false);
+        }
+        ~RunningGuard()
+        {
+            Form->running_ = false;
+            Form->setInputsEnabled(true);
+        }
+    };
+    std::optional<RunningGuard> running(std::in_place, this);
     Panel1->show();
     Label5->show();
     startAnimation(true);
@@ -308,6 +324,7 @@ void TFrmImport::BtImportClick()
     const int saveErrors = Job->SaveErrorCount();
     // Completes and closes the log before the dialog can open it.
     Job.reset();
+    running.reset();
 
     Label4->setText(QStringLiteral("Hotovo..."));
     hide();
@@ -320,6 +337,12 @@ void TFrmImport::BtImportClick()
         result.exec();
     }
     close();
+}
+
+void TFrmImport::setInputsEnabled(bool on)
+{
+    for (QWidget* input : std::initializer_list<QWidget*>{Button1, EPath, SpeedButton1, BtImport, GBDel, GBSkl, GBOpt})
+        input->setEnabled(on);
 }
 
 void TFrmImport::OnProgress(int, int, const QString& Text)
