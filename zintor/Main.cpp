@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -343,6 +344,17 @@ void TFrmImport::setInputsEnabled(bool on)
 {
     for (QWidget* input : std::initializer_list<QWidget*>{Button1, EPath, SpeedButton1, BtImport, GBDel, GBSkl, GBOpt})
         input->setEnabled(on);
+}
+
+void TFrmImport::closeEvent(QCloseEvent* event)
+{
+    // Closing during a run would end the program under the job, without its result.
+    if (running_) {
+        event->ignore();
+        QApplication::beep();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TFrmImport::OnProgress(int, int, const QString& Text)

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QCloseEvent;
 class QFileDialog;
 class QFrame;
 class QGroupBox;
@@ -88,11 +89,12 @@ public:
     void OnProgress(int Step, int Steps, const QString& Text);
     void OnProgressDetail(int Position, int Count, const QString& Text);
 
-    // An import is in progress: every input is disabled.
+    // An import is in progress: every input is disabled and the window cannot be closed.
     bool Running() const { return running_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();

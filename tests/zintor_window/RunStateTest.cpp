@@ -124,5 +124,23 @@ TEST_F(RunWindow, DuringARunNoInputIsEnabledAndAKeyPressStartsNoSecondRun)
     EXPECT_FALSE(w->Running());
 }
 
+TEST_F(RunWindow, AWindowCloseDuringARunIsRefusedAndTheRunEndsWithItsResult)
+{
+    writeTable(5);
+    auto w = readyWindow();
+    w->EPath->setText(QDir(tableDir).filePath(QStringLiteral("cenik.dbf")));
+    bool closed = true;
+    bool visibleAfterClose = false;
+    importRun(*w, [&] {
+        closed = w->close();
+        visibleAfterClose = w->isVisible();
+    });
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_EQ(results, QStringList{"0"});
+    EXPECT_EQ(rows("select count(*) from VARIANTA where VARIANTA starting with 'W'"), QStringList{"5"});
+    EXPECT_FALSE(w->isVisible());   // closed once the run is over
+}
+
 } // namespace
 } // namespace zintorwindow
