@@ -282,6 +282,12 @@ void TFrmImport::BtImportClick()
     if (EPath->text().isEmpty())
         throw Exception(QStringLiteral("Nebyla specifikována cesta ke zdrojovým datům..."));
 
+    // The source must open before anything is written (the log, the deletions).
+    const QFileInfo source(EPath->text());
+    Src.close();
+    Src.setParamValue(QStringLiteral("PATH"), source.absolutePath());
+    TImpVarianta::CheckSource(QStringLiteral("SourceDB"), source.filePath());
+
     auto Job = std::make_unique<TImpVarianta>(QStringLiteral("SourceDB"), QStringLiteral("DestDB"), *this);
     Job->OnProgress = [this](int Step, int Steps, const QString& Text) { OnProgress(Step, Steps, Text); };
     Job->OnProgressDetail = [this](int Position, int Count, const QString& Text) { OnProgressDetail(Position, Count, Text); };
@@ -290,8 +296,6 @@ void TFrmImport::BtImportClick()
     Src.close();
     Dst.close();
 
-    const QFileInfo source(EPath->text());
-    Src.setParamValue(QStringLiteral("PATH"), source.absolutePath());
     Job->FileName = source.fileName();
     Job->SupplierID = SupplierID;
     Job->NoVat = OptDPH->isChecked();

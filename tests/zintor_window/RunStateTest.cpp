@@ -142,5 +142,72 @@ TEST_F(RunWindow, AWindowCloseDuringARunIsRefusedAndTheRunEndsWithItsResult)
     EXPECT_FALSE(w->isVisible());   // closed once the run is over
 }
 
+// A source that cannot be opened: the error names the file and the reason, and nothing is
+// written (no log, no deletion, no step).
+struct BadSource {
+    const char* name;
+    const char* file;   // relative to the table folder
+    std::function<void(const QString& path)> make;
+    const char* reason;   // a part of the reason
+};
+
+class UnreadableSource : public RunWindow, public ::testing::WithParamInterface<BadSource> {};
+
+TEST_P(UnreadableSource, IsReportedWithItsReasonAndNothingIsWritten)
+{
+    const BadSource& c = GetParam();
+    const QString path = QDir(tableDir).filePath(QString::fromUtf8(c.file));
+    if (c.make)
+        c.make(path);
+    // A price row whose card is gone: the orphan clean-up of a run would delete it.
+    check->execute(QStringLiteral("insert into VARIANTA_CENIK (ID_VARIANTA, ID_CENIK, CENA) values (99999, 1, 10)"));
+    auto w = readyWindow();
+    w->EPath->setText(path);
+    importRun(*w);
+
+    ASSERT_EQ(errors().size(), 1) << messages().join('\n').toStdString();
+    const QString message = errors().constFirst();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Zdrojovou tabulku nelze otevřít:\r") + QDir::toNativeSeparators(path) + QLatin1Char('\r')))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+    EXPECT_EQ(results, QStringList());
+    EXPECT_EQ(rows("select count(*) from VARIANTA_CENIK where ID_VARIANTA=99999"), QStringList{"1"});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Import.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(tableDir).filePath(QStringLiteral("Import.txt"))));
+    // The user can correct the path and try again.
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->BtImport->isEnabled());
+    EXPECT_TRUE(w->EPath->isEnabled());
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableSource,
+    ::testing::Values(BadSource{"MissingFile", "chybí.dbf", {}, "Soubor neexistuje."},
+                      BadSource{"Folder", "slozka.dbf", [](const QString& p) { QDir().mkpath(p); }, "ke složce"},
+                      BadSource{"NotATable", "text.dbf",
+                                [](const QString& p) { writeBytes(p, "Toto není tabulka, jen pár slov textu.\r\n"); }, "header"},
+                      BadSource{"Truncated", "useknuta.dbf",
+                                [](const QString& p) {
+                                    sampledata::DbfWriter::Options o;
+                                    o.flavor = sampledata::DbfWriter::Flavor::FoxBase;
+                                    {
+                                        sampledata::DbfWriter w(p, {{QStringLiteral("KOD_SUKL"), 'C', 5, 0, false}}, o);
+                                        for (int i = 0; i < 50; ++i)
+                                            w.append({QStringLiteral("K%1").arg(i)});
+                                        w.finish();
+                                    }
+                                    QFile f(p);
+                                    ASSERT_TRUE(f.resize(f.size() - 100));
+                                },
+                                "truncated"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zintorwindow
