@@ -209,5 +209,55 @@ INSTANTIATE_TEST_SUITE_P(
                                 "truncated"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each option box reaches the job: one product (CENA 100, action price 80, DPH 21) and a card
+// of the group "Ostatní" that the database holds already.
+struct OptionCase {
+    const char* name;
+    QCheckBox* TFrmImport::*box;   // nullptr: no box ticked
+    const char* card;              // ID_DPH_NAKUP|USE_SKLAD of the new card, or <none>
+    double purchase;               // CENA_NAKUP of its price row; -1: no price row
+    const char* existing;          // cards of the old card's code left
+};
+
+class OptionBoxes : public RunWindow, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(OptionBoxes, ReachTheJob)
+{
+    const OptionCase& c = GetParam();
+    writeTable(1);
+    check->execute(QStringLiteral("insert into VARIANTA (ID_VARIANTA, VARIANTA, VARIANTA_NAZEV, ID_PREDEK) values (500, 'OLD01', 'Stará karta', -2)"));
+    auto w = readyWindow();
+    w->EPath->setText(QDir(tableDir).filePath(QStringLiteral("cenik.dbf")));
+    if (QCheckBox* box = c.box ? w.get()->*c.box : nullptr)
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));   // on the box's square
+    importRun(*w);
+    ASSERT_EQ(results.size(), 1) << errors().join('\n').toStdString();
+    if (c.box)
+        EXPECT_TRUE((w.get()->*c.box)->isChecked());
+
+    EXPECT_EQ(rows("select ID_DPH_NAKUP, USE_SKLAD from VARIANTA where VARIANTA='W0001'").value(0, QStringLiteral("<none>")), c.card);
+    const QStringList price = rows("select C.CENA_NAKUP from VARIANTA_CENIK C join VARIANTA V on V.ID_VARIANTA=C.ID_VARIANTA where V.VARIANTA='W0001'");
+    if (c.purchase < 0) {
+        EXPECT_EQ(price, QStringList());
+    } else {
+        ASSERT_EQ(price.size(), 1);
+        EXPECT_NEAR(price.constFirst().toDouble(), c.purchase, 1e-9);
+    }
+    EXPECT_EQ(rows("select count(*) from VARIANTA where VARIANTA='OLD01'"), QStringList{QString::fromUtf8(c.existing)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionBoxes,
+    ::testing::Values(
+        // Unticked "Importovat ceny s DPH": a VAT payer's purchase price is the action price.
+        OptionCase{"None", nullptr, "5|N", 80, "1"},
+        OptionCase{"NoVat", &TFrmImport::OptDPH, "1|N", 80, "1"},
+        OptionCase{"PricesWithVat", &TFrmImport::CB_PlatceDPH, "5|N", 96.8, "1"},
+        OptionCase{"CatalogPrices", &TFrmImport::CB_KatalogoveCeny, "5|N", 100, "1"},
+        OptionCase{"StoreOther", &TFrmImport::SklO, "5|A", 80, "1"},
+        OptionCase{"DeleteOther", &TFrmImport::DelO, "5|N", 80, "0"},
+        OptionCase{"PricesOnly", &TFrmImport::OptCeny, "<none>", -1, "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zintorwindow
