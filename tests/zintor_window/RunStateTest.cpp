@@ -232,8 +232,9 @@ TEST_P(OptionBoxes, ReachTheJob)
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));   // on the box's square
     importRun(*w);
     ASSERT_EQ(results.size(), 1) << errors().join('\n').toStdString();
-    if (c.box)
+    if (c.box) {
         EXPECT_TRUE((w.get()->*c.box)->isChecked());
+    }
 
     EXPECT_EQ(rows("select ID_DPH_NAKUP, USE_SKLAD from VARIANTA where VARIANTA='W0001'").value(0, QStringLiteral("<none>")), c.card);
     const QStringList price = rows("select C.CENA_NAKUP from VARIANTA_CENIK C join VARIANTA V on V.ID_VARIANTA=C.ID_VARIANTA where V.VARIANTA='W0001'");
