@@ -151,6 +151,11 @@ struct BadSource {
     const char* reason;   // a part of the reason
 };
 
+void PrintTo(const BadSource& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class UnreadableSource : public RunWindow, public ::testing::WithParamInterface<BadSource> {};
 
 TEST_P(UnreadableSource, IsReportedWithItsReasonAndNothingIsWritten)
@@ -218,6 +223,11 @@ struct OptionCase {
     double purchase;               // CENA_NAKUP of its price row; -1: no price row
     const char* existing;          // cards of the old card's code left
 };
+
+void PrintTo(const OptionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OptionBoxes : public RunWindow, public ::testing::WithParamInterface<OptionCase> {};
 
