@@ -41,3 +41,14 @@ void TImportLogFile::Close()
     if (File.isOpen())
         File.close();
 }
+
+QString TImportLogFile::OneLine(const QString& Value)
+{
+    if (!Value.contains(QLatin1Char('\r')) && !Value.contains(QLatin1Char('\n')))
+        return Value;
+    QString text = Value;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}

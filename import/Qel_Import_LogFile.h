@@ -24,6 +24,10 @@ public:
     TImportLogFile(const TImportLogFile&) = delete;
     TImportLogFile& operator=(const TImportLogFile&) = delete;
 
+    // Value with each line break in it (CR LF, CR or LF) written as one blank, so that a value
+    // put into a log line keeps the event on one line.
+    static QString OneLine(const QString& Value);
+
     // Writes Line followed by CR LF. Raises EInOutError naming the file.
     void WriteLine(const QString& Line);
     void Close();

@@ -111,7 +111,7 @@ void TImportTable::SetSource(const QString& Text)
 void TImportTable::StepFailed(const QString& Step, const QString& Message)
 {
     ++InitErrors;
-    Log(kInitError + Step + QStringLiteral(", ") + Message);
+    Log(kInitError + Step + QStringLiteral(", ") + TImportLogFile::OneLine(Message));
 }
 
 void TImportTable::SkipRow(bool Logged)
@@ -194,7 +194,7 @@ QString TImportTable::RecordText() const
         return text;
     for (int i = 0; i < SourceDataSet_->fieldCount(); ++i) {
         try {
-            text += SourceDataSet_->field(i)->asString();
+            text += TImportLogFile::OneLine(SourceDataSet_->field(i)->asString());
         } catch (...) {
             // A value that cannot be read as text leaves its separator alone.
         }
@@ -303,7 +303,7 @@ void TImportTable::Run(const QString& ExcludedFields)
     auto finish = [&] {
         if (lastSaveError) {
             ++OtherErrors;
-            Log(TImportLogFile::OtherLabel + TableName() + QStringLiteral(", ") + *lastSaveError + QLatin1Char('\r'));
+            Log(TImportLogFile::OtherLabel + TableName() + QStringLiteral(", ") + TImportLogFile::OneLine(*lastSaveError) + QLatin1Char('\r'));
         }
     };
 

@@ -10,6 +10,9 @@
 #include "platform/ui/MessageService.h"
 #include "zintor/ImportVarianta1_Columns.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 // The deletion statements are fixed texts with the group's number written in them.
@@ -173,6 +176,30 @@ void TImpVarianta::CopyRows(void (TImpVarianta::*Rule)(Field*, DataSet*, bool&))
     forget();
     Table->Run(QString());
     forget();
+}
+
+void TImpVarianta::CheckSource(const QString& SourceAlias, const QString& Path)
+{
+    const QFileInfo file(Path);
+    QString reason;
+    if (!file.exists()) {
+        reason = QStringLiteral("Soubor neexistuje.");
+    } else if (file.isDir()) {
+        reason = QStringLiteral("Cesta nevede k souboru, ale ke složce.");
+    } else {
+        try {
+            Query q;
+            q.setDatabaseName(SourceAlias);
+            q.setSql(QStringLiteral("select * from ") + quoteIdentifier(file.fileName()));
+            q.open();
+            q.close();
+        } catch (const Exception& e) {
+            reason = e.message();
+        }
+    }
+    if (!reason.isEmpty())
+        throw Exception(QStringLiteral("Zdrojovou tabulku nelze otevřít:\r%1\r%2")
+                            .arg(QDir::toNativeSeparators(file.absoluteFilePath()), reason));
 }
 
 bool TImpVarianta::Execute()

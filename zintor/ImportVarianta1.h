@@ -50,6 +50,12 @@ public:
     // Runs the steps; always returns False (the counters hold the results).
     bool Execute() override;
 
+    // Raises an Exception naming the table file at Path and the reason when it cannot be
+    // opened as a table on SourceAlias (whose folder must be the file's): a missing file, a
+    // folder, a file that is no table or a damaged one. Checked before a job is made, so that
+    // nothing is written for a source that cannot be read.
+    static void CheckSource(const QString& SourceAlias, const QString& Path);
+
     void DeleteGroups();
     void ImportManufacturers();
     void ImportCards();

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +27,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 
@@ -277,6 +279,8 @@ void TFrmImport::OptCenyClick()
 
 void TFrmImport::BtImportClick()
 {
+    if (running_)
+        return;
     if (!Dst.connected()) {
         Label4->setText(QStringLiteral("Import byl přerušen..."));
         Panel1->hide();
@@ -286,6 +290,12 @@ void TFrmImport::BtImportClick()
     if (EPath->text().isEmpty())
         throw Exception(QStringLiteral("Nebyla specifikována cesta ke zdrojovým datům..."));
 
+    // The source must open before anything is written (the log, the deletions).
+    const QFileInfo source(EPath->text());
+    Src.close();
+    Src.setParamValue(QStringLiteral("PATH"), source.absolutePath());
+    TImpVarianta::CheckSource(QStringLiteral("SourceDB"), source.filePath());
+
     auto Job = std::make_unique<TImpVarianta>(QStringLiteral("SourceDB"), QStringLiteral("DestDB"), *this);
     Job->OnProgress = [this](int Step, int Steps, const QString& Text) { OnProgress(Step, Steps, Text); };
     Job->OnProgressDetail = [this](int Position, int Count, const QString& Text) { OnProgressDetail(Position, Count, Text); };
@@ -294,17 +304,28 @@ void TFrmImport::BtImportClick()
     Src.close();
     Dst.close();
 
-    const QFileInfo source(EPath->text());
-    Src.setParamValue(QStringLiteral("PATH"), source.absolutePath());
     Job->FileName = source.fileName();
     Job->SupplierID = SupplierID;
     Job->NoVat = OptDPH->isChecked();
     Job->VatPayer = !CB_PlatceDPH->isChecked();
     Job->CatalogPrices = CB_KatalogoveCeny->isChecked();
 
-    GBDel->setEnabled(false);
-    GBSkl->setEnabled(false);
-    GBOpt->setEnabled(false);
+    // The job lets the event loop run once per row: no input may start a second run or
+    // change what this one reads, and the window stays open until the run is over.
+    struct RunningGuard {
+        TFrmImport* Form;
+        explicit RunningGuard(TFrmImport* form) : Form(form)
+        {
+            Form->running_ = true;
+            Form->setInputsEnabled(false);
+        }
+        ~RunningGuard()
+        {
+            Form->running_ = false;
+            Form->setInputsEnabled(true);
+        }
+    };
+    std::optional<RunningGuard> running(std::in_place, this);
     Panel1->show();
     Label5->show();
     startAnimation(true);
@@ -316,6 +337,7 @@ void TFrmImport::BtImportClick()
     const int saveErrors = Job->SaveErrorCount();
     // Completes and closes the log before the dialog can open it.
     Job.reset();
+    running.reset();
 
     Label4->setText(QStringLiteral("Hotovo..."));
     hide();
@@ -328,6 +350,23 @@ void TFrmImport::BtImportClick()
         result.exec();
     }
     close();
+}
+
+void TFrmImport::setInputsEnabled(bool on)
+{
+    for (QWidget* input : std::initializer_list<QWidget*>{Button1, EPath, SpeedButton1, BtImport, GBDel, GBSkl, GBOpt})
+        input->setEnabled(on);
+}
+
+void TFrmImport::closeEvent(QCloseEvent* event)
+{
+    // Closing during a run would end the program under the job, without its result.
+    if (running_) {
+        event->ignore();
+        QApplication::beep();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TFrmImport::OnProgress(int, int, const QString& Text)

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QCloseEvent;
 class QFileDialog;
 class QFrame;
 class QGroupBox;
@@ -93,14 +94,21 @@ public:
     void OnProgress(int Step, int Steps, const QString& Text);
     void OnProgressDetail(int Position, int Count, const QString& Text);
 
+    // An import is in progress: every input is disabled and the window cannot be closed.
+    bool Running() const { return running_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
+    // Enables or disables everything the user could change or start.
+    void setInputsEnabled(bool on);
     void startAnimation(bool on);
     QCheckBox* deleteBox(TCardGroup Group) const;
     QCheckBox* storeBox(TCardGroup Group) const;
 
     QString chosenFile_;   // the file the dialog returned last
+    bool running_ = false;
 };

@@ -147,6 +147,28 @@ TEST_F(ImportTable, TwoFailedSavesGiveOneOtherLineWithTheSecondMessage)
     EXPECT_TRUE(other.endsWith("\r\r\n"));
 }
 
+TEST_F(ImportTable, LineBreaksInsideALoggedValueAreWrittenAsBlanks)
+{
+    createDest("create table T (KOD varchar(10), POZN varchar(100), constraint CHK_KOD check (KOD <> 'a'));");
+    writeSource("zdroj", "KOD C(10); POZN M", "[('a', 'line 1\\r\\nline 2\\rline 3\\nend')]");
+    {
+        TImportTable t("SourceDB", "DestDB");
+        t.SourceKind = skQuery;
+        t.SetDestination("T");
+        t.SetSource("select * from zdroj");
+        t.Run("");
+        expectCounters(t, {0, 0, 0, 1, 1});
+    }
+    // One line per event: the save error with the memo's lines joined by blanks, then the
+    // "Ostatní" line (the engine's message on one line, its extra CR kept).
+    const QList<QByteArray> lines = logBytes().split('\n');
+    ASSERT_EQ(lines.size(), 3) << logBytes().constData();
+    EXPECT_EQ(lines[0], kSaveLabel + "T, a | line 1 line 2 line 3 end | \r");
+    EXPECT_TRUE(lines[1].startsWith(kOtherLabel + "T, ")) << lines[1].constData();
+    EXPECT_TRUE(lines[1].endsWith("\r\r") && lines[1].count('\r') == 2) << lines[1].constData();
+    EXPECT_TRUE(lines[2].isEmpty());
+}
+
 struct DeleteCase {
     const char* name;
     const char* sourceRows;

@@ -54,9 +54,7 @@ TEST_F(WindowTest, ImportsAGeneratedTableAndShowsTheJobsCounts)
     auto w = showWindow();
     ASSERT_TRUE(w->Dst.connected());
     // The start-up check is over before the user gets to the button.
-    QDeadlineTimer deadline(30000);
-    while (w->Timer1->isActive() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitForStartUp(*w);
     ASSERT_TRUE(w->isVisible());
 
     // A cancelled dialog leaves the edit empty; a chosen file fills it and becomes the folder

@@ -3,6 +3,7 @@
 #include "platform/ui/SettingsStore.h"
 #include "support/TestSupport.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -54,6 +55,13 @@ std::unique_ptr<TFrmImport> WindowTest::showWindow()
     w->IniFileName = QDir(programDir).filePath(QStringLiteral("Kelvor.ini"));
     w->show();
     return w;
+}
+
+void WindowTest::waitForStartUp(TFrmImport& w)
+{
+    QDeadlineTimer deadline(30000);
+    while (w.Timer1->isActive() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 QStringList WindowTest::messages() const

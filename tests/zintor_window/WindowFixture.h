@@ -59,6 +59,8 @@ protected:
     void setDataPath(const QString& folder);
     // A window that reads its ini file from the program folder, shown.
     std::unique_ptr<TFrmImport> showWindow();
+    // Lets the window's start-up check (its one-shot timer) run out, as before a user acts.
+    static void waitForStartUp(TFrmImport& w);
 
     // Texts of the messages shown so far, and of the error boxes among them.
     QStringList messages() const;

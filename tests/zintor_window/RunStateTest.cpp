@@ -1,0 +1,274 @@
+// The window around one run: what the user can and cannot do while the import runs, a source
+// table that cannot be opened, and the option boxes reaching the job.
+
+#include "WindowFixture.h"
+
+#include "import/Results.h"
+#include "platform/db/Database.h"
+#include "support/TestDatabases.h"
+#include "tools/sampledata/DbfWriter.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace zintorwindow {
+namespace {
+
+class RunWindow : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        copyDatabase(databasePath);
+        setDataPath(dataDir);
+        tableDir = dir.filePath(QStringLiteral("dodavatel"));
+        ASSERT_TRUE(QDir().mkpath(tableDir));
+        check = std::make_unique<Database>(QStringLiteral("CheckDB"));
+        testsupport::setFirebirdAlias(*check, databasePath);
+    }
+
+    void TearDown() override
+    {
+        check.reset();
+        WindowTest::TearDown();
+    }
+
+    // A connected window, past its start-up check.
+    std::unique_ptr<TFrmImport> readyWindow()
+    {
+        auto w = showWindow();
+        EXPECT_TRUE(w->Dst.connected());
+        waitForStartUp(*w);
+        EXPECT_TRUE(w->isVisible());
+        return w;
+    }
+
+    // Products "Wnnnn" named "Karta n" of the group "Ostatní": CENA 100, action price 80, DPH 21.
+    QString writeTable(int rows)
+    {
+        const QString path = QDir(tableDir).filePath(QStringLiteral("cenik.dbf"));
+        sampledata::DbfWriter::Options o;
+        o.flavor = sampledata::DbfWriter::Flavor::FoxBase;
+        sampledata::DbfWriter w(path,
+                                {{QStringLiteral("KOD_SUKL"), 'C', 5, 0, false},
+                                 {QStringLiteral("NAZEV"), 'C', 50, 0, false},
+                                 {QStringLiteral("SKUPINA"), 'C', 10, 0, false},
+                                 {QStringLiteral("DPH"), 'N', 5, 0, false},
+                                 {QStringLiteral("CENA"), 'N', 14, 4, false},
+                                 {QStringLiteral("CE_PRO_AKT"), 'N', 14, 4, false}},
+                                o);
+        for (int i = 1; i <= rows; ++i)
+            w.append({QStringLiteral("W%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Karta %1").arg(i),
+                      QStringLiteral("Ostatní"), 21, 100, 80});
+        w.finish();
+        return path;
+    }
+
+    // Presses "Importovat" and answers every result dialog with OK; `during` runs once while
+    // the import runs (at the first row the engine lets the event loop see).
+    void importRun(TFrmImport& w, const std::function<void()>& during = {})
+    {
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<TDlgResult*>(QApplication::activeModalWidget())) {
+                results << d->L_SC->text();
+                d->BtnOK->click();
+            }
+        });
+        poll.start();
+        if (during)
+            QTimer::singleShot(0, &w, during);
+        w.BtImport->setFocus();
+        QTest::keyClick(w.BtImport, Qt::Key_Space);
+    }
+
+    QStringList rows(const QString& sql) { return testsupport::queryRows(QStringLiteral("CheckDB"), sql, QStringLiteral("<null>")); }
+
+    QString tableDir;
+    std::unique_ptr<Database> check;
+    QStringList results;   // the skipped count of each result dialog shown
+};
+
+TEST_F(RunWindow, DuringARunNoInputIsEnabledAndAKeyPressStartsNoSecondRun)
+{
+    writeTable(20);
+    auto w = readyWindow();
+    w->EPath->setText(QDir(tableDir).filePath(QStringLiteral("cenik.dbf")));
+    QStringList enabledDuringRun;
+    bool runningSeen = false;
+    importRun(*w, [&] {
+        runningSeen = w->Running();
+        for (QWidget* input : std::initializer_list<QWidget*>{w->Button1, w->EPath, w->SpeedButton1, w->BtImport, w->GBDel,
+                                                              w->GBSkl, w->GBOpt, w->OptDPH, w->DelL})
+            if (input->isEnabled())
+                enabledDuringRun << input->objectName();
+        // The user presses Space on what has the focus, and on the import button.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Space);
+        QTest::keyClick(w->BtImport, Qt::Key_Space);
+        QTest::keyClick(w.get(), Qt::Key_I, Qt::AltModifier);
+    });
+    EXPECT_TRUE(runningSeen);
+    EXPECT_EQ(enabledDuringRun, QStringList());
+    // One run, one result: 20 cards, nothing skipped (a second run would skip all 20).
+    EXPECT_EQ(results, QStringList{"0"});
+    EXPECT_EQ(rows("select count(*) from VARIANTA where VARIANTA starting with 'W'"), QStringList{"20"});
+    EXPECT_EQ(errors(), QStringList());
+    EXPECT_FALSE(w->Running());
+}
+
+TEST_F(RunWindow, AWindowCloseDuringARunIsRefusedAndTheRunEndsWithItsResult)
+{
+    writeTable(5);
+    auto w = readyWindow();
+    w->EPath->setText(QDir(tableDir).filePath(QStringLiteral("cenik.dbf")));
+    bool closed = true;
+    bool visibleAfterClose = false;
+    importRun(*w, [&] {
+        closed = w->close();
+        visibleAfterClose = w->isVisible();
+    });
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_EQ(results, QStringList{"0"});
+    EXPECT_EQ(rows("select count(*) from VARIANTA where VARIANTA starting with 'W'"), QStringList{"5"});
+    EXPECT_FALSE(w->isVisible());   // closed once the run is over
+}
+
+// A source that cannot be opened: the error names the file and the reason, and nothing is
+// written (no log, no deletion, no step).
+struct BadSource {
+    const char* name;
+    const char* file;   // relative to the table folder
+    std::function<void(const QString& path)> make;
+    const char* reason;   // a part of the reason
+};
+
+void PrintTo(const BadSource& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnreadableSource : public RunWindow, public ::testing::WithParamInterface<BadSource> {};
+
+TEST_P(UnreadableSource, IsReportedWithItsReasonAndNothingIsWritten)
+{
+    const BadSource& c = GetParam();
+    const QString path = QDir(tableDir).filePath(QString::fromUtf8(c.file));
+    if (c.make)
+        c.make(path);
+    // A price row whose card is gone: the orphan clean-up of a run would delete it.
+    check->execute(QStringLiteral("insert into VARIANTA_CENIK (ID_VARIANTA, ID_CENIK, CENA) values (99999, 1, 10)"));
+    auto w = readyWindow();
+    w->EPath->setText(path);
+    importRun(*w);
+
+    ASSERT_EQ(errors().size(), 1) << messages().join('\n').toStdString();
+    const QString message = errors().constFirst();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Zdrojovou tabulku nelze otevřít:\r") + QDir::toNativeSeparators(path) + QLatin1Char('\r')))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+    EXPECT_EQ(results, QStringList());
+    EXPECT_EQ(rows("select count(*) from VARIANTA_CENIK where ID_VARIANTA=99999"), QStringList{"1"});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Import.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(tableDir).filePath(QStringLiteral("Import.txt"))));
+    // The user can correct the path and try again.
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->BtImport->isEnabled());
+    EXPECT_TRUE(w->EPath->isEnabled());
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableSource,
+    ::testing::Values(BadSource{"MissingFile", "chybí.dbf", {}, "Soubor neexistuje."},
+                      BadSource{"Folder", "slozka.dbf", [](const QString& p) { QDir().mkpath(p); }, "ke složce"},
+                      BadSource{"NotATable", "text.dbf",
+                                [](const QString& p) { writeBytes(p, "Toto není tabulka, jen pár slov textu.\r\n"); }, "header"},
+                      BadSource{"Truncated", "useknuta.dbf",
+                                [](const QString& p) {
+                                    sampledata::DbfWriter::Options o;
+                                    o.flavor = sampledata::DbfWriter::Flavor::FoxBase;
+                                    {
+                                        sampledata::DbfWriter w(p, {{QStringLiteral("KOD_SUKL"), 'C', 5, 0, false}}, o);
+                                        for (int i = 0; i < 50; ++i)
+                                            w.append({QStringLiteral("K%1").arg(i)});
+                                        w.finish();
+                                    }
+                                    QFile f(p);
+                                    ASSERT_TRUE(f.resize(f.size() - 100));
+                                },
+                                "truncated"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each option box reaches the job: one product (CENA 100, action price 80, DPH 21) and a card
+// of the group "Ostatní" that the database holds already.
+struct OptionCase {
+    const char* name;
+    QCheckBox* TFrmImport::*box;   // nullptr: no box ticked
+    const char* card;              // ID_DPH_NAKUP|USE_SKLAD of the new card, or <none>
+    double purchase;               // CENA_NAKUP of its price row; -1: no price row
+    const char* existing;          // cards of the old card's code left
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OptionBoxes : public RunWindow, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(OptionBoxes, ReachTheJob)
+{
+    const OptionCase& c = GetParam();
+    writeTable(1);
+    check->execute(QStringLiteral("insert into VARIANTA (ID_VARIANTA, VARIANTA, VARIANTA_NAZEV, ID_PREDEK) values (500, 'OLD01', 'Stará karta', -2)"));
+    auto w = readyWindow();
+    w->EPath->setText(QDir(tableDir).filePath(QStringLiteral("cenik.dbf")));
+    if (QCheckBox* box = c.box ? w.get()->*c.box : nullptr)
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));   // on the box's square
+    importRun(*w);
+    ASSERT_EQ(results.size(), 1) << errors().join('\n').toStdString();
+    if (c.box) {
+        EXPECT_TRUE((w.get()->*c.box)->isChecked());
+    }
+
+    EXPECT_EQ(rows("select ID_DPH_NAKUP, USE_SKLAD from VARIANTA where VARIANTA='W0001'").value(0, QStringLiteral("<none>")), c.card);
+    const QStringList price = rows("select C.CENA_NAKUP from VARIANTA_CENIK C join VARIANTA V on V.ID_VARIANTA=C.ID_VARIANTA where V.VARIANTA='W0001'");
+    if (c.purchase < 0) {
+        EXPECT_EQ(price, QStringList());
+    } else {
+        ASSERT_EQ(price.size(), 1);
+        EXPECT_NEAR(price.constFirst().toDouble(), c.purchase, 1e-9);
+    }
+    EXPECT_EQ(rows("select count(*) from VARIANTA where VARIANTA='OLD01'"), QStringList{QString::fromUtf8(c.existing)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionBoxes,
+    ::testing::Values(
+        // Unticked "Importovat ceny s DPH": a VAT payer's purchase price is the action price.
+        OptionCase{"None", nullptr, "5|N", 80, "1"},
+        OptionCase{"NoVat", &TFrmImport::OptDPH, "1|N", 80, "1"},
+        OptionCase{"PricesWithVat", &TFrmImport::CB_PlatceDPH, "5|N", 96.8, "1"},
+        OptionCase{"CatalogPrices", &TFrmImport::CB_KatalogoveCeny, "5|N", 100, "1"},
+        OptionCase{"StoreOther", &TFrmImport::SklO, "5|A", 80, "1"},
+        OptionCase{"DeleteOther", &TFrmImport::DelO, "5|N", 80, "0"},
+        OptionCase{"PricesOnly", &TFrmImport::OptCeny, "<none>", -1, "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zintorwindow
