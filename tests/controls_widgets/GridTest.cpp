@@ -120,6 +120,21 @@ TEST_F(GridTest, ATitleClickOnAQuerySortsAndReopensIt)
     EXPECT_TRUE(hasFirstSortMark(header, c));
 }
 
+TEST_F(GridTest, TitlesMarkTheTypeOfTheirField)
+{
+    grid->SetOptions(grid->GetOptions() | vgDrawFiedType);
+    showTable();
+    QHeaderView* header = grid->horizontalHeader();
+    const QImage image = header->viewport()->grab().toImage();
+    auto corner = [&](const char* field, int dx, int dy) {
+        return image.pixelColor(header->sectionViewportPosition(column(field)) + dx, dy);
+    };
+    EXPECT_EQ(corner("PARTNER_NAZEV", 0, 0), QColor(0x00, 0xFF, 0x00));
+    EXPECT_EQ(corner("ID_PARTNER", 0, 0), QColor(0x00, 0x00, 0xFF));
+    EXPECT_EQ(corner("ID_PARTNER", 0, 6), QColor(Qt::white));
+    EXPECT_EQ(corner("ID_PARTNER", 3, 3), QColor(Qt::white));
+}
+
 TEST_F(GridTest, TheWheelMovesTheRecord)
 {
     showTable(QStringLiteral("KelvorDB"), QStringLiteral("ID_PARTNER"));

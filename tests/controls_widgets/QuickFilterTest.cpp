@@ -193,6 +193,19 @@ TEST_F(QuickFilter, AConditionThatFailsIsShownAndTakenOut)
     EXPECT_EQ(edit()->text(), QString());
 }
 
+// The lookup window's search buttons: a text written for a field is applied at once.
+TEST_F(QuickFilter, AFilterTextSetInCodeIsAppliedAtOnce)
+{
+    showTable();
+    attach();
+    filter->SetFilterText(QStringLiteral("PARTNER_NAZEV"), QStringLiteral("Bach"), false);
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList{"Bach"});
+    EXPECT_EQ(edit()->text(), QStringLiteral("Bach"));
+    EXPECT_EQ(form->applied.size(), 1);
+    filter->SetFilterText(QStringLiteral("PARTNER_NAZEV"), QString(), false);
+    EXPECT_EQ(grid->Model()->rowCount(), 8);
+}
+
 TEST_F(QuickFilter, TheGridsOwnQuickFilterTellsTheGridsOwner)
 {
     grid->SetOptions(grid->GetOptions() | vgQuickFilter);
