@@ -193,6 +193,33 @@ TEST_F(QuickFilter, AConditionThatFailsIsShownAndTakenOut)
     EXPECT_EQ(edit()->text(), QString());
 }
 
+TEST_F(QuickFilter, EscapeInTheGridTakesTheFilterOffAndCtrlQReturnsToIt)
+{
+    showTable();
+    attach();
+    selectColumn("PARTNER_NAZEV");
+    typeText(QStringLiteral("Nov"));
+    ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_FALSE(edit()->isVisible());
+    EXPECT_EQ(grid->Model()->rowCount(), 2);
+
+    // Ctrl+Q: back in the edit, on the filtered column, with the text in force.
+    selectColumn("PARTNER");
+    QTest::keyClick(grid, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(edit()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), edit());
+    EXPECT_EQ(grid->currentIndex().column(), column("PARTNER_NAZEV"));
+    EXPECT_EQ(edit()->text(), QStringLiteral("Nov"));
+
+    QTest::keyClick(edit(), Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(edit()->text(), QString());
+    EXPECT_EQ(grid->Model()->rowCount(), 8);
+    EXPECT_TRUE(table->GetFilter()->GetParams().isEmpty());
+}
+
 // The lookup window's search buttons: a text written for a field is applied at once.
 TEST_F(QuickFilter, AFilterTextSetInCodeIsAppliedAtOnce)
 {
