@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kNotSearchable = QStringLiteral("Pole nelze použít pro hledání...");
 const QString kSelectError = QStringLiteral("Chyba výběru:");
 const QColor kYellow(0xFF, 0xFF, 0x00);
 const QColor kAqua(0x00, 0xFF, 0xFF);
