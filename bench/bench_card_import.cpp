@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <stdexcept>
@@ -34,18 +33,6 @@ public:
     bool DeleteGroup(TCardGroup) const override { return false; }
     bool StoreGroup(TCardGroup g) const override { return g == TCardGroup::Drugs || g == TCardGroup::Vaccines; }
 };
-
-bool createDatabase(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("bash"), {QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"), path});
-    p.waitForFinished(-1);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "creating %s failed:\n%s\n", qPrintable(path), p.readAllStandardError().constData());
-        return false;
-    }
-    return true;
-}
 
 qint64 count(const QString& sql)
 {
@@ -78,7 +65,7 @@ int main(int argc, char** argv)
     const QString sourceDir = work.filePath(QStringLiteral("src"));
     const QString dbPath = work.filePath(QStringLiteral("kelvor.fdb"));
     const QString rawPath = work.filePath(QStringLiteral("kelvor_raw.fdb"));
-    if (!work.isValid() || !QDir().mkpath(sourceDir) || !createDatabase(dbPath) || !createDatabase(rawPath))
+    if (!work.isValid() || !QDir().mkpath(sourceDir) || !bench::createKelvorDatabase(dbPath) || !bench::createKelvorDatabase(rawPath))
         return 1;
 
     sampledata::SupplierTableOptions tableOptions;

@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -24,18 +23,6 @@ struct StepFigures {
     long rows = 0;
     double seconds = 0;
 };
-
-bool createDatabase(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("bash"), {QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"), path});
-    p.waitForFinished(600000);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "creating %s failed:\n%s\n", qPrintable(path), p.readAllStandardError().constData());
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -63,7 +50,7 @@ int main(int argc, char** argv)
                 qlonglong(written.size()), scale, qPrintable(biggest), written.value(biggest));
 
     const QString dbPath = work.filePath(QStringLiteral("kelvor.fdb"));
-    if (!createDatabase(dbPath))
+    if (!bench::createKelvorDatabase(dbPath))
         return 1;
 
     std::vector<StepFigures> steps;

@@ -1,6 +1,7 @@
 #include "bench/support/BenchSupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,6 +33,18 @@ void resetPeakRss()
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
+}
+
+bool createKelvorDatabase(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("bash"), {QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"), path});
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "creating %s failed:\n%s\n", qPrintable(path), p.readAllStandardError().constData());
+        return false;
+    }
+    return true;
 }
 
 long sizeArgument(int argc, char** argv, long defaultSize)

@@ -22,6 +22,10 @@ private:
     QElapsedTimer t_;
 };
 
+// Creates the Kelvor database (schema/create-kelvor-db.sh) at `path`; false, with the
+// script's errors printed, when that fails.
+bool createKelvorDatabase(const QString& path);
+
 // The size argument (argv[1]) or the default.
 long sizeArgument(int argc, char** argv, long defaultSize);
 

@@ -1,0 +1,169 @@
+#pragma once
+// TQELQuickFilter: filters the dataset shown in a TQELDBGrid by a text the user types for the
+// grid's current column.
+//
+// The text comes from an edit: one the form supplies (EditControl) or a small edit of the
+// quick filter's own, placed under the grid's current cell when the user starts typing in
+// the grid. A pause of TimerInterval (400 ms) after the last change turns the text into a
+// condition for the column's field (QEL_DB_Controls_QuickFilterConditions.h) and applies it:
+//  - as a range on a table whose order begins with that field;
+//  - otherwise by replacing the quick filter's previous condition among the Filter
+//    parameters of a TQELTable or TQELQuery and applying them again (a query is reopened as
+//    often as it was open).
+// A condition that the dataset refuses is taken out again, the edit emptied, and the error
+// shown to the user ("Chyba výběru:"). A two-part range still missing its second value
+// leaves the previous condition in force; the own edit shows WaitColor meanwhile.
+//
+// Per dataset the quick filter remembers the last field, text and condition, so that a
+// dataset opened again shows the same text. After each application the owner gets the
+// component message 48288 (TQuickFilterAppliedEvent): the grid's owner when the quick filter
+// belongs to a TQELDBGrid, else its own owner widget.
+//
+// The quick filter takes over events of the grid and the edit through event filters and
+// lets everything it does not use pass on; it removes them when detached or destroyed.
+
+#include "foundation/QEL_DB_Utilities.h"
+#include "platform/db/DataSource.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QHash>
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+class DataSet;
+class TQELDBGrid;
+class TQELQuickFilter;
+
+// Component message 48288: the quick filter applied a condition to DataSet.
+class TQuickFilterAppliedEvent : public QEvent {
+public:
+    static constexpr int Number = 48288;
+    explicit TQuickFilterAppliedEvent(DataSet* DataSet) : QEvent(QEvent::Type(Number)), FDataSet(DataSet) {}
+    DataSet* GetDataSet() const { return FDataSet; }
+
+private:
+    DataSet* FDataSet;
+};
+
+class TQELQuickFilterDataLink : public DataLink {
+public:
+    explicit TQELQuickFilterDataLink(TQELQuickFilter* Filter) : FFilter(Filter) {}
+
+protected:
+    void activeChanged() override;
+
+private:
+    TQELQuickFilter* FFilter;
+};
+
+class TQELQuickFilter : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QColor Color READ GetColor WRITE SetColor)
+    Q_PROPERTY(QColor WaitColor MEMBER WaitColor)
+    Q_PROPERTY(bool Enabled READ GetEnabled WRITE SetEnabled)
+    Q_PROPERTY(int TimerInterval MEMBER TimerInterval)
+
+public:
+    explicit TQELQuickFilter(QObject* Owner = nullptr);
+    ~TQELQuickFilter() override;
+
+    QColor WaitColor = QColor(0xFF, 0xFF, 0x00);
+    // Stored only: the pause keeps the interval it had when the quick filter was created.
+    int TimerInterval = 400;
+
+    QColor GetColor() const { return FColor; }
+    void SetColor(const QColor& Value);
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    TQELDBGrid* GetGrid() const { return FGrid; }
+    void SetGrid(TQELDBGrid* Value);
+    // The edit in use: the form's, else the own one.
+    QLineEdit* GetEditControl() const { return FEdit; }
+    void SetEditControl(QLineEdit* Value);
+    bool OwnEdit() const { return FOwnEdit; }
+
+    // Builds the condition of Field from Text and applies it.
+    void BuildCondition(const TApplyFieldName& Field, const QString& Text);
+    // Writes Text as the filter text of the field and applies it at once.
+    void SetFilterText(const QString& FieldName, const QString& Text, bool Focus);
+    // Contains mode (texts searched anywhere); Color and WaitColor become aqua, else yellow.
+    void SetPartial(bool On);
+    bool Partial() const { return FContains; }
+    void RestartInput();
+    void SkipNextTick();
+    void ClearCondition();
+    void ClearFilter();
+    void SetDataSource(DataSource* Source);
+
+    QString CurrentCondition() const { return FCurrentCondition; }
+    bool Incomplete() const { return FIncomplete; }
+    const TApplyFieldName& AppliedField() const { return FApplied; }
+    bool RangeActive() const { return FRange; }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    friend class TQELQuickFilterDataLink;
+    struct Remembered {
+        TApplyFieldName Field;
+        QString Condition;
+        QString Text;
+    };
+
+    DataSet* LinkDataSet() const;
+    DataSet* FilterDataSet() const;
+    void RestoreState();
+    void SaveCondition(DataSet* DataSet, const QString& Text, const QString& Condition);
+    // Forgets what it remembers of a dataset (a QObject) when the dataset is destroyed.
+    void Watch(DataSet* DataSet);
+    void RemoveCondition(DataSet* DataSet, QStringList& List);
+    void ApplyCondition(DataSet* DataSet, const QString& Condition);
+    // WasOpen, OpenCount: how the dataset was open before the condition was applied.
+    void UndoCondition(DataSet* DataSet, bool WasOpen, int OpenCount, const QString& Message);
+    void SendApplied(DataSet* DataSet);
+    void TimerTick();
+    void RestartTimer();
+    void EditChange();
+    void PrepareEdit();
+    void HookGrid();
+    void UnhookGrid();
+    void HookEdit();
+    void UnhookEdit();
+    void HideOwnEdit();
+    void ShowEdit();
+    void PlaceEdit(bool Fit);
+    void SetMaxLength(int OperatorLength);
+    void SetEditText(const QString& Text);
+    void UpdateFrame();
+    bool GridKeyPress(QKeyEvent* Event);
+    bool GridKeyDown(QKeyEvent* Event);
+    bool EditKeyPress(QKeyEvent* Event);
+    Field* AppliedDataField() const;
+
+    QColor FColor = QColor(0xFF, 0xFF, 0x00);
+    bool FEnabled = true;
+    QPointer<TQELDBGrid> FGrid;
+    QPointer<QLineEdit> FEdit;
+    bool FOwnEdit = false;
+    TQELQuickFilterDataLink FLink;
+    bool FSuppress = false;
+    QHash<DataSet*, Remembered> FRemembered;
+    QSet<DataSet*> FWatched;   // datasets whose destruction drops their remembered text
+    DataSet* FRememberedDataSet = nullptr;
+    bool FSkip = false;
+    QString FCurrentCondition;
+    QTimer FTimer;
+    bool FIncomplete = false;
+    bool FRange = false;
+    bool FContains = false;
+    bool FCollate = false;
+    bool FDestroying = false;
+    QRect FFrame;   // the cell under which the own edit is placed
+    TApplyFieldName FApplied;
+    QMetaObject::Connection FEditChanged, FColumnMoved;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The table model of the data grid: the rows of a dataset, read as the view shows them.
+//
+// The dataset is the one owner of the current record. The model is a data link on the
+// grid's data source:
+//  - rowCount() is the dataset's record count, asked of the database when the dataset opens
+//    and whenever what it reads changes (filter, range, order, SQL text) or a row was
+//    written; moving the record never counts again;
+//  - data() reads a row by its number through the dataset's window of rows (DataSet::rowAt),
+//    which does not move the record; the current row shows the record itself (an edit in
+//    progress included). So a large table opens at once and memory stays at one window;
+//  - every move of the dataset's record is passed on as currentRecordChanged(row), which the
+//    grid turns into its current index; the grid moves the record with MoveToRow when the
+//    user moves its current index.
+
+#include "platform/db/DataSource.h"
+#include "platform/db/Driver.h"
+
+#include <QAbstractTableModel>
+#include <QVector>
+
+class DataSet;
+class Field;
+
+class TQELDBGridModel : public QAbstractTableModel, public DataLink {
+    Q_OBJECT
+
+public:
+    explicit TQELDBGridModel(QObject* Parent = nullptr);
+
+    int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
+    QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
+
+    // The field of a column (the dataset's fields in their order); nullptr without one.
+    Field* ColumnField(int Column) const;
+    int FieldColumn(const QString& FieldName) const;
+    // The row of the dataset's record (0-based); -1 without one.
+    int CurrentRow() const;
+    // Moves the dataset's record to the row; errors of the dataset pass on.
+    void MoveToRow(int Row);
+
+signals:
+    void currentRecordChanged(int Row);
+
+protected:
+    void activeChanged() override;
+    void dataSetChanged() override;
+    void dataSetScrolled(int Distance) override;
+    void recordChanged(Field* Field) override;
+    void editingChanged() override;
+
+private:
+    void Reset();
+    bool SameRequest(const SelectRequest& Request) const;
+
+    qint64 FCount = 0;
+    int FColumns = 0;
+    SelectRequest FRequest;   // what the count was taken for
+    bool FWritten = false;    // a row was edited or inserted since the count
+};

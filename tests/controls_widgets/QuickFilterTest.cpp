@@ -1,0 +1,251 @@
+// The quick filter as the user meets it in the lookup window: typing in the grid opens the
+// filter edit under the current cell, and the grid's rows change once the typing pauses.
+
+#include "ControlsFixture.h"
+
+#include <QLineEdit>
+
+namespace controls {
+namespace {
+
+class QuickFilter : public GridTest {
+protected:
+    // The lookup window's quick filter: owned by the form, working on the grid.
+    void attach()
+    {
+        filter = new TQELQuickFilter(form.get());
+        filter->SetGrid(grid);
+    }
+    QLineEdit* edit() const { return filter->GetEditControl(); }
+
+    TQELQuickFilter* filter = nullptr;
+};
+
+TEST_F(QuickFilter, TypingFiltersTheRowsAfterThePauseAndNotBefore)
+{
+    showTable();
+    attach();
+    selectColumn("PARTNER_NAZEV");
+    ASSERT_EQ(grid->Model()->rowCount(), 8);
+
+    typeText(QStringLiteral("Nov"));
+    // The own edit took the typing, under the current cell.
+    ASSERT_TRUE(edit()->isVisible());
+    EXPECT_EQ(edit()->text(), QStringLiteral("Nov"));
+    EXPECT_EQ(QApplication::focusWidget(), edit());
+    EXPECT_GT(edit()->y(), grid->SelectedCellRect().top());
+
+    QTest::qWait(200);
+    EXPECT_EQ(grid->Model()->rowCount(), 8) << "filtered before the pause";
+    EXPECT_TRUE(form->applied.isEmpty());
+
+    ASSERT_TRUE(waitUntil([&] { return grid->Model()->rowCount() != 8; }));
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList({"Nováček", "Novák"}));
+    EXPECT_EQ(table->GetFilter()->GetParams(), QStringList{"(PARTNER_NAZEV>='Nov' and PARTNER_NAZEV<'Now')"});
+    EXPECT_EQ(form->applied, QList<DataSet*>{table.get()});
+    EXPECT_EQ(grid->FilterFrameField(), QStringLiteral("PARTNER_NAZEV"));
+
+    // Deleting the text removes the condition and the focus goes back to the grid.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(edit(), Qt::Key_Backspace);
+    EXPECT_EQ(grid->Model()->rowCount(), 8);
+    EXPECT_TRUE(table->GetFilter()->GetParams().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_FALSE(edit()->isVisible());
+}
+
+TEST_F(QuickFilter, EachChangeStartsAFullPause)
+{
+    showTable();
+    attach();
+    selectColumn("PARTNER_NAZEV");
+    typeText(QStringLiteral("N"));
+    for (QChar c : QStringLiteral("ová")) {
+        QTest::qWait(250);
+        typeText(QString(c));
+    }
+    QTest::qWait(250);
+    EXPECT_TRUE(form->applied.isEmpty()) << "applied while the user was still typing";
+    ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+    EXPECT_EQ(form->applied.size(), 1);
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList({"Nováček", "Novák"}));
+}
+
+// An apostrophe typed by the user filters for an apostrophe, whatever the dataset.
+TEST_F(QuickFilter, AnApostropheFiltersForAnApostrophe)
+{
+    struct Case {
+        const char* name;
+        bool useQuery;
+        const char* alias;
+        const char* field;
+        bool partial;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"table on the server", false, "KelvorDB", "PARTNER_NAZEV", false, "O'H"},
+        {"query on the server", true, "KelvorDB", "PARTNER_NAZEV", false, "O'H"},
+        {"query on the server, contains", true, "KelvorDB", "PARTNER_NAZEV", true, "'Ha"},
+        {"table on the server, contains", false, "KelvorDB", "PARTNER_NAZEV", true, "'Ha"},
+        {"desktop table", false, "PartnerDBF", "PARTNER_NA", false, "O'H"},
+        {"desktop query, contains", true, "PartnerDBF", "PARTNER_NA", true, "O'Ha"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        testsupport::ScriptedAnswers answers;
+        c.useQuery ? showQuery(c.alias) : showTable(c.alias);
+        attach();
+        filter->SetPartial(c.partial);
+        selectColumn(c.field);
+        typeText(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+        EXPECT_TRUE(answers.shown.empty()) << answers.shown.front().text.toStdString();
+        EXPECT_EQ(shown(c.field), QStringList{"O'Hara"});
+    }
+}
+
+TEST_F(QuickFilter, AnUnfinishedRangeKeepsTheConditionInForce)
+{
+    showQuery();
+    attach();
+    selectColumn("ID_TRIDA_PARTNERA");
+    typeText(QStringLiteral(">-2"));
+    ASSERT_TRUE(waitUntil([&] { return form->applied.size() == 1; }));
+    EXPECT_EQ(shown("ID_TRIDA_PARTNERA").size(), 7);
+
+    typeText(QStringLiteral("<"));
+    ASSERT_TRUE(waitUntil([&] { return form->applied.size() == 2; }));
+    EXPECT_TRUE(filter->Incomplete());
+    EXPECT_EQ(shown("ID_TRIDA_PARTNERA").size(), 7);
+    EXPECT_EQ(edit()->palette().color(QPalette::Base), filter->WaitColor);
+    EXPECT_EQ(grid->FilterFrameField(), QString());
+
+    typeText(QStringLiteral("2"));
+    ASSERT_TRUE(waitUntil([&] { return form->applied.size() == 3; }));
+    EXPECT_FALSE(filter->Incomplete());
+    EXPECT_EQ(shown("ID_TRIDA_PARTNERA"), QStringList({"1", "-1"}));
+    EXPECT_EQ(query->OpenCount(), 1);
+}
+
+TEST_F(QuickFilter, AKeyTheColumnDoesNotTakeIsSwallowed)
+{
+    showTable();
+    attach();
+    selectColumn("ID_TRIDA_PARTNERA");
+    const QModelIndex before = grid->currentIndex();
+    typeText(QStringLiteral("x"));
+    EXPECT_FALSE(edit()->isVisible());
+    EXPECT_EQ(edit()->text(), QString());
+    EXPECT_EQ(grid->currentIndex(), before);   // no keyboard search of the view either
+    QTest::qWait(500);
+    EXPECT_TRUE(form->applied.isEmpty());
+}
+
+TEST_F(QuickFilter, ATableOrderedByTheFieldIsNarrowedByARange)
+{
+    showTable(QStringLiteral("KelvorDB"), QStringLiteral("PARTNER_NAZEV"));
+    attach();
+    selectColumn("PARTNER_NAZEV");
+    typeText(QStringLiteral("Nov"));
+    ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+    EXPECT_TRUE(filter->RangeActive());
+    EXPECT_TRUE(table->GetFilter()->GetParams().isEmpty());
+    EXPECT_EQ(table->GetFilter()->RangeCondition, QStringLiteral("(PARTNER_NAZEV>='Nov' and PARTNER_NAZEV<'Now')"));
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList({"Novák", "Nováček"}));   // the table's order
+    EXPECT_EQ(table->recordCount(), 2);
+}
+
+TEST_F(QuickFilter, ADatasetOpenedAgainShowsItsText)
+{
+    showTable();
+    attach();
+    selectColumn("PARTNER_NAZEV");
+    typeText(QStringLiteral("Bach"));
+    ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+    table->close();
+    edit()->blockSignals(true);
+    edit()->clear();
+    edit()->blockSignals(false);
+    table->open();
+    EXPECT_EQ(edit()->text(), QStringLiteral("Bach"));
+    EXPECT_EQ(filter->CurrentCondition(), QStringLiteral("(PARTNER_NAZEV>='Bach' and PARTNER_NAZEV<'Baci')"));
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList{"Bach"});
+}
+
+// A condition the database refuses is taken out again and shown; nothing leaves the timer.
+TEST_F(QuickFilter, AConditionThatFailsIsShownAndTakenOut)
+{
+    testsupport::ScriptedAnswers answers;
+    showQuery();
+    attach();
+    selectColumn("PARTNER_NAZEV");
+    // A field of the statement that is no column of the database.
+    filter->BuildCondition(TApplyFieldName{QStringLiteral("NO_SUCH_COLUMN"), QStringLiteral("NO_SUCH_COLUMN")},
+                           QStringLiteral("x"));
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_TRUE(answers.shown[0].text.startsWith(QStringLiteral("Chyba výběru:\r"))) << answers.shown[0].text.toStdString();
+    EXPECT_TRUE(query->active());
+    EXPECT_EQ(query->OpenCount(), 1);
+    EXPECT_EQ(grid->Model()->rowCount(), 8);
+    EXPECT_TRUE(query->GetFilter()->GetParams().isEmpty());
+    EXPECT_EQ(edit()->text(), QString());
+}
+
+TEST_F(QuickFilter, EscapeInTheGridTakesTheFilterOffAndCtrlQReturnsToIt)
+{
+    showTable();
+    attach();
+    selectColumn("PARTNER_NAZEV");
+    typeText(QStringLiteral("Nov"));
+    ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_FALSE(edit()->isVisible());
+    EXPECT_EQ(grid->Model()->rowCount(), 2);
+
+    // Ctrl+Q: back in the edit, on the filtered column, with the text in force.
+    selectColumn("PARTNER");
+    QTest::keyClick(grid, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(edit()->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), edit());
+    EXPECT_EQ(grid->currentIndex().column(), column("PARTNER_NAZEV"));
+    EXPECT_EQ(edit()->text(), QStringLiteral("Nov"));
+
+    QTest::keyClick(edit(), Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(edit()->text(), QString());
+    EXPECT_EQ(grid->Model()->rowCount(), 8);
+    EXPECT_TRUE(table->GetFilter()->GetParams().isEmpty());
+}
+
+// The lookup window's search buttons: a text written for a field is applied at once.
+TEST_F(QuickFilter, AFilterTextSetInCodeIsAppliedAtOnce)
+{
+    showTable();
+    attach();
+    filter->SetFilterText(QStringLiteral("PARTNER_NAZEV"), QStringLiteral("Bach"), false);
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList{"Bach"});
+    EXPECT_EQ(edit()->text(), QStringLiteral("Bach"));
+    EXPECT_EQ(form->applied.size(), 1);
+    filter->SetFilterText(QStringLiteral("PARTNER_NAZEV"), QString(), false);
+    EXPECT_EQ(grid->Model()->rowCount(), 8);
+}
+
+TEST_F(QuickFilter, TheGridsOwnQuickFilterTellsTheGridsOwner)
+{
+    grid->SetOptions(grid->GetOptions() | vgQuickFilter);
+    showTable();
+    ASSERT_NE(grid->QuickFilter(), nullptr);
+    selectColumn("PARTNER_NAZEV");
+    typeText(QStringLiteral("Adam"));
+    ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList{"Adam"});
+    grid->SetOptions(grid->GetOptions() & ~TQELDBGridOptions(vgQuickFilter));
+    EXPECT_EQ(grid->QuickFilter(), nullptr);
+    EXPECT_EQ(grid->Model()->rowCount(), 8);
+}
+
+} // namespace
+} // namespace controls
