@@ -33,44 +33,26 @@ QMap<QString, QVariant> keyedValues(const QString& alias, const QString& sql, co
     return values;
 }
 
-// A value's text as a destination column of the same kind holds it: a timestamp in a date
-// column keeps its day, in a time column its time of day; a CHAR column pads with blanks.
-QString comparable(QVariant value, const QVariant& destination)
-{
-    if (destination.typeId() == QMetaType::QDate && value.typeId() == QMetaType::QDateTime)
-        value = value.toDateTime().date();
-    if (destination.typeId() == QMetaType::QTime && value.typeId() == QMetaType::QDateTime)
-        value = value.toDateTime().time();
-    QString text = variantToText(value);
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
-
 class WholeConversion : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        work = std::make_unique<QTemporaryDir>();
-        cwd = std::make_unique<testsupport::ScopedCurrentDir>(work->path());
-        const QString file = work->filePath(QStringLiteral("kelvor.fdb"));
-        ASSERT_TRUE(createKelvorDatabase(file));
-        aliases = std::make_unique<Aliases>(sampleSource(), file);
-        const Sql probe(QStringLiteral("ProbeDB"));
-        for (const char* sql : kSurvivors)
-            survivorsBefore.insert(QLatin1String(sql), probe.count(QLatin1String(sql)));
-        partnersBefore = probe.count(QStringLiteral("select count(*) from PARTNER"));
-        triggersBefore = afterTriggerStates(probe);
-        run = std::make_unique<ConversionRun>(runConversion(*aliases, work->path()));
-        triggersAfter = afterTriggerStates(probe);
+        sample = std::make_unique<SampleConversion>([] {
+            const Sql probe(QStringLiteral("ProbeDB"));
+            for (const char* sql : kSurvivors)
+                survivorsBefore.insert(QLatin1String(sql), probe.count(QLatin1String(sql)));
+            partnersBefore = probe.count(QStringLiteral("select count(*) from PARTNER"));
+            triggersBefore = afterTriggerStates(probe);
+        });
+        ASSERT_TRUE(sample->run);
+        run = sample->run.get();
+        triggersAfter = afterTriggerStates(Sql(QStringLiteral("ProbeDB")));
     }
 
     static void TearDownTestSuite()
     {
-        run.reset();
-        aliases.reset();
-        cwd.reset();
-        work.reset();
+        run = nullptr;
+        sample.reset();
     }
 
     static Sql dest() { return Sql(QStringLiteral("ProbeDB")); }
@@ -84,10 +66,8 @@ protected:
         "select count(*) from VARIANTA where ID_VARIANTA<=0",
     };
 
-    static inline std::unique_ptr<QTemporaryDir> work;
-    static inline std::unique_ptr<testsupport::ScopedCurrentDir> cwd;
-    static inline std::unique_ptr<Aliases> aliases;
-    static inline std::unique_ptr<ConversionRun> run;
+    static inline std::unique_ptr<SampleConversion> sample;
+    static inline ConversionRun* run = nullptr;
     static inline QMap<QString, qint64> survivorsBefore;
     static inline qint64 partnersBefore = 0;
     static inline QMap<QString, bool> triggersBefore, triggersAfter;
@@ -228,7 +208,7 @@ TEST_F(WholeConversion, ColumnsHoldTheSourceValuesOrTheDefaults)
                 || (expected.typeId() == QMetaType::QString && expected.toString().isEmpty()))
                 expected = c.fallback;
             const QVariant stored = destValues.value(key);
-            EXPECT_EQ(comparable(stored, stored), comparable(expected, stored)) << "key " << key.toStdString();
+            EXPECT_EQ(storedText(stored, stored), storedText(expected, stored)) << "key " << key.toStdString();
             ++checked;
         }
         EXPECT_GT(checked, 0);
