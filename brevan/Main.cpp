@@ -319,7 +319,7 @@ void TFrmImport::BtImportClick()
     }
 
     if (ok)
-        RunScript();
+        otherErrors += RunScript();
 
     Label4->setText(QStringLiteral("Hotovo..."));
     hide();
@@ -338,16 +338,15 @@ void TFrmImport::BtImportClick()
     close();
 }
 
-void TFrmImport::RunScript()
+int TFrmImport::RunScript()
 {
     // The script works on a connection of its own; the job's one has nothing left to do.
     Dst.close();
     LastScript = RunPostConversionScript(E_Dest->text());
-    if (!LastScript.Ok)
-        ReportScriptFailure(LastScript);
+    return LastScript.Ok ? 0 : ReportScriptFailure(LastScript);
 }
 
-void TFrmImport::ReportScriptFailure(const TPostConversionResult& Result)
+int TFrmImport::ReportScriptFailure(const TPostConversionResult& Result)
 {
     QString where;
     if (!Result.Statement.isEmpty())
@@ -371,6 +370,7 @@ void TFrmImport::ReportScriptFailure(const TPostConversionResult& Result)
         text += QStringLiteral("\n\n") + e.message();
     }
     MessageService::error(text, this);
+    return int(lines.size());
 }
 
 void TFrmImport::OnProgress(int, int, const QString& Text)

@@ -76,8 +76,9 @@ private:
     void OnProgressDetail(int Position, int Count, const QString& Text);
     void OnTime(const QString& Elapsed, const QString& Remaining, int Total, int Done);
 
-    void RunScript();
-    void ReportScriptFailure(const TPostConversionResult& Result);
+    // Both return the "Ostatní : " lines added to the log: the other errors of the script.
+    int RunScript();
+    int ReportScriptFailure(const TPostConversionResult& Result);
 
     TPostConversionResult LastScript;
     bool LocalShareRestored = false;

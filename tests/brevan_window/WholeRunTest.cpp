@@ -132,6 +132,10 @@ TEST_F(WholeRun, FailingScriptIsShownLoggedAndTheJournalIsOnAgain)
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("Ostatní : Skript po převodu, příkaz č. "))) << log.last().toStdString();
     EXPECT_TRUE(log.last().endsWith(QStringLiteral(" | execute procedure PREVOD_NA_SARZE"))) << log.last().toStdString();
+    // The dialog counts the script's failure with the other errors, as the log has it.
+    ASSERT_EQ(seen.counts.size(), 5);
+    EXPECT_EQ(seen.counts[4], QString::number(logLines(log, QStringLiteral("Ostatní : "))));
+    EXPECT_NE(seen.counts[4], QStringLiteral("0"));
 
     EXPECT_EQ(count(database, kGenerated), 0);
     EXPECT_EQ(count(database, kJournalOff), 0);
