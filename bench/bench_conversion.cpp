@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMap>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -27,14 +26,7 @@ struct StepFigures {
 
 bool createDatabase(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("bash"), {QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"), path});
-    p.waitForFinished(600000);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "creating %s failed:\n%s\n", qPrintable(path), p.readAllStandardError().constData());
-        return false;
-    }
-    return true;
+    return bench::createKelvorDatabase(QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh"), path);
 }
 
 } // namespace

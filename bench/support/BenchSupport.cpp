@@ -1,6 +1,7 @@
 #include "bench/support/BenchSupport.h"
 
 #include <QFile>
+#include <QProcess>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,6 +51,18 @@ double report(const QString& label, long rows, double seconds)
     std::printf("%s: %ld rows in %.2f s = %.0f rows/s\n", qPrintable(label), rows, seconds, rate);
     std::fflush(stdout);
     return rate;
+}
+
+bool createKelvorDatabase(const QString& createScript, const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("bash"), {createScript, path});
+    p.waitForFinished(600000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "creating %s failed:\n%s\n", qPrintable(path), p.readAllStandardError().constData());
+        return false;
+    }
+    return true;
 }
 
 void printRatio(double measured, double limit)

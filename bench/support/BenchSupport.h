@@ -25,6 +25,10 @@ private:
 // The size argument (argv[1]) or the default.
 long sizeArgument(int argc, char** argv, long defaultSize);
 
+// Makes a new Kelvor database file with the project's schema script (create-kelvor-db.sh);
+// false, with the script's errors on stderr, when it failed.
+bool createKelvorDatabase(const QString& createScript, const QString& path);
+
 // Prints "<label>: <rows> rows in <s> s = <rate> rows/s" and returns the rate.
 double report(const QString& label, long rows, double seconds);
 // Prints the closing line "ratio: <measured / limit>".
