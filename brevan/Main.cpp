@@ -96,6 +96,11 @@ QLabel* MakeLabel(const QString& Name, const QString& Text, QWidget* Parent, con
 
 } // namespace
 
+void SetUpApplication()
+{
+    MessageService::setApplicationTitle(QStringLiteral("Převod dat do Kelvor 2015"));
+}
+
 TFrmImport::TFrmImport(const QStringList& Arguments, QWidget* parent) : QWidget(parent)
 {
     Src.setDriverName(QStringLiteral("STANDARD"));
@@ -267,12 +272,22 @@ void TFrmImport::WriteLocalShare(const QString& Value)
 
 void TFrmImport::SB_DestClick()
 {
+    // The dialog opens where the proposed database lies, with its name chosen.
+    const QString proposed = QDir::fromNativeSeparators(E_Dest->text());
+    if (!proposed.isEmpty()) {
+        const QFileInfo file(proposed);
+        OpenDialog->setDirectory(file.absolutePath());
+        OpenDialog->selectFile(file.fileName());
+    }
     if (OpenDialog->exec() == QDialog::Accepted && !OpenDialog->selectedFiles().isEmpty())
         E_Dest->setText(QDir::toNativeSeparators(OpenDialog->selectedFiles().first()));
 }
 
 void TFrmImport::SB_SourceClick()
 {
+    const QString proposed = QDir::fromNativeSeparators(E_Source->text());
+    if (!proposed.isEmpty())
+        DlgPath->setDirectory(proposed);
     if (DlgPath->exec() == QDialog::Accepted && !DlgPath->selectedFiles().isEmpty())
         E_Source->setText(QDir::toNativeSeparators(DlgPath->selectedFiles().first()));
 }

@@ -20,6 +20,10 @@ class QPushButton;
 class QToolButton;
 class TAnimate;
 
+// The program's title "Převod dat do Kelvor 2015" for its message boxes; the window keeps its
+// own caption.
+void SetUpApplication();
+
 class TFrmImport : public QWidget {
     Q_OBJECT
 public:
