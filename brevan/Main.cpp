@@ -11,6 +11,7 @@
 #include "platform/ui/SettingsStore.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -351,6 +352,10 @@ void TFrmImport::BtImportClick()
 
     EndedFlag = true;
     close();
+    // The window was hidden before: closing it ends no event loop by itself, and after a No
+    // no other window closed either. The program ends here (a run started by "\R" during
+    // the window's creation has no loop yet, and main does not start one).
+    QCoreApplication::quit();
 }
 
 int TFrmImport::RunScript()

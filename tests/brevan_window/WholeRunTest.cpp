@@ -6,7 +6,9 @@
 #include "brevan/PostConversionScript.h"
 #include "import/Results.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,6 +224,27 @@ TEST_F(WholeRun, NoToThePartnerQuestionEndsWithoutScriptAndDialog)
     EXPECT_EQ(seen.shown, 0);
     EXPECT_EQ(count(database, QStringLiteral("select count(*) from PARTNER")), partners);
     EXPECT_EQ(count(database, QStringLiteral("select count(*) from DOKLAD where DOKLAD starting with 'GEN'")), 0);
+    EXPECT_EQ(localShare(), QStringLiteral("TRUE"));
+}
+
+TEST_F(WholeRun, NoFromTheWindowEndsTheProgram)
+{
+    const QString database = proposeSample(false, /*practice=*/true);
+    Messages messages({QMessageBox::No});
+    TFrmImport form;
+    form.show();
+    // The program's event loop, as main runs it; the user presses the button.
+    QTimer::singleShot(0, form.BtImport, &QPushButton::click);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    giveUp.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the event loop went on after the run";
+    giveUp.stop();
+    EXPECT_TRUE(form.Ended());
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, QMessageBox::Warning);
     EXPECT_EQ(localShare(), QStringLiteral("TRUE"));
 }
 
