@@ -122,6 +122,23 @@ TEST_F(WholeConversion, CountersAgreeWithTheLog)
     EXPECT_EQ(lines(QStringLiteral("Ostatní : ")), run->otherErrors);
 }
 
+TEST_F(WholeConversion, ADateNoReaderCanReadLeavesItsPlaceInTheLoggedRowEmpty)
+{
+    ASSERT_TRUE(run->ok) << run->error.toStdString();
+    // The recipe of the daily record with the bad date: ID_PACIENT, ID_DENNI_ZAZNAM, DATUM, ...
+    const QString prefix = QStringLiteral("Chyba konverze    : PACIENT_RECEPT-DATUM, ");
+    QStringList lines;
+    for (const QString& line : run->log)
+        if (line.startsWith(prefix))
+            lines << line.mid(prefix.size());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_FALSE(lines[0].contains(QLatin1String(sampledata::oldrows::kBadDate))) << lines[0].toStdString();
+    const QStringList values = lines[0].split(QStringLiteral(" | "));
+    ASSERT_GT(values.size(), 3);
+    EXPECT_EQ(values[1], QString::number(sampledata::oldrows::kDailyRecordBadDate));
+    EXPECT_EQ(values[2], QString());
+}
+
 // What a destination column holds for each source row its step selects: the source value
 // (texts trimmed unless told otherwise), or the step's default where the source has none
 // (Null or an empty text).
