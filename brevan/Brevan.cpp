@@ -12,7 +12,7 @@
 int main(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Převod dat do Kelvor 2015"));
+    SetUpApplication();
 
     int result = 0;
     {

@@ -85,8 +85,10 @@ const std::vector<TNumberSeries>& NumberSeries()
         {-14, "R", "Žádanka o odborné vyšetrení",
          {"INSERT INTO TYP_RADY (ID_TYP_RADY, TYP_RADY_NAZEV, TYP_RADY) VALUES (-14, 'Žádanka o odborné vyšetrení', 'OV')"},
          {{1, 3, "000000"}, {2, 2, "/"}, {3, 1, "07"}},
+         // After a conversion before, the request type exists and the series it named is gone.
          {"INSERT INTO TYP_ZADANKY (ID_TYP_ZADANKY, NAZEV, ID_RADA) SELECT cast(1406 as integer), "
-          "cast('Žádanka o odborné vyšetrení' as varchar(30)), MAX(ID_RADA) from RADA"}},
+          "cast('Žádanka o odborné vyšetrení' as varchar(30)), MAX(ID_RADA) from RADA",
+          "UPDATE TYP_ZADANKY SET ID_RADA=(SELECT MAX(ID_RADA) from RADA) WHERE ID_TYP_ZADANKY=1406"}},
     };
     return series;
 }

@@ -22,7 +22,9 @@ constexpr TStepDefault Today(const char* column)
 #define CALLBACK(name) &TToSQL::name, #name
 #define NO_CALLBACK nullptr, nullptr
 
-// Step 43 empties the destinations of steps 43 to 76, keeping the system rows.
+// Step 43 empties the destinations of steps 43 to 76, keeping the system rows, and what the
+// finishing SQL and the post-conversion script fill from them (the closing items, the
+// documentation overview), so that a second conversion ends as the first one did.
 const std::vector<const char*> kPartnerPreDeletes = {
     "delete from PREMISTENI_ZVIRETE_ZVI",
     "delete from PREMISTENI_ZVIRETE",
@@ -35,12 +37,14 @@ const std::vector<const char*> kPartnerPreDeletes = {
     "delete from DOKLAD_POLOZKA_PD",
     "delete from DOKLAD_POLOZKA_SK",
     "delete from DOKLAD_POLOZKA_UM",
+    "delete from DOKLAD_POLOZKA_UZ",
     "delete from PRODEJKA",
     "delete from DOKLAD where ID_DOKLAD>-1",
     "delete from DOKLAD_POLOZKA_ARCHIV",
     "delete from DOKLAD_ARCHIV",
     "delete from POHLEDAVKA",
     "delete from DENNI_ZAZNAM_HODNOTA",
+    "delete from PACIENT_RECEPT",
     "delete from DENNI_ZAZNAM",
     "delete from OBJ_PACIENTA",
     "delete from RENTGEN",
@@ -57,6 +61,7 @@ const std::vector<const char*> kPartnerPreDeletes = {
     "delete from PARTNER_BANKA",
     "delete from PARTNER_KONTAKT",
     "delete from PARTNER_ZALOHA",
+    "delete from PREHLED_DOKUMENTACE",
 };
 
 std::vector<TConversionStep> makeSteps()

@@ -12,6 +12,7 @@
 #include "platform/ui/SettingsStore.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -96,6 +97,11 @@ QLabel* MakeLabel(const QString& Name, const QString& Text, QWidget* Parent, con
 }
 
 } // namespace
+
+void SetUpApplication()
+{
+    MessageService::setApplicationTitle(QStringLiteral("Převod dat do Kelvor 2015"));
+}
 
 TFrmImport::TFrmImport(const QStringList& Arguments, QWidget* parent) : QWidget(parent)
 {
@@ -268,12 +274,22 @@ void TFrmImport::WriteLocalShare(const QString& Value)
 
 void TFrmImport::SB_DestClick()
 {
+    // The dialog opens where the proposed database lies, with its name chosen.
+    const QString proposed = QDir::fromNativeSeparators(E_Dest->text());
+    if (!proposed.isEmpty()) {
+        const QFileInfo file(proposed);
+        OpenDialog->setDirectory(file.absolutePath());
+        OpenDialog->selectFile(file.fileName());
+    }
     if (OpenDialog->exec() == QDialog::Accepted && !OpenDialog->selectedFiles().isEmpty())
         E_Dest->setText(QDir::toNativeSeparators(OpenDialog->selectedFiles().first()));
 }
 
 void TFrmImport::SB_SourceClick()
 {
+    const QString proposed = QDir::fromNativeSeparators(E_Source->text());
+    if (!proposed.isEmpty())
+        DlgPath->setDirectory(proposed);
     if (DlgPath->exec() == QDialog::Accepted && !DlgPath->selectedFiles().isEmpty())
         E_Source->setText(QDir::toNativeSeparators(DlgPath->selectedFiles().first()));
 }
@@ -320,7 +336,7 @@ void TFrmImport::BtImportClick()
     }
 
     if (ok)
-        RunScript();
+        otherErrors += RunScript();
 
     Label4->setText(QStringLiteral("Hotovo..."));
     hide();
@@ -337,18 +353,21 @@ void TFrmImport::BtImportClick()
 
     EndedFlag = true;
     close();
+    // The window was hidden before: closing it ends no event loop by itself, and after a No
+    // no other window closed either. The program ends here (a run started by "\R" during
+    // the window's creation has no loop yet, and main does not start one).
+    QCoreApplication::quit();
 }
 
-void TFrmImport::RunScript()
+int TFrmImport::RunScript()
 {
     // The script works on a connection of its own; the job's one has nothing left to do.
     Dst.close();
     LastScript = RunPostConversionScript(E_Dest->text());
-    if (!LastScript.Ok)
-        ReportScriptFailure(LastScript);
+    return LastScript.Ok ? 0 : ReportScriptFailure(LastScript);
 }
 
-void TFrmImport::ReportScriptFailure(const TPostConversionResult& Result)
+int TFrmImport::ReportScriptFailure(const TPostConversionResult& Result)
 {
     QString where;
     if (!Result.Statement.isEmpty())
@@ -372,6 +391,7 @@ void TFrmImport::ReportScriptFailure(const TPostConversionResult& Result)
         text += QStringLiteral("\n\n") + e.message();
     }
     MessageService::error(text, this);
+    return int(lines.size());
 }
 
 void TFrmImport::OnProgress(int, int, const QString& Text)

@@ -20,6 +20,10 @@ class QPushButton;
 class QToolButton;
 class TAnimate;
 
+// The program's title "Převod dat do Kelvor 2015" for its message boxes; the window keeps its
+// own caption.
+void SetUpApplication();
+
 class TFrmImport : public QWidget {
     Q_OBJECT
 public:
@@ -76,8 +80,9 @@ private:
     void OnProgressDetail(int Position, int Count, const QString& Text);
     void OnTime(const QString& Elapsed, const QString& Remaining, int Total, int Done);
 
-    void RunScript();
-    void ReportScriptFailure(const TPostConversionResult& Result);
+    // Both return the "Ostatní : " lines added to the log: the other errors of the script.
+    int RunScript();
+    int ReportScriptFailure(const TPostConversionResult& Result);
 
     TPostConversionResult LastScript;
     bool LocalShareRestored = false;

@@ -16,6 +16,18 @@ const QString kSkipped = QStringLiteral("Přeskočeno        : ");
 const QString kSaveError = QStringLiteral("Chyba uložení dat : ");
 const QString kSeparator = QStringLiteral(" | ");
 
+// The text of a field's value for the log; throws when it has none. A date or time column that
+// holds a text is a date no reader could read (the desktop readers hand over its raw
+// characters): it has no text of its own.
+QString FieldText(const Field& field)
+{
+    const FieldType type = field.dataType();
+    if ((type == ftDate || type == ftTime || type == ftDateTime)
+        && field.value().typeId() == QMetaType::QString)
+        throw EDatabaseError(QStringLiteral("%1: \"%2\" is not a valid date").arg(field.fieldName(), field.value().toString()));
+    return field.asString();
+}
+
 // The value of "Name" in "Name=Value" lines (first line whose name matches without regard
 // to case); empty when none.
 QString MappingValue(const QStringList& mapping, const QString& name)
@@ -194,7 +206,7 @@ QString TImportTable::RecordText() const
         return text;
     for (int i = 0; i < SourceDataSet_->fieldCount(); ++i) {
         try {
-            text += TImportLogFile::OneLine(SourceDataSet_->field(i)->asString());
+            text += TImportLogFile::OneLine(FieldText(*SourceDataSet_->field(i)));
         } catch (...) {
             // A value that cannot be read as text leaves its separator alone.
         }

@@ -18,8 +18,8 @@
 --     the row comes without one: the conversion copies explicit keys while before-triggers
 --     stay active, other inserts leave the key to the database.
 --
--- Layout of this file: tables, generators, fixed rows, then the stored functions and the
--- triggers. The PSQL objects stand between "set term ^ ;" and "set term ; ^" because isql
+-- Layout of this file: tables, indexes, generators, fixed rows, then the stored functions and
+-- the triggers. The PSQL objects stand between "set term ^ ;" and "set term ; ^" because isql
 -- needs another terminator for them; each body ends with a line "end;" followed by a line
 -- "^". A runner that reads statements up to ";" and a PSQL body up to its line "end;" can
 -- skip the "set term" lines and the "^" lines.
@@ -1129,6 +1129,29 @@ create table ZURNAL (
   AKCE char(1),
   DATUM timestamp
 );
+
+-- ---------------------------------------------------------------------------------------
+-- Indexes
+-- ---------------------------------------------------------------------------------------
+-- As in the product: the reference columns that the programs' statements join or select
+-- on (the conversion's finishing SQL and its post-conversion script: documents and their
+-- items, stores, cards and their prices, the documentation overview).
+
+create index IX_DOKLAD_ID_PARTNER on DOKLAD (ID_PARTNER);
+create index IX_DOKLAD_ID_SKLAD on DOKLAD (ID_SKLAD);
+create index IX_DOKLAD_ID_SKLAD_CIL on DOKLAD (ID_SKLAD_CIL);
+create index IX_DOKLAD_ID_DRUH_DOKLADU on DOKLAD (ID_DRUH_DOKLADU);
+create index IX_DOKLAD_POLOZKA_FA_ID_DOKLAD on DOKLAD_POLOZKA_FA (ID_DOKLAD);
+create index IX_DOKLAD_POLOZKA_PD_ID_DOKLAD on DOKLAD_POLOZKA_PD (ID_DOKLAD);
+create index IX_DOKLAD_POLOZKA_UM_ID_DOKLAD on DOKLAD_POLOZKA_UM (ID_DOKLAD);
+create index IX_DOKLAD_POLOZKA_SK_ID_DOKLAD on DOKLAD_POLOZKA_SK (ID_DOKLAD);
+create index IX_DOKLAD_POLOZKA_SK_ID_PREDEK on DOKLAD_POLOZKA_SK (ID_DOKLAD_PREDEK);
+create index IX_DOKLAD_POLOZKA_SK_ID_VARIANT on DOKLAD_POLOZKA_SK (ID_VARIANTA);
+create index IX_DOKLAD_POLOZKA_SK_ID_SKLAD on DOKLAD_POLOZKA_SK (ID_SKLAD);
+create index IX_VARIANTA_CENIK_ID_VARIANTA on VARIANTA_CENIK (ID_VARIANTA);
+create index IX_VARIANTA_CENIK_ID_SKLAD on VARIANTA_CENIK (ID_SKLAD);
+create index IX_VARIANTA_ID_DPH_NAKUP on VARIANTA (ID_DPH_NAKUP);
+create index IX_PREHLED_DOKUMENTACE_ZAZNAM on PREHLED_DOKUMENTACE (ID_ZAZNAM);
 
 -- ---------------------------------------------------------------------------------------
 -- Generators

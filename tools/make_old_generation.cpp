@@ -1,5 +1,6 @@
-// Writes the previous product generation's data directory: 78 Visual FoxPro tables and their
-// database container kelvor.dbc.
+// Writes the previous product generation's data directory: 78 Visual FoxPro tables (.dbf
+// files, the 76 whose rows the conversion counts and the two more it reads) and their
+// database container kelvor.dbc. The conversion fills 76 Kelvor tables from them.
 //
 //   make_old_generation [--seed N] [--scale X] [--no-awkward-rows] [--pacient-without-cas]
 //                       [--store-1000] DIRECTORY
@@ -18,7 +19,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("make_old_generation"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes the old generation's FoxPro data directory (78 tables)."));
+    parser.setApplicationDescription(QStringLiteral("Writes the old generation's FoxPro data directory: 78 tables (.dbf files), "
+                                                     "from which the conversion fills 76 Kelvor tables."));
     parser.addHelpOption();
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the generator (default 1)."), QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption scale(QStringLiteral("scale"), QStringLiteral("Multiplies the rows of the big tables (default 1)."),
@@ -56,7 +58,8 @@ int main(int argc, char** argv)
             std::printf("%-24s %10lld\n", qPrintable(it.key()), static_cast<long long>(it.value()));
             total += it.value();
         }
-        std::printf("%d tables, %lld rows in %s\n", int(rows.size()), static_cast<long long>(total),
+        std::printf("%d old-generation tables (.dbf files), %lld rows in all, in %s\n", int(rows.size()),
+                    static_cast<long long>(total),
                     qPrintable(QDir::toNativeSeparators(QDir(arguments.first()).absolutePath())));
     } catch (const Exception& e) {
         std::fprintf(stderr, "make_old_generation: %s\n", e.what());

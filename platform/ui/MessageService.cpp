@@ -22,12 +22,27 @@ QMessageBox::StandardButton fallbackAnswer(const MessageRequest& r)
     return QMessageBox::NoButton;
 }
 
+const char* const kApplicationTitle = "applicationTitle";
+
 } // namespace
+
+void MessageService::setApplicationTitle(const QString& title)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(kApplicationTitle, title.isEmpty() ? QVariant() : QVariant(title));
+}
+
+QString MessageService::applicationTitle()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    const QString title = app ? app->property(kApplicationTitle).toString() : QString();
+    return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+}
 
 QMessageBox::StandardButton MessageService::show(MessageRequest request, QWidget* parent)
 {
     if (request.title.isEmpty())
-        request.title = QGuiApplication::applicationDisplayName();
+        request.title = applicationTitle();
     if (answerer())
         return answerer()(request);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {

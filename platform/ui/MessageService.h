@@ -14,7 +14,7 @@ class QWidget;
 
 struct MessageRequest {
     QMessageBox::Icon icon = QMessageBox::Information;
-    QString title;   // empty: the application's display name
+    QString title;   // empty: the application's title (see setApplicationTitle)
     QString text;
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -32,6 +32,12 @@ public:
     static void error(const QString& text, QWidget* parent = nullptr);
     // A Yes/No question; true for Yes.
     static bool confirm(const QString& text, QWidget* parent = nullptr);
+
+    // The title of the boxes that name none, kept on the application object. Unlike the
+    // application's display name, it is not appended to every window's caption. Without it
+    // the boxes take the display name.
+    static void setApplicationTitle(const QString& title);
+    static QString applicationTitle();
 
     // Installs the answerer (an empty one restores the real message boxes) and returns the
     // previous one.

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 #include "BrevanFixture.h"
 
+#include "platform/db/ValueText.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
@@ -44,6 +45,30 @@ QList<QVariantList> Sql::rows(const QString& sql) const
     return result;
 }
 
+QList<QMap<QString, QVariant>> Sql::namedRows(const QString& sql) const
+{
+    Query q;
+    q.setDatabaseName(alias_);
+    q.setSql(sql);
+    QList<QMap<QString, QVariant>> result;
+    for (q.open(); !q.eof(); q.next()) {
+        QMap<QString, QVariant> row;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            row.insert(q.field(i)->fieldName().toUpper(), q.field(i)->value());
+        result << row;
+    }
+    return result;
+}
+
+QStringList Sql::columns(const QString& select) const
+{
+    Query q;
+    q.setDatabaseName(alias_);
+    q.setSql(select);
+    q.open();
+    return q.fieldNames();
+}
+
 void Sql::exec(const QString& sql) const
 {
     Query q;
@@ -58,6 +83,18 @@ qint64 Sql::rowsOf(const QString& select) const
     q.setDatabaseName(alias_);
     q.setSql(select);
     return q.recordCount();
+}
+
+QString storedText(QVariant value, const QVariant& destination)
+{
+    if (destination.typeId() == QMetaType::QDate && value.typeId() == QMetaType::QDateTime)
+        value = value.toDateTime().date();
+    if (destination.typeId() == QMetaType::QTime && value.typeId() == QMetaType::QDateTime)
+        value = value.toDateTime().time();
+    QString text = variantToText(value);
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
 }
 
 QMap<QString, bool> afterTriggerStates(const Sql& db)

@@ -41,6 +41,9 @@ public:
     QVariant value(const QString& sql) const;   // first column of the first row
     qint64 count(const QString& sql) const { return value(sql).toLongLong(); }
     QList<QVariantList> rows(const QString& sql) const;
+    // Rows with their values by upper-case column name, and the columns of a select in order.
+    QList<QMap<QString, QVariant>> namedRows(const QString& sql) const;
+    QStringList columns(const QString& select) const;
     void exec(const QString& sql) const;
     // Rows a select yields.
     qint64 rowsOf(const QString& select) const;
@@ -48,6 +51,10 @@ public:
 private:
     QString alias_;
 };
+
+// A value's text as a destination column of the same kind holds it: a timestamp in a date
+// column keeps its day, in a time column its time of day; a CHAR column pads with blanks.
+QString storedText(QVariant value, const QVariant& destination);
 
 // Active state of every user after-trigger of the destination, by name.
 QMap<QString, bool> afterTriggerStates(const Sql& db);

@@ -93,7 +93,6 @@ TEST_F(ConversionEdges, SecondConversionReplacesTheDataAfterTwoYes)
     const ConversionRun first = runConversion(*aliases, dir.path());
     ASSERT_TRUE(first.ok) << first.error.toStdString();
     const auto afterFirst = snapshot();
-    const qint64 request1406 = probe().count(QStringLiteral("select ID_RADA from TYP_ZADANKY where ID_TYP_ZADANKY=1406"));
 
     const ConversionRun second = runConversion(*aliases, dir.path(), {QMessageBox::Yes, QMessageBox::Yes});
     ASSERT_TRUE(second.ok) << second.error.toStdString();
@@ -103,14 +102,13 @@ TEST_F(ConversionEdges, SecondConversionReplacesTheDataAfterTwoYes)
             questions << m.text;
     EXPECT_EQ(questions, (QStringList{kWarning, kConfirmation}));
 
-    // Everything is replaced, except the recipes: step 43 does not empty them.
-    auto expected = afterFirst;
-    expected[QStringLiteral("PACIENT_RECEPT")] *= 2;
-    EXPECT_EQ(snapshot(), expected);
+    // Everything is replaced, the recipes and the documentation overview too.
+    EXPECT_EQ(snapshot(), afterFirst);
     EXPECT_EQ(second.saveErrors, first.saveErrors);
     EXPECT_EQ(second.conversionErrors, first.conversionErrors);
-    // The request type 1406 cannot be inserted again and keeps the series it had.
-    EXPECT_EQ(probe().count(QStringLiteral("select ID_RADA from TYP_ZADANKY where ID_TYP_ZADANKY=1406")), request1406);
+    // The request type 1406 exists already; it takes the series made again.
+    EXPECT_EQ(probe().count(QStringLiteral("select ID_RADA from TYP_ZADANKY where ID_TYP_ZADANKY=1406")),
+              probe().count(QStringLiteral("select max(ID_RADA) from RADA where ID_TYP_RADY=-14")));
 }
 
 TEST_F(ConversionEdges, MissingSourceTableStopsTheCountingBeforeAnythingChanges)

@@ -73,4 +73,17 @@ ConversionRun runConversion(Aliases& aliases, const QString& logDir, std::vector
     return r;
 }
 
+SampleConversion::SampleConversion(const std::function<void()>& beforeRun)
+{
+    const QString file = work.filePath(QStringLiteral("kelvor.fdb"));
+    if (!createKelvorDatabase(file)) {
+        ADD_FAILURE() << "no Kelvor database at " << file.toStdString();
+        return;
+    }
+    aliases = std::make_unique<Aliases>(sampleSource(), file);
+    if (beforeRun)
+        beforeRun();
+    run = std::make_unique<ConversionRun>(runConversion(*aliases, work.path()));
+}
+
 } // namespace brevantest

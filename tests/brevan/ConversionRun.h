@@ -7,7 +7,9 @@
 
 #include <QMap>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TToSQL;
@@ -36,5 +38,15 @@ struct ConversionRun {
 ConversionRun runConversion(Aliases& aliases, const QString& logDir,
                             std::vector<QMessageBox::StandardButton> answers = {},
                             const std::function<void(const QString&)>& during = {});
+
+// A whole conversion of the sample into a new Kelvor database, in a folder of its own that is
+// the current directory while it lives. `beforeRun` looks at the new database first.
+struct SampleConversion {
+    explicit SampleConversion(const std::function<void()>& beforeRun = {});
+    QTemporaryDir work;
+    testsupport::ScopedCurrentDir cwd{work.path()};
+    std::unique_ptr<Aliases> aliases;
+    std::unique_ptr<ConversionRun> run;   // empty when the database could not be made
+};
 
 } // namespace brevantest

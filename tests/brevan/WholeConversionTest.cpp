@@ -33,44 +33,26 @@ QMap<QString, QVariant> keyedValues(const QString& alias, const QString& sql, co
     return values;
 }
 
-// A value's text as a destination column of the same kind holds it: a timestamp in a date
-// column keeps its day, in a time column its time of day; a CHAR column pads with blanks.
-QString comparable(QVariant value, const QVariant& destination)
-{
-    if (destination.typeId() == QMetaType::QDate && value.typeId() == QMetaType::QDateTime)
-        value = value.toDateTime().date();
-    if (destination.typeId() == QMetaType::QTime && value.typeId() == QMetaType::QDateTime)
-        value = value.toDateTime().time();
-    QString text = variantToText(value);
-    while (text.endsWith(QLatin1Char(' ')))
-        text.chop(1);
-    return text;
-}
-
 class WholeConversion : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        work = std::make_unique<QTemporaryDir>();
-        cwd = std::make_unique<testsupport::ScopedCurrentDir>(work->path());
-        const QString file = work->filePath(QStringLiteral("kelvor.fdb"));
-        ASSERT_TRUE(createKelvorDatabase(file));
-        aliases = std::make_unique<Aliases>(sampleSource(), file);
-        const Sql probe(QStringLiteral("ProbeDB"));
-        for (const char* sql : kSurvivors)
-            survivorsBefore.insert(QLatin1String(sql), probe.count(QLatin1String(sql)));
-        partnersBefore = probe.count(QStringLiteral("select count(*) from PARTNER"));
-        triggersBefore = afterTriggerStates(probe);
-        run = std::make_unique<ConversionRun>(runConversion(*aliases, work->path()));
-        triggersAfter = afterTriggerStates(probe);
+        sample = std::make_unique<SampleConversion>([] {
+            const Sql probe(QStringLiteral("ProbeDB"));
+            for (const char* sql : kSurvivors)
+                survivorsBefore.insert(QLatin1String(sql), probe.count(QLatin1String(sql)));
+            partnersBefore = probe.count(QStringLiteral("select count(*) from PARTNER"));
+            triggersBefore = afterTriggerStates(probe);
+        });
+        ASSERT_TRUE(sample->run);
+        run = sample->run.get();
+        triggersAfter = afterTriggerStates(Sql(QStringLiteral("ProbeDB")));
     }
 
     static void TearDownTestSuite()
     {
-        run.reset();
-        aliases.reset();
-        cwd.reset();
-        work.reset();
+        run = nullptr;
+        sample.reset();
     }
 
     static Sql dest() { return Sql(QStringLiteral("ProbeDB")); }
@@ -84,10 +66,8 @@ protected:
         "select count(*) from VARIANTA where ID_VARIANTA<=0",
     };
 
-    static inline std::unique_ptr<QTemporaryDir> work;
-    static inline std::unique_ptr<testsupport::ScopedCurrentDir> cwd;
-    static inline std::unique_ptr<Aliases> aliases;
-    static inline std::unique_ptr<ConversionRun> run;
+    static inline std::unique_ptr<SampleConversion> sample;
+    static inline ConversionRun* run = nullptr;
     static inline QMap<QString, qint64> survivorsBefore;
     static inline qint64 partnersBefore = 0;
     static inline QMap<QString, bool> triggersBefore, triggersAfter;
@@ -140,6 +120,23 @@ TEST_F(WholeConversion, CountersAgreeWithTheLog)
     EXPECT_EQ(lines(QStringLiteral("Chyba konverze    : ")), run->conversionErrors);
     EXPECT_EQ(lines(kSaveError), run->saveErrors);
     EXPECT_EQ(lines(QStringLiteral("Ostatní : ")), run->otherErrors);
+}
+
+TEST_F(WholeConversion, ADateNoReaderCanReadLeavesItsPlaceInTheLoggedRowEmpty)
+{
+    ASSERT_TRUE(run->ok) << run->error.toStdString();
+    // The recipe of the daily record with the bad date: ID_PACIENT, ID_DENNI_ZAZNAM, DATUM, ...
+    const QString prefix = QStringLiteral("Chyba konverze    : PACIENT_RECEPT-DATUM, ");
+    QStringList lines;
+    for (const QString& line : run->log)
+        if (line.startsWith(prefix))
+            lines << line.mid(prefix.size());
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_FALSE(lines[0].contains(QLatin1String(sampledata::oldrows::kBadDate))) << lines[0].toStdString();
+    const QStringList values = lines[0].split(QStringLiteral(" | "));
+    ASSERT_GT(values.size(), 3);
+    EXPECT_EQ(values[1], QString::number(sampledata::oldrows::kDailyRecordBadDate));
+    EXPECT_EQ(values[2], QString());
 }
 
 // What a destination column holds for each source row its step selects: the source value
@@ -228,7 +225,7 @@ TEST_F(WholeConversion, ColumnsHoldTheSourceValuesOrTheDefaults)
                 || (expected.typeId() == QMetaType::QString && expected.toString().isEmpty()))
                 expected = c.fallback;
             const QVariant stored = destValues.value(key);
-            EXPECT_EQ(comparable(stored, stored), comparable(expected, stored)) << "key " << key.toStdString();
+            EXPECT_EQ(storedText(stored, stored), storedText(expected, stored)) << "key " << key.toStdString();
             ++checked;
         }
         EXPECT_GT(checked, 0);

@@ -6,6 +6,8 @@
 #include "platform/ui/SettingsStore.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLineEdit>
@@ -140,6 +142,49 @@ TEST_F(FormTest, OnlyBackslashCapitalRFirstStartsAtOnce)
             EXPECT_EQ(messages.shown[0].text, kNoDatabase);
         }
     }
+}
+
+TEST_F(FormTest, CaptionsAreTheWindowsOwnAndBoxesCarryTheProgramsTitle)
+{
+    SetUpApplication();
+    {
+        Messages messages;
+        TFrmImport form;
+        form.show();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Převod dat do Kelvor"));
+        // A display name would be appended to every caption of the desktop.
+        EXPECT_NE(QGuiApplication::applicationDisplayName(), QStringLiteral("Převod dat do Kelvor 2015"));
+        form.BtImport->click();   // no paths: an error box
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("Převod dat do Kelvor 2015"));
+        form.close();
+    }
+    MessageService::setApplicationTitle(QString());
+}
+
+TEST_F(FormTest, PathDialogsOpenAtTheProposedPaths)
+{
+    const QString source = path(QStringLiteral("old"));
+    const QString databases = path(QStringLiteral("DataFB"));
+    ASSERT_TRUE(QDir().mkpath(source));
+    ASSERT_TRUE(QDir().mkpath(databases));
+    TFrmImport form;
+    form.E_Source->setText(QDir::toNativeSeparators(source));
+    form.E_Dest->setText(QDir::toNativeSeparators(databases + QStringLiteral("/Kelvor.FDB")));
+    QStringList seen;
+    ModalHand look([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        if (!d)
+            return false;
+        seen << QDir(d->directory()).absolutePath();
+        if (d == form.OpenDialog)
+            seen << QFileInfo(d->selectedFiles().value(0)).fileName();
+        d->reject();
+        return true;
+    });
+    form.SB_Source->click();
+    form.SB_Dest->click();
+    EXPECT_EQ(seen, (QStringList{QDir(source).absolutePath(), QDir(databases).absolutePath(), QStringLiteral("Kelvor.FDB")}));
 }
 
 TEST_F(FormTest, PathDialogs)

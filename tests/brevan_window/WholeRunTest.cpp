@@ -6,7 +6,9 @@
 #include "brevan/PostConversionScript.h"
 #include "import/Results.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,8 +134,75 @@ TEST_F(WholeRun, FailingScriptIsShownLoggedAndTheJournalIsOnAgain)
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("Ostatní : Skript po převodu, příkaz č. "))) << log.last().toStdString();
     EXPECT_TRUE(log.last().endsWith(QStringLiteral(" | execute procedure PREVOD_NA_SARZE"))) << log.last().toStdString();
+    // The dialog counts the script's failure with the other errors, as the log has it.
+    ASSERT_EQ(seen.counts.size(), 5);
+    EXPECT_EQ(seen.counts[4], QString::number(logLines(log, QStringLiteral("Ostatní : "))));
+    EXPECT_NE(seen.counts[4], QStringLiteral("0"));
 
     EXPECT_EQ(count(database, kGenerated), 0);
+    EXPECT_EQ(count(database, kJournalOff), 0);
+}
+
+// Every user table's rows as sorted texts. Left out: the keys the database numbers from
+// generators that keep counting (recipes, overview, journal) and the moment of the run.
+QMap<QString, QStringList> contents(const QString& database)
+{
+    const QStringList ignored = {QStringLiteral("ID_PACIENT_RECEPT"), QStringLiteral("ID_PREHLED_DOKUMENTACE"),
+                                 QStringLiteral("ZURNAL.ID_ZURNAL"), QStringLiteral("ZURNAL.DATUM"), QStringLiteral("CAS"),
+                                 QStringLiteral("DATUM_UZAVERKY")};
+    QMap<QString, QStringList> tables;
+    for (const QVariantList& t : rows(database, QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+                                                               "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null"))) {
+        const QString table = t[0].toString();
+        QStringList columns;
+        for (const QVariantList& c : rows(database, QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS "
+                                                                   "where RDB$RELATION_NAME = '%1' order by RDB$FIELD_POSITION")
+                                                          .arg(table)))
+            if (!ignored.contains(c[0].toString()) && !ignored.contains(table + QLatin1Char('.') + c[0].toString()))
+                columns << c[0].toString();
+        QStringList lines;
+        for (const QVariantList& r : rows(database, QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), table))) {
+            QStringList values;
+            for (const QVariant& v : r)
+                values << v.toString();
+            lines << values.join(QLatin1Char('|'));
+        }
+        lines.sort();
+        tables.insert(table, lines);
+    }
+    return tables;
+}
+
+TEST_F(WholeRun, ASecondConversionWithItsScriptEndsAsTheFirst)
+{
+    const QString database = proposeSample();
+    // Converts from the window; returns the questions asked.
+    const auto convert = [&](std::vector<QMessageBox::StandardButton> answers) {
+        Messages messages(std::move(answers));
+        ResultSeen seen;
+        const auto hand = watchResult(seen);
+        TFrmImport form;
+        form.BtImport->click();
+        EXPECT_TRUE(form.Ended());
+        EXPECT_TRUE(form.ScriptResult().Ok) << form.ScriptResult().Error.toStdString();
+        EXPECT_EQ(seen.shown, 1);
+        size_t questions = 0;
+        for (const MessageRequest& m : messages.shown)
+            questions += (m.buttons & QMessageBox::Yes) ? 1 : 0;
+        return questions;
+    };
+    EXPECT_EQ(convert({}), 0u);
+    const auto afterOne = contents(database);
+    ASSERT_GT(afterOne.value(QStringLiteral("DOKLAD_POLOZKA_UZ")).size(), 0);
+    ASSERT_GT(afterOne.value(QStringLiteral("PACIENT_RECEPT")).size(), 0);
+
+    EXPECT_EQ(convert({QMessageBox::Yes, QMessageBox::Yes}), 2u);   // the two questions
+    const auto afterTwo = contents(database);
+    ASSERT_EQ(afterTwo.keys(), afterOne.keys());
+    for (auto [table, lines] : afterOne.asKeyValueRange())
+        EXPECT_EQ(afterTwo.value(table).join(QLatin1Char('\n')).toStdString(), lines.join(QLatin1Char('\n')).toStdString())
+            << table.toStdString();
+    EXPECT_EQ(count(database, QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME starting with 'PREVOD_'")), 0);
     EXPECT_EQ(count(database, kJournalOff), 0);
 }
 
@@ -155,6 +224,27 @@ TEST_F(WholeRun, NoToThePartnerQuestionEndsWithoutScriptAndDialog)
     EXPECT_EQ(seen.shown, 0);
     EXPECT_EQ(count(database, QStringLiteral("select count(*) from PARTNER")), partners);
     EXPECT_EQ(count(database, QStringLiteral("select count(*) from DOKLAD where DOKLAD starting with 'GEN'")), 0);
+    EXPECT_EQ(localShare(), QStringLiteral("TRUE"));
+}
+
+TEST_F(WholeRun, NoFromTheWindowEndsTheProgram)
+{
+    const QString database = proposeSample(false, /*practice=*/true);
+    Messages messages({QMessageBox::No});
+    TFrmImport form;
+    form.show();
+    // The program's event loop, as main runs it; the user presses the button.
+    QTimer::singleShot(0, form.BtImport, &QPushButton::click);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    giveUp.start(60000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the event loop went on after the run";
+    giveUp.stop();
+    EXPECT_TRUE(form.Ended());
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, QMessageBox::Warning);
     EXPECT_EQ(localShare(), QStringLiteral("TRUE"));
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The previous product generation's data directory, as the conversion reads it: 78 Visual
-// FoxPro tables bound to the database container kelvor.dbc (so that their long field names
-// survive), with memo files where a table has memos, realistic Czech content and the awkward
-// rows the conversion must cope with.
+// FoxPro tables (from which the conversion's 76 steps fill 76 Kelvor tables; uzivatel and
+// varianta_atribut are only counted) bound to the database container kelvor.dbc (so that
+// their long field names survive), with memo files where a table has memos, realistic Czech
+// content and the awkward rows the conversion must cope with.
 //
 // Deterministic: the same options give the same files. Rows are produced one at a time and
 // streamed to the files; nothing holds a whole table in memory.
