@@ -268,7 +268,14 @@ void TQELTable::SetUserList(QStringList& List, const QStringList& NewItems)
     try {
         ApplyParams();
     } catch (...) {
+        // The previous items, and the filter and order built from them, come back.
         List = old;
+        FFilter->Changed = true;
+        FSort->Changed = true;
+        try {
+            ApplyParams();
+        } catch (...) {
+        }
         throw;
     }
 }
