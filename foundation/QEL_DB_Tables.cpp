@@ -463,7 +463,8 @@ void TQELTable::afterOpen()
     Table::afterOpen();
     if (FDesignFields.isEmpty())
         ReadDesignFields();
-    if (FOrderFields && !indexName().isEmpty())
+    // Whatever set the order (an index name or the sort parameters), its fields lead.
+    if (FOrderFields)
         ReorderFields(true);
     if (!FSharedHandle) {
         FSharedHandle = handle();

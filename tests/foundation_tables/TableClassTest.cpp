@@ -319,6 +319,26 @@ TEST_F(TablesTest, OrderFieldsPutTheIndexFieldsFirst)
     EXPECT_EQ(t.field(0)->fieldName(), "ID_PARTNER");
 }
 
+TEST_F(TablesTest, OrderFieldsFollowTheSortParametersAtEveryOpen)
+{
+    TQELTable t;
+    t.setDatabaseName("TablesFB");
+    t.SetTableName("PARTNER");
+    t.GetSort()->InitExtendedIndex(TSortParams::eiDisabled);
+    t.GetSort()->Params() = QStringList{"POCET", "\\PARTNER"};
+    t.GetSort()->Changed = true;
+    t.SetOrderFields(true);
+    for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE(open);
+        t.open();
+        EXPECT_EQ(t.fieldNames().mid(0, 3), QStringList({"POCET", "PARTNER", "ID_PARTNER"}));
+        t.close();
+    }
+    t.GetSort()->SetUserList({"DATUM"});
+    t.open();
+    EXPECT_EQ(t.fieldNames().mid(0, 4), QStringList({"POCET", "DATUM", "PARTNER", "ID_PARTNER"}));
+}
+
 TEST_F(TablesTest, SharedCursorReadsTheSourcesRows)
 {
     Query source;
