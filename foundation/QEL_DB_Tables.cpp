@@ -268,7 +268,14 @@ void TQELTable::SetUserList(QStringList& List, const QStringList& NewItems)
     try {
         ApplyParams();
     } catch (...) {
+        // The previous items, and the filter and order built from them, come back.
         List = old;
+        FFilter->Changed = true;
+        FSort->Changed = true;
+        try {
+            ApplyParams();
+        } catch (...) {
+        }
         throw;
     }
 }
@@ -456,7 +463,8 @@ void TQELTable::afterOpen()
     Table::afterOpen();
     if (FDesignFields.isEmpty())
         ReadDesignFields();
-    if (FOrderFields && !indexName().isEmpty())
+    // Whatever set the order (an index name or the sort parameters), its fields lead.
+    if (FOrderFields)
         ReorderFields(true);
     if (!FSharedHandle) {
         FSharedHandle = handle();

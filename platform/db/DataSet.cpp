@@ -622,7 +622,11 @@ bool readBookmark(const QByteArray& b, qint64& n, QByteArray& id)
 
 QByteArray DataSet::bookmark() const
 {
-    if (!active() || recNo_ <= 0 || detached_)
+    if (!active())
+        return {};
+    if (detached_)   // a posted new row: its identity, found when the bookmark is used
+        return recordId_.isEmpty() ? QByteArray() : makeBookmark(std::max<qint64>(recNo_, 1), recordId_);
+    if (recNo_ <= 0)
         return {};
     return makeBookmark(recNo_, recordId_);
 }
@@ -706,11 +710,12 @@ void DataSet::post()
         writer_ = openWriter(db.connection(), defs_);
     if (state_ == dsInsert) {
         writer_->insert(record_);
-        // The new row is shown; the rows are read again at the next move.
+        // The new row is shown; the rows are read again at the next move. Its identity (when
+        // the driver knows it) gives it a bookmark and a place for the engine cursor.
         invalidate();
         detached_ = true;
         rowKey_.clear();
-        recordId_.clear();
+        recordId_ = writer_->insertedRowKey();
         eof_ = bof_ = false;
     } else {
         writer_->update(rowKey_, record_);
@@ -961,8 +966,16 @@ hDBICur DataSet::handle()
 
 void DataSet::updateCursorPos()
 {
-    if (hDBICur h = handle())
-        setDataSetCursorPosition(h, detached_ ? 0 : recNo_);
+    hDBICur h = handle();
+    if (!h)
+        return;
+    if (detached_ && !recordId_.isEmpty()) {
+        // A posted new row takes its place among the rows read again.
+        invalidate();
+        if (const qint64 n = findRowId(recordId_); n > 0 && goTo(n))
+            bof_ = eof_ = false;
+    }
+    setDataSetCursorPosition(h, detached_ ? 0 : recNo_);
 }
 
 void DataSet::resync()

@@ -23,9 +23,11 @@
 //
 // Positions and changes. Edited rows are written at once (post) and kept in the window as
 // posted. A deleted row closes the gap: the dataset shows the next row (the previous one, with
-// eof, after the last). A posted new row stays the current record (it has no bookmark and
-// cannot be edited until the dataset moves); the next move reads the request again and counts
-// from the row that was current when the append began.
+// eof, after the last). A posted new row stays the current record (it cannot be edited until
+// the dataset moves); the next move reads the request again and counts from the row that was
+// current when the append began. Where the driver tells the new row's identity (a Firebird
+// table), the row has a bookmark, and updateCursorPos finds its place among the rows read
+// again, so that a search through the engine cursor continues from it.
 //
 // eof() and bof(): next() past the last row sets eof and stays on the last row; prior() on
 // the first sets bof; both are set for an empty dataset.

@@ -52,6 +52,9 @@ class RowWriter {
 public:
     virtual ~RowWriter() = default;
     virtual void insert(const QVector<QVariant>& values) = 0;   // one value per table field
+    // The identity of the row the last insert wrote (as a cursor's rowKey gives it), empty
+    // when the driver does not know it.
+    virtual QByteArray insertedRowKey() const { return {}; }
     virtual void update(const QByteArray& rowKey, const QVector<QVariant>& values) = 0;
     virtual void remove(const QByteArray& rowKey) = 0;
 };

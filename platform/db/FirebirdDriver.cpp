@@ -95,13 +95,17 @@ public:
                 names.append(columnList_[k]);
                 marks.append(QStringLiteral("?"));
             }
-            st = conn_.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+            // The row's RDB$DB_KEY comes back, so that a dataset can find the row it posted.
+            st = conn_.prepare(QStringLiteral("insert into %1 (%2) values (%3) returning RDB$DB_KEY")
                                    .arg(table_, names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         }
         for (int p = 0; p < columns.size(); ++p)
             st->setParam(p, values.value(writable_[columns[p]]));
         st->execute();
+        inserted_ = st->value(0).toByteArray();
     }
+
+    QByteArray insertedRowKey() const override { return inserted_; }
 
     void update(const QByteArray& rowKey, const QVector<QVariant>& values) override
     {
@@ -138,6 +142,7 @@ private:
     QVector<int> columns_;
     QStringList columnList_;
     std::map<quint64, std::unique_ptr<fb::Statement>> inserts_;
+    QByteArray inserted_;
     std::unique_ptr<fb::Statement> update_, delete_;
 };
 

@@ -89,18 +89,30 @@ void Table::setIndexName(const QString& name)
 {
     if (name == indexName_ && indexFieldNames_.isEmpty())
         return;
-    indexName_ = name;
-    indexFieldNames_.clear();
-    orderChanged();
+    setOrder(name, QString());
 }
 
 void Table::setIndexFieldNames(const QString& names)
 {
     if (names == indexFieldNames_ && indexName_.isEmpty())
         return;
-    indexFieldNames_ = names;
-    indexName_.clear();
-    orderChanged();
+    setOrder(QString(), names);
+}
+
+void Table::setOrder(const QString& indexName, const QString& indexFieldNames)
+{
+    const QString oldName = indexName_, oldFields = indexFieldNames_;
+    indexName_ = indexName;
+    indexFieldNames_ = indexFieldNames;
+    try {
+        orderChanged();
+    } catch (...) {
+        // An order the table cannot read is not kept: the previous one comes back.
+        indexName_ = oldName;
+        indexFieldNames_ = oldFields;
+        orderChanged();
+        throw;
+    }
 }
 
 QStringList Table::indexFieldList()

@@ -3,6 +3,8 @@
 //
 // Order: by the fields of a named index (setIndexName) or by a list of fields
 // (setIndexFieldNames, "A;B"); without either the table is read in the database's own order.
+// An open table that cannot read the new order (a field it lacks) keeps its previous one
+// and the error passes on.
 // The index definitions come from the database (Firebird: its active indexes; desktop tables
 // have none here).
 //
@@ -103,6 +105,8 @@ private:
     void masterChanged();
     QVector<QVariant> masterValues() const;
     void orderChanged();
+    // Sets both, reads the rows in the new order, and goes back to the old one on failure.
+    void setOrder(const QString& indexName, const QString& indexFieldNames);
 
     QString tableName_;
     FieldDefs described_;   // from describe() until the open takes it

@@ -108,6 +108,32 @@ TEST_F(TablesTest, LocateSeeksThroughTheIndex)
                    });
 }
 
+// A row just posted is where the searches start: a first search that finds nothing stays on
+// it, a next search looks only at the rows after it.
+TEST_F(TablesTest, LocateContinuesFromAPostedRow)
+{
+    Table t;
+    t.setDatabaseName("TablesFB");
+    t.setTableName("PARTNER");
+    t.setIndexFieldNames("PARTNER");   // Adam, Bach, Bílý, Marek (new), Novák, Nováček, O'Hara, ...
+    t.open();
+    t.next();
+    auto post = [&t](int newId, const char* name) {
+        t.append();
+        t.fieldByName("ID_PARTNER").setValue(newId);
+        t.fieldByName("PARTNER").setAsString(QString::fromUtf8(name));
+        t.fieldByName("ID_PREDEK").setValue(-3);
+        t.post();
+    };
+    post(9, "Marek");
+    EXPECT_FALSE(t.bookmark().isEmpty());
+    runSearches(t, {{true, "PARTNER", true, 0, "Nikdo", 0}});
+    EXPECT_EQ(t.fieldByName("PARTNER").asString(), "Marek");
+    post(10, "Marta");
+    runSearches(t, {{false, "PARTNER", false, 2, "A", 6}});   // not Adam, Bach or Marek before it
+    runSearches(t, {{false, "PARTNER", false, 2, "K", 8}});   // Novák and Marta lie before O'Hara
+}
+
 TEST_F(TablesTest, LocateWarnsOfAMissingField)
 {
     QStringList shown;

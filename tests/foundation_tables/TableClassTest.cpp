@@ -189,6 +189,39 @@ TEST_F(TablesTest, FilterAndSortAppliedAndReapplied)
     EXPECT_EQ(t.recordCount(), 3);
 }
 
+// A sort on a field the table lacks is refused, and the table keeps the order it had: it
+// still reads and reopens.
+TEST_F(TablesTest, FailedSortKeepsThePreviousOrder)
+{
+    for (const char* database : {"TablesFB", "TablesDBF"}) {
+        SCOPED_TRACE(database);
+        TQELTable t;
+        t.setDatabaseName(database);
+        t.SetTableName("PARTNER");
+        t.GetSort()->InitExtendedIndex(TSortParams::eiDisabled);
+        t.GetFilter()->Params() = QStringList{"ID_PREDEK = -3"};
+        t.GetFilter()->Changed = true;
+        t.GetSort()->UserList() = QStringList{"POCET", "ID_PARTNER"};
+        t.GetSort()->Changed = true;
+        t.open();
+        const QList<int> order = ids(t);
+        try {
+            t.GetSort()->SetUserList({"NO_SUCH"});
+            FAIL();
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().contains("NO_SUCH")) << e.what();
+        }
+        EXPECT_EQ(t.GetSort()->GetUserList(), QStringList({"POCET", "ID_PARTNER"}));
+        EXPECT_EQ(t.indexFieldNames(), "POCET;ID_PARTNER");
+        EXPECT_EQ(ids(t), order);
+        t.close();
+        t.open();
+        EXPECT_EQ(ids(t), order);
+        t.GetSort()->SetUserList({"PARTNER"});   // a good one still applies
+        EXPECT_EQ(ids(t), QList<int>({1, 2, 3, 5, 6, 7}));
+    }
+}
+
 TEST_F(TablesTest, RecordCountOnAnSqlDatabaseHeedsMasterFilterAndRange)
 {
     Query master;
@@ -284,6 +317,26 @@ TEST_F(TablesTest, OrderFieldsPutTheIndexFieldsFirst)
     EXPECT_EQ(t.fieldByName("PARTNER").asString(), "Adam");
     t.SetOrderFields(false);
     EXPECT_EQ(t.field(0)->fieldName(), "ID_PARTNER");
+}
+
+TEST_F(TablesTest, OrderFieldsFollowTheSortParametersAtEveryOpen)
+{
+    TQELTable t;
+    t.setDatabaseName("TablesFB");
+    t.SetTableName("PARTNER");
+    t.GetSort()->InitExtendedIndex(TSortParams::eiDisabled);
+    t.GetSort()->Params() = QStringList{"POCET", "\\PARTNER"};
+    t.GetSort()->Changed = true;
+    t.SetOrderFields(true);
+    for (int open = 1; open <= 2; ++open) {
+        SCOPED_TRACE(open);
+        t.open();
+        EXPECT_EQ(t.fieldNames().mid(0, 3), QStringList({"POCET", "PARTNER", "ID_PARTNER"}));
+        t.close();
+    }
+    t.GetSort()->SetUserList({"DATUM"});
+    t.open();
+    EXPECT_EQ(t.fieldNames().mid(0, 4), QStringList({"POCET", "DATUM", "PARTNER", "ID_PARTNER"}));
 }
 
 TEST_F(TablesTest, SharedCursorReadsTheSourcesRows)

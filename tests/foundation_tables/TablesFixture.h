@@ -15,6 +15,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/SettingsStore.h"
+#include "support/GTestPrinters.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
