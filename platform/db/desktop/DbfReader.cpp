@@ -2,6 +2,7 @@
 #include "platform/db/ValueText.h"
 #include "platform/db/desktop/DbfFiles.h"
 #include "platform/db/desktop/DbfLongNames.h"
+#include "platform/db/desktop/RegularFile.h"
 #include "platform/Exception.h"
 
 #include <QDateTime>
@@ -103,9 +104,8 @@ void DbfReader::readHeader(bool longNames)
     const QFileInfo info(path_);
     if (!info.exists())
         throw EDatabaseError(QStringLiteral("Table file %1 does not exist").arg(QDir::toNativeSeparators(path_)));
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw EDatabaseError(QStringLiteral("Cannot open table file %1: %2")
-                                 .arg(QDir::toNativeSeparators(path_), file_.errorString()));
+    if (QString error; !openRegularFile(file_, path_, &error))
+        throw EDatabaseError(QStringLiteral("Cannot open table file %1: %2").arg(QDir::toNativeSeparators(path_), error));
     const qint64 fileSize = file_.size();
 
     const QByteArray start = file_.read(32);

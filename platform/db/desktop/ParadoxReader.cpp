@@ -2,6 +2,7 @@
 #include "platform/db/ValueText.h"
 #include "platform/db/desktop/DbfFiles.h"
 #include "platform/db/desktop/PxLibrary.h"
+#include "platform/db/desktop/RegularFile.h"
 
 #include "platform/Exception.h"
 
@@ -216,11 +217,8 @@ void ParadoxReader::scanFile()
     const QFileInfo info(path_);
     if (!info.exists())
         throw EDatabaseError(describe(QStringLiteral("the table file does not exist")));
-    if (!info.isFile())
-        throw EDatabaseError(describe(QStringLiteral("is not a file")));
-    table_.setFileName(path_);
-    if (!table_.open(QIODevice::ReadOnly))
-        throw EDatabaseError(describe(QStringLiteral("cannot open the table file: %1").arg(table_.errorString())));
+    if (QString error; !openRegularFile(table_, path_, &error))
+        throw EDatabaseError(describe(QStringLiteral("cannot open the table file: %1").arg(error)));
     fileSize_ = table_.size();
     const auto read = [&](qint64 at, qint64 length) {
         QByteArray bytes;
@@ -365,10 +363,7 @@ void ParadoxReader::openBlobFile()
     blobPath_ = findFileIgnoringCase(table.absolutePath(), table.completeBaseName() + QStringLiteral(".MB"));
     if (blobPath_.isEmpty())
         return;
-    blobFile_.setFileName(blobPath_);
-    if (!blobFile_.open(QIODevice::ReadOnly))
-        blobError_ = blobFile_.errorString();
-    else
+    if (openRegularFile(blobFile_, blobPath_, &blobError_))
         blobSize_ = blobFile_.size();
 }
 
