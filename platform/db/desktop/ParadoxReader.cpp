@@ -267,8 +267,14 @@ void ParadoxReader::scanFile()
         at = int(static_cast<const char*>(end) - header.constData()) + 1;
     }
 
-    // The scrambling of a password-protected table is not undone here.
+    // The scrambling of a password-protected table is not undone here. From version 4.0 the
+    // header's word is 0xFF00FF00 and the data header holds the real one; a table without a
+    // data header cannot carry that mark (pxlib would take its key from bytes it never read
+    // and follow the blocks that key makes up without end).
     const quint32 encryption = le32(header, kEncryptionAt);
+    if (encryption == kNoEncryption && !dataHeader)
+        throw EDatabaseError(describe(
+            QStringLiteral("the table header is damaged: a table of version %1 has no second encryption word").arg(version)));
     if ((encryption != 0 && encryption != kNoEncryption)
         || (encryption == kNoEncryption && dataHeader && le32(header, kDataEncryptionAt) != 0))
         throw EDatabaseError(describe(QStringLiteral("the table is password-protected")));

@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/db/desktop/ParadoxReader.h"
 #include "platform/text/CodePage.h"
+#include "support/ForkedCall.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTime>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -547,6 +549,50 @@ TEST_F(ParadoxReaderTest, RejectsMissingForeignAndDamagedFiles)
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(table))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.mentions))) << message.toStdString();
     }
+}
+
+// Paradox 3.x tables have no data header. pxlib takes the encryption word 0xFF00FF00 of such a
+// header as "the real one is in the data header" and reads a key from bytes it never filled,
+// then follows block numbers without end: the header is refused before pxlib sees it.
+TEST_F(ParadoxReaderTest, AnOldVersionWithTheEncryptionWordOfADataHeaderIsRefused)
+{
+    // The pxlib-written table (version 7, data header at 0x58) made into a version 3.5 table:
+    // the field descriptions and names moved up over the data header.
+    const auto oldVersionTable = [&](const QString& table, const QByteArray& encryption) {
+        {
+            TableWriter w(table, {{"Nazev", pxfAlpha, 20}, {"Kod", pxfLong, 4}});
+            for (int i = 0; i < 200; ++i) {
+                w.alpha(0, "radek");
+                w.longInt(1, i);
+                w.add();
+            }
+        }
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const int headerSize = qFromLittleEndian<quint16>(bytes.constData() + 2);
+        QByteArray header = bytes.left(0x58) + bytes.mid(0x78, headerSize - 0x78);
+        header.append(QByteArray(headerSize - header.size(), '\0'));
+        header[0x39] = 4;
+        header.replace(0x25, 4, encryption);
+        bytes.replace(0, headerSize, header);
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+
+    const QString plain = path(QStringLiteral("STARA.DB"));
+    oldVersionTable(plain, QByteArray(4, '\0'));
+    const QString rows = testsupport::callForked([&] {
+        ParadoxReader reader(plain);
+        return QString::number(readAll(reader).size());
+    });
+    EXPECT_EQ(rows, QStringLiteral("200"));
+
+    const QString hostile = path(QStringLiteral("ZAMCENA.DB"));
+    oldVersionTable(hostile, QByteArray("\x00\xff\x00\xff", 4));
+    const QString message = testsupport::callForked([&] { return errorOf([&] { openParadoxReader(hostile); }); });
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(hostile))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("encryption"))) << message.toStdString();
 }
 
 } // namespace
