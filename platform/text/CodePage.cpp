@@ -83,6 +83,16 @@ QByteArray CodePage::encode(const QString& text) const
     return out;
 }
 
+qsizetype CodePage::firstUnencodable(const QString& text) const
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80 && !reverseTable(id_, upper_)[c])
+            return i;
+    }
+    return -1;
+}
+
 CodePage CodePage::fromDbfLanguageDriver(unsigned char driverId)
 {
     switch (driverId) {

@@ -17,6 +17,9 @@ public:
     QString decode(const QByteArray& bytes) const { return decode(bytes.constData(), bytes.size()); }
     // Characters the code page cannot hold become '?'.
     QByteArray encode(const QString& text) const;
+    // Position of the first character of `text` that the code page has no byte for; -1 when
+    // it holds them all.
+    qsizetype firstUnencodable(const QString& text) const;
 
     // The code page a dBASE/FoxPro header's language-driver byte names; Windows-1250 when
     // the byte is 0 or unknown.

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/db/firebird/FbConnection.h"
+#include "platform/db/firebird/FbImpl.h"
 #include "platform/db/firebird/FbTypes.h"
 
 namespace fb {
@@ -55,7 +56,7 @@ FieldDefs Connection::describeTable(const QString& tableName)
         column.notNull = statement->value(8).toInt() != 0;
         column.computed = statement->value(9).toInt() != 0;
         column.identity = statement->value(10).toInt() != 0;
-        fields.append(fieldDefFromMetadata(column));
+        fields.append(fieldDefFromMetadata(column, impl()->charset));
     }
     if (fields.isEmpty())
         throw EDatabaseError(QStringLiteral("Table \"%1\" does not exist in database %2")
