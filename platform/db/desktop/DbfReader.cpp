@@ -116,7 +116,17 @@ void DbfReader::readHeader(bool longNames)
     rowCount_ = qFromLittleEndian<quint32>(h + 4);
     headerLength_ = qFromLittleEndian<quint16>(h + 8);
     recordLength_ = qFromLittleEndian<quint16>(h + 10);
-    codePage_ = CodePage::fromDbfLanguageDriver(h[29]);
+    // A table that declares no code page is read as Windows-1250; one that declares a page
+    // that cannot be decoded is refused rather than read garbled.
+    const int declared = CodePage::dbfLanguageDriverNumber(h[29]);
+    if (declared < 0)
+        fail(QStringLiteral("its header declares an unknown code page (language driver 0x%1)").arg(h[29], 2, 16, QLatin1Char('0')));
+    if (declared > 0) {
+        const std::optional<CodePage> page = CodePage::forNumber(declared);
+        if (!page)
+            fail(QStringLiteral("its header declares code page %1, which cannot be decoded").arg(declared));
+        codePage_ = *page;
+    }
     const bool level7 = isLevel7(version_);
     const bool visualFoxPro = isVisualFoxPro(version_);
 

@@ -304,7 +304,15 @@ void ParadoxReader::scanFile()
 void ParadoxReader::readFieldDefs()
 {
     const pxhead_t* head = doc_->px->px_head;
-    codePage_ = CodePage::fromWindowsCodePage(head->px_doscodepage);
+    // A table that declares no code page is read as Windows-1250; one that declares a page
+    // that cannot be decoded is refused rather than read garbled.
+    if (head->px_doscodepage != 0) {
+        const std::optional<CodePage> page = CodePage::forNumber(head->px_doscodepage);
+        if (!page)
+            throw EDatabaseError(
+                describe(QStringLiteral("its header declares code page %1, which cannot be decoded").arg(head->px_doscodepage)));
+        codePage_ = *page;
+    }
     const int count = head->px_numfields;
     int offset = 0;
     for (int i = 0; i < count; ++i) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 extern "C" {
@@ -301,29 +302,45 @@ TEST_F(ParadoxReaderTest, DecodesTextsWithTheHeaderCodePage)
     struct Case {
         int headerCodePage;
         CodePage::Id expected;
+        QString name;
         QString text;
     };
     const Case cases[] = {
-        {1250, CodePage::Cp1250, QStringLiteral("Příliš žluťoučký kůň")},
-        {852, CodePage::Cp852, QStringLiteral("Příliš žluťoučký kůň")},
-        {1252, CodePage::Cp1252, QStringLiteral("Café déjà vu")},
-        {437, CodePage::Cp437, QStringLiteral("Größe")},
-        {999, CodePage::Cp1250, QStringLiteral("Šíleně úpěl ďábelské ódy")},
+        {1250, CodePage::Cp1250, QStringLiteral("Čísla"), QStringLiteral("Příliš žluťoučký kůň")},
+        {852, CodePage::Cp852, QStringLiteral("Čísla"), QStringLiteral("Příliš žluťoučký kůň")},
+        {1252, CodePage::Cp1252, QStringLiteral("Cisla"), QStringLiteral("Café déjà vu")},
+        {437, CodePage::Cp437, QStringLiteral("Cisla"), QStringLiteral("Größe")},
+        {936, CodePage::Other, QStringLiteral("设计编号"), QStringLiteral("设计 编号")},
+        {1253, CodePage::Other, QStringLiteral("Αριθμός"), QStringLiteral("Καλημέρα")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.headerCodePage);
         const QString table = path(QStringLiteral("CP%1.DB").arg(c.headerCodePage));
-        const CodePage page(c.expected);
+        const std::optional<CodePage> page = CodePage::forNumber(c.headerCodePage);
+        ASSERT_TRUE(page.has_value());
         {
-            TableWriter w(table, {{page.encode(QStringLiteral("Čísla")), pxfAlpha, 40}}, c.headerCodePage);
-            w.alpha(0, page.encode(c.text + QStringLiteral("  ")));
+            TableWriter w(table, {{page->encode(c.name), pxfAlpha, 40}}, c.headerCodePage);
+            w.alpha(0, page->encode(c.text + QStringLiteral("  ")));
             w.add();
         }
         ParadoxReader reader(table);
         EXPECT_EQ(reader.codePage().id(), c.expected);
-        EXPECT_EQ(reader.fields()[0].name, page.decode(page.encode(QStringLiteral("Čísla"))));
+        EXPECT_EQ(reader.fields()[0].name, c.name);
         ASSERT_TRUE(reader.next());
         EXPECT_EQ(reader.value(0), QVariant(c.text));
+    }
+    // A declared code page that cannot be decoded (Mazovia, or no page at all) is refused.
+    for (const int number : {620, 999}) {
+        SCOPED_TRACE(number);
+        const QString table = path(QStringLiteral("CP%1.DB").arg(number));
+        {
+            TableWriter w(table, {{"Nazev", pxfAlpha, 40}}, number);
+            w.alpha(0, "text");
+            w.add();
+        }
+        const QString message = errorOf([&] { ParadoxReader reader(table); });
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(table))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("code page %1").arg(number))) << message.toStdString();
     }
 }
 
