@@ -226,6 +226,9 @@ int DbfReader::readDescriptors(const QByteArray& header, bool level7, bool visua
     int position = level7 ? 68 : 32;
     int offset = 1;
     while (position < header.size() && header.at(position) != '\r') {
+        // Some writers end the field list with a line feed (no field name starts with one).
+        if (header.at(position) == '\n' && !columns_.empty())
+            break;
         if (position + descriptorSize > header.size())
             fail(QStringLiteral("the header is damaged: the field descriptors have no end mark"));
         const char* d = header.constData() + position;
@@ -260,6 +263,7 @@ int DbfReader::readDescriptors(const QByteArray& header, bool level7, bool visua
             break;
         case 'G':
         case 'P': c.kind = Kind::Memo; c.fieldType = ftGraphic; break;
+        case 'W': c.kind = Kind::Memo; c.fieldType = ftBlob; break;   // Visual FoxPro blob
         case 'B':
             // Visual FoxPro: a double; dBASE and FoxPro 2: a binary memo.
             if (visualFoxPro) {

@@ -247,7 +247,9 @@ void ParadoxReader::scanFile()
         || headerSize < kHeaderFixedSize)
         throw EDatabaseError(describe(notATable));
 
-    const qint64 needed = headerSize + qint64(fileBlocks) * blockSize;
+    // Some writers leave the last block cut short after its last record: the records are
+    // checked against the file's end block by block below.
+    const qint64 needed = headerSize + qint64(qMax(fileBlocks - 1, 0)) * blockSize + (fileBlocks > 0 ? kDataBlockHeadSize : 0);
     if (fileSize_ < needed)
         throw EDatabaseError(describe(QStringLiteral("the file is truncated (%1 bytes, the header needs %2)")
                                           .arg(fileSize_)
@@ -294,6 +296,10 @@ void ParadoxReader::scanFile()
         const int records = used < 0 ? 0 : used / recordSize_ + 1;
         if (used >= 0 && (used % recordSize_ != 0 || records > recordsPerBlock))
             throw EDatabaseError(describe(QStringLiteral("data block %1 is damaged").arg(number)));
+        if (position + kDataBlockHeadSize + qint64(records) * recordSize_ > fileSize_)
+            throw EDatabaseError(describe(QStringLiteral("the file is truncated in data block %1 (%2 bytes)")
+                                              .arg(number)
+                                              .arg(fileSize_)));
         if (records > 0)
             blocks_.append({position + kDataBlockHeadSize, records});
         rowCount_ += records;

@@ -550,7 +550,7 @@ TEST_F(ParadoxReaderTest, RejectsMissingForeignAndDamagedFiles)
          "not a Paradox table"},
         {"index file", patched(0x04, QByteArray("\x01", 1)), "not a Paradox table"},
         {"cut in the header", cut(7000), "truncated"},
-        {"cut in the data blocks", cut(100), "truncated"},
+        {"cut in the records of the last block", cut(1400), "truncated"},
         {"more blocks than the file has", patched(0x0C, QByteArray("\xff\x00", 2)), "truncated"},
         {"block chain that loops", patched(0x800, QByteArray("\x01\x00", 2)), "chain of data blocks"},
         {"block claiming a partial record", patched(0x804, QByteArray("\x05\x00", 2)), "block 1"},
@@ -610,6 +610,26 @@ TEST_F(ParadoxReaderTest, AnOldVersionWithTheEncryptionWordOfADataHeaderIsRefuse
     const QString message = testsupport::callForked([&] { return errorOf([&] { openParadoxReader(hostile); }); });
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(hostile))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("encryption"))) << message.toStdString();
+}
+
+// A last block that a writer cut short after its last record: every record is there.
+TEST_F(ParadoxReaderTest, ALastBlockCutShortAfterItsLastRecordIsRead)
+{
+    const QString table = path(QStringLiteral("KRATKY.DB"));
+    {
+        // 24-byte records, 85 to a 2 KiB block: the third block holds 30 records (726 bytes).
+        TableWriter w(table, {{"Nazev", pxfAlpha, 20}, {"Kod", pxfLong, 4}});
+        for (int i = 0; i < 200; ++i) {
+            w.alpha(0, "radek");
+            w.longInt(1, i);
+            w.add();
+        }
+    }
+    resizeFile(table, QFileInfo(table).size() - 2048 + 6 + 30 * 24);
+    ParadoxReader reader(table);
+    const std::vector<QVariantList> rows = readAll(reader);
+    ASSERT_EQ(rows.size(), 200u);
+    EXPECT_EQ(rows.back().at(1), QVariant(199));
 }
 
 } // namespace
