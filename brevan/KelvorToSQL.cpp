@@ -1,5 +1,6 @@
 #include "brevan/KelvorToSQL.h"
 
+#include "import/KV_InactiveTriggers.h"
 #include "platform/Exception.h"
 #include "platform/db/Database.h"
 #include "platform/db/Driver.h"
@@ -146,11 +147,17 @@ void TToSQL::SwitchTriggers(bool Active)
             TriggerNames << name;
         }
         DestQuery->close();
+        // Until they are on again: a run that does not get there leaves the record, and the
+        // next start of either program switches them on.
+        if (!TriggerNames.isEmpty())
+            RecordInactiveTriggers(DestinationDatabase().paramValue(QStringLiteral("SERVER NAME")), TriggerNames);
     }
     try {
         const QString state = Active ? QStringLiteral(" active") : QStringLiteral(" inactive");
         for (const QString& name : TriggerNames)
             ExecDest(QStringLiteral("alter trigger ") + SqlName(name) + state);
+        if (Active)
+            ForgetInactiveTriggers();
         Reconnect();
     } catch (const std::exception& e) {
         MessageService::show({QMessageBox::Critical, {}, ErrorText(e) + QLatin1Char('\r') + DestQuery->sqlText(),

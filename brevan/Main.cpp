@@ -3,6 +3,7 @@
 #include "brevan/FileCopyAnimation.h"
 #include "brevan/KelvorToSQL.h"
 #include "import/KV_Const.h"
+#include "import/KV_InactiveTriggers.h"
 #include "import/Qel_Import_LogFile.h"
 #include "import/Results.h"
 #include "platform/Exception.h"
@@ -218,6 +219,9 @@ void TFrmImport::CreateControls()
 
 void TFrmImport::FormCreate(const QStringList& Arguments)
 {
+    // Triggers that a conversion which did not end left off go on again first.
+    RunGuarded([this] { RestoreRecordedTriggers(this); }, this);
+
     // The product's key, or the other maker's where the user has it.
     QString key = KelvorRegistryRoot;
     if (UserKeyExists(kCorvantaKey))

@@ -5,7 +5,36 @@
 #include "foundation/QEL_String_Utilities.h"
 #include "zintor/ImportVarianta1_Columns.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Driver.h"
+
 #include <cmath>
+
+namespace {
+
+// While cards are copied, the card generator is raised to the highest card number before each
+// batch of cards is committed: a run cut short (the program killed) leaves no committed card
+// whose number the practice's program would hand out again. The finish sets it exactly.
+class GeneratorFollowsCards {
+public:
+    explicit GeneratorFollowsCards(Database& db) : db_(db)
+    {
+        db_.setBeforeCommit([](DriverConnection& connection) {
+            connection.execute(QStringLiteral(
+                "execute block as declare variable n bigint; begin "
+                "n = coalesce((select max(ID_VARIANTA) from VARIANTA), 0); "
+                "if (n > gen_id(GEN_VARIANTA, 0)) then n = gen_id(GEN_VARIANTA, n - gen_id(GEN_VARIANTA, 0)); end"));
+        });
+    }
+    ~GeneratorFollowsCards() { db_.setBeforeCommit({}); }
+    GeneratorFollowsCards(const GeneratorFollowsCards&) = delete;
+    GeneratorFollowsCards& operator=(const GeneratorFollowsCards&) = delete;
+
+private:
+    Database& db_;
+};
+
+} // namespace
 
 void TImpVarianta::ImportManufacturers()
 {
@@ -76,6 +105,7 @@ void TImpVarianta::ImportCards()
     d.Add(QStringLiteral("PRAHOVA_HODNOTA_NULOVANI"), 1000);
     Table->Mapping << QStringLiteral("VARIANTA_NAZEV=NAZEV") << QStringLiteral("CAROVY_KOD=CAR_KOD");
     Table->SetSource(SourceSql());
+    GeneratorFollowsCards follow(Table->DestTable().database());
     CopyRows(&TImpVarianta::CardField);
 }
 

@@ -1,6 +1,7 @@
 #include "zintor/Main.h"
 
 #include "import/KV_Const.h"
+#include "import/KV_InactiveTriggers.h"
 #include "import/Results.h"
 #include "platform/Exception.h"
 #include "platform/ui/ErrorBox.h"
@@ -208,6 +209,8 @@ void TFrmImport::showEvent(QShowEvent* event)
 
 void TFrmImport::FormShow()
 {
+    // Triggers that a conversion which did not end left off go on again first.
+    RestoreRecordedTriggers(this);
     // A failed connection raises before the timer starts: the window stays, unconnected.
     ConnectDatabase();
     Timer1->start();

@@ -133,6 +133,8 @@ void Database::close()
 {
     if (!conn_)
         return;
+    if (beforeCommit_)
+        beforeCommit_(*conn_);
     std::unique_ptr<DriverConnection> conn = std::move(conn_);
     pendingWrites_ = 0;
     conn->commit();
@@ -151,6 +153,8 @@ DriverConnection& Database::connection()
 
 void Database::execute(const QString& sql)
 {
+    if (beforeCommit_)
+        beforeCommit_(connection());
     connection().execute(sql);
     pendingWrites_ = 0;
 }
@@ -159,6 +163,8 @@ void Database::commit()
 {
     if (!conn_)
         return;
+    if (beforeCommit_)
+        beforeCommit_(*conn_);
     pendingWrites_ = 0;
     conn_->commit();
 }

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class DriverConnection;
@@ -59,6 +60,10 @@ public:
     void noteWrite();   // one row written by a dataset
     int writeBatchSize() const { return batchSize_; }
     void setWriteBatchSize(int rows) { batchSize_ = rows > 0 ? rows : 1; }
+    // Runs on the open connection before each commit (a batch, a dataset closing, commit(),
+    // close(), a direct statement): a job keeps there what must never fall behind the rows it
+    // has committed, whenever the run ends. An empty function: nothing.
+    void setBeforeCommit(std::function<void(DriverConnection&)> hook) { beforeCommit_ = std::move(hook); }
 
 private:
     Session* session_;
@@ -68,6 +73,7 @@ private:
     std::unique_ptr<DriverConnection> conn_;
     int pendingWrites_ = 0;
     int batchSize_ = 10000;
+    std::function<void(DriverConnection&)> beforeCommit_;
 };
 
 class Session {

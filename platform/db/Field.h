@@ -37,7 +37,8 @@ public:
     // Stores a value converted to the field's type; the dataset must be in edit or insert
     // state. A value that does not convert throws EDatabaseError naming the field. A text
     // longer than a string field's size is cut to the size; an empty text stored in a string
-    // or memo field leaves it blank (Null), as the tables the programs read treat it.
+    // or memo field leaves it blank (Null), as the tables the programs read treat it. A text
+    // with a character the column's code page lacks (FieldDef::codePage) is not valid either.
     void setValue(const QVariant& value);
     void clear() { setValue(QVariant()); }
 

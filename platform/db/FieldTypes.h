@@ -1,10 +1,13 @@
 #pragma once
 // Field types, column and index descriptions shared by every driver and dataset.
 
+#include "platform/text/CodePage.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 // Numbered as the dataset framework the programs were written against numbers them; callers
 // store and compare these numbers.
@@ -56,6 +59,9 @@ struct FieldDef {
     bool required = false;
     bool autoInc = false;  // the database fills the column itself
     bool readOnly = false; // computed; never written
+    // A text column of a database spoken to in a single-byte code page: a text it stores may
+    // hold only the characters of that page (no other one can arrive unchanged).
+    std::optional<CodePage::Id> codePage;
 };
 
 using FieldDefs = QVector<FieldDef>;

@@ -111,14 +111,32 @@ QVector<Token> tokenize(const QString& s)
 // ---------------------------------------------------------------------------------------
 // Expression tree
 
+// How deep conditions may nest (parentheses, NOT, UPPER and LOWER). The parser and the SQL
+// writer descend one level per nesting; the limit keeps a hostile text off the end of the stack.
+constexpr int maxNesting = 200;
+
 struct Node {
     enum Kind { Field, Const, Upper, Lower, Compare, And, Or, Not, IsNull, Like, In } kind;
     QString text;   // field name; comparison operator
     QVariant value; // constant (invalid: NULL)
     bool negated = false;
-    std::vector<std::unique_ptr<Node>> args;
+    std::vector<std::unique_ptr<Node>> args;   // And, Or: every term of the chain
 
     explicit Node(Kind k) : kind(k) {}
+    ~Node()
+    {
+        // Taken apart level by level, so that freeing a deep tree needs no deep recursion.
+        std::vector<std::unique_ptr<Node>> pending = std::move(args);
+        while (!pending.empty()) {
+            std::unique_ptr<Node> node = std::move(pending.back());
+            pending.pop_back();
+            for (std::unique_ptr<Node>& child : node->args)
+                pending.push_back(std::move(child));
+            node->args.clear();
+        }
+    }
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
     bool isOperand() const { return kind == Field || kind == Const || kind == Upper || kind == Lower; }
 };
 using NodePtr = std::unique_ptr<Node>;
@@ -174,28 +192,39 @@ private:
         return node;
     }
 
-    NodePtr orTerm()
+    // A chain of terms joined by `word` is one node holding them all: however long, it adds
+    // one level to the tree.
+    template <typename Term>
+    NodePtr chain(Node::Kind kind, const char* word, Term term)
     {
-        NodePtr left = andTerm();
-        while (isKeyword(peek(), "or")) {
+        NodePtr first = (this->*term)();
+        if (!isKeyword(peek(), word))
+            return first;
+        auto node = std::make_unique<Node>(kind);
+        node->args.push_back(std::move(first));
+        while (isKeyword(peek(), word)) {
             take();
-            left = binary(Node::Or, std::move(left), andTerm());
+            node->args.push_back((this->*term)());
         }
-        return left;
+        return node;
     }
 
-    NodePtr andTerm()
-    {
-        NodePtr left = notTerm();
-        while (isKeyword(peek(), "and")) {
-            take();
-            left = binary(Node::And, std::move(left), notTerm());
-        }
-        return left;
-    }
+    NodePtr orTerm() { return chain(Node::Or, "or", &Parser::andTerm); }
+    NodePtr andTerm() { return chain(Node::And, "and", &Parser::notTerm); }
 
+    // Every nested condition (in parentheses, after NOT, inside UPPER or LOWER) is parsed
+    // through here.
     NodePtr notTerm()
     {
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(d)
+            {
+                if (++depth > maxNesting)
+                    throw Failure(QStringLiteral("podmínky jsou vnořeny hlouběji než do %1 úrovní").arg(maxNesting));
+            }
+            ~Level() { --depth; }
+        } level(depth_);
         if (isKeyword(peek(), "not")) {
             take();
             auto node = std::make_unique<Node>(Node::Not);
@@ -353,6 +382,7 @@ private:
 
     QVector<Token> tokens_;
     qsizetype pos_ = 0;
+    int depth_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -371,10 +401,11 @@ public:
         case Node::And:
         case Node::Or: {
             // One after the other: the "?" values go in the order of the text.
-            const QString left = condition(*n.args[0]);
-            const QString right = condition(*n.args[1]);
-            return QLatin1Char('(') + left + (n.kind == Node::And ? QLatin1String(" and ") : QLatin1String(" or ")) + right
-                   + QLatin1Char(')');
+            QStringList terms;
+            terms.reserve(qsizetype(n.args.size()));
+            for (const NodePtr& term : n.args)
+                terms.append(condition(*term));
+            return chainSql(terms, 0, terms.size(), n.kind == Node::And ? QStringLiteral(" and ") : QStringLiteral(" or "));
         }
         case Node::Not:
             return QStringLiteral("not (") + condition(*n.args[0]) + QLatin1Char(')');
@@ -454,6 +485,16 @@ private:
         default:
             throw Failure(QStringLiteral("podmínka stojí na místě hodnoty"));
         }
+    }
+
+    // Terms [from, to) of a chain, halved in parentheses: however long the chain, the engine
+    // that parses the SQL descends only as deep as the number of halvings.
+    static QString chainSql(const QStringList& terms, qsizetype from, qsizetype to, const QString& op)
+    {
+        if (to - from == 1)
+            return terms.at(from);
+        const qsizetype middle = from + (to - from) / 2;
+        return QLatin1Char('(') + chainSql(terms, from, middle, op) + op + chainSql(terms, middle, to, op) + QLatin1Char(')');
     }
 
     static QString truth(bool value) { return value ? QStringLiteral("1=1") : QStringLiteral("1=0"); }

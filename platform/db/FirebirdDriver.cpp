@@ -219,9 +219,10 @@ void FirebirdDriver::commit()
 
 QString FirebirdDriver::quoteTableName(const QString& tableName) const
 {
-    // Plain names are the server's upper-case names written without quotes, as the programs
-    // write them; anything else is quoted so that it cannot change the statement.
-    return isPlainIdentifier(tableName) ? tableName : quoteIdentifier(tableName);
+    // Plain names are written without quotes, as the programs write them (the server reads
+    // them upper-cased); any other name is quoted so that it cannot change the statement, and
+    // names the table the table's description names (storedTableName).
+    return isPlainIdentifier(tableName) ? tableName : quoteIdentifier(fb::storedTableName(tableName));
 }
 
 QString FirebirdDriver::quoteColumnName(const QString& name) const

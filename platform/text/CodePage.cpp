@@ -1,6 +1,9 @@
 #include "platform/text/CodePage.h"
 #include "platform/text/CodePageTables.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 #include <array>
 #include <memory>
 #include <mutex>
@@ -17,6 +20,7 @@ const char16_t* tableFor(CodePage::Id id)
     case CodePage::Cp1251: return codepage_tables::cp1251;
     case CodePage::Cp866: return codepage_tables::cp866;
     case CodePage::Latin1: return nullptr;
+    case CodePage::Other: return nullptr;
     }
     return nullptr;
 }
@@ -52,12 +56,17 @@ QString CodePage::name() const
     case Cp1251: return QStringLiteral("windows-1251");
     case Cp866: return QStringLiteral("ibm866");
     case Latin1: return QStringLiteral("iso-8859-1");
+    case Other: return QString::fromLatin1(codec_);
     }
     return {};
 }
 
 QString CodePage::decode(const char* bytes, qsizetype length) const
 {
+    if (id_ == Other) {
+        QStringDecoder decoder(codec_.constData());
+        return decoder(QByteArrayView(bytes, length));
+    }
     QString out(length, Qt::Uninitialized);
     QChar* dst = out.data();
     for (qsizetype i = 0; i < length; ++i) {
@@ -69,6 +78,10 @@ QString CodePage::decode(const char* bytes, qsizetype length) const
 
 QByteArray CodePage::encode(const QString& text) const
 {
+    if (id_ == Other) {
+        QStringEncoder encoder(codec_.constData());
+        return encoder(text);
+    }
     QByteArray out(text.size(), Qt::Uninitialized);
     char* dst = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -81,6 +94,27 @@ QByteArray CodePage::encode(const QString& text) const
         dst[i] = b ? static_cast<char>(b) : '?';
     }
     return out;
+}
+
+qsizetype CodePage::firstUnencodable(const QString& text) const
+{
+    if (id_ == Other) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            QStringEncoder encoder(codec_.constData());
+            const QByteArray bytes = encoder(QStringView(text).mid(i, length));
+            if (encoder.hasError())
+                return i;
+            i += length - 1;
+        }
+        return -1;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80 && !reverseTable(id_, upper_)[c])
+            return i;
+    }
+    return -1;
 }
 
 CodePage CodePage::fromDbfLanguageDriver(unsigned char driverId)
@@ -116,6 +150,65 @@ CodePage CodePage::fromWindowsCodePage(int codePage)
     case 1252: return CodePage(Cp1252);
     default: return CodePage(Cp1250);
     }
+}
+
+std::optional<CodePage> CodePage::forNumber(int number)
+{
+    switch (number) {
+    case 1250: return CodePage(Cp1250);
+    case 1251: return CodePage(Cp1251);
+    case 1252: return CodePage(Cp1252);
+    case 852: return CodePage(Cp852);
+    case 437: return CodePage(Cp437);
+    case 850: return CodePage(Cp850);
+    case 866: return CodePage(Cp866);
+    default: break;
+    }
+    QByteArray name;
+    if (number == 10000)
+        name = "macintosh";
+    else if (number == 10006)
+        name = "x-mac-greek";
+    else if (number == 10007)
+        name = "x-mac-cyrillic";
+    else if (number == 10029)
+        name = "x-mac-centraleurroman";
+    else if (number == 874 || number == 932 || number == 936 || number == 949 || number == 950
+             || (number >= 1250 && number <= 1258))
+        name = "windows-" + QByteArray::number(number);
+    else if (number >= 437 && number <= 869)
+        name = "ibm-" + QByteArray::number(number);   // the DOS pages
+    if (name.isEmpty() || !QStringDecoder(name.constData()).isValid())
+        return std::nullopt;
+    CodePage page(Other);
+    page.codec_ = name;
+    return page;
+}
+
+int CodePage::dbfLanguageDriverNumber(unsigned char driverId)
+{
+    // The language drivers of dBASE, FoxPro and Visual FoxPro.
+    static const struct {
+        unsigned char id;
+        short number;
+    } drivers[] = {
+        {0x01, 437},  {0x02, 850},  {0x03, 1252}, {0x04, 10000}, {0x08, 865}, {0x09, 437},  {0x0A, 850},
+        {0x0B, 437},  {0x0D, 437},  {0x0E, 850},  {0x0F, 437},   {0x10, 850}, {0x11, 437},  {0x12, 850},
+        {0x13, 932},  {0x14, 850},  {0x15, 437},  {0x16, 850},   {0x17, 865}, {0x18, 437},  {0x19, 437},
+        {0x1A, 850},  {0x1B, 437},  {0x1C, 863},  {0x1D, 850},   {0x1F, 852}, {0x22, 852},  {0x23, 852},
+        {0x24, 860},  {0x25, 850},  {0x26, 866},  {0x37, 850},   {0x40, 852}, {0x4D, 936},  {0x4E, 949},
+        {0x4F, 950},  {0x50, 874},  {0x57, 1252}, {0x58, 1252},  {0x59, 1252}, {0x64, 852}, {0x65, 866},
+        {0x66, 865},  {0x67, 861},  {0x68, 895},  {0x69, 620},   {0x6A, 737}, {0x6B, 857},  {0x6C, 863},
+        {0x78, 950},  {0x79, 949},  {0x7A, 936},  {0x7B, 932},   {0x7C, 874}, {0x7D, 1255}, {0x7E, 1256},
+        {0x86, 737},  {0x87, 852},  {0x88, 857},  {0x96, 10007}, {0x97, 10029}, {0x98, 10006},
+        {0xC8, 1250}, {0xC9, 1251}, {0xCA, 1254}, {0xCB, 1253},  {0xCC, 1257},
+    };
+    if (driverId == 0)
+        return 0;
+    for (const auto& d : drivers)
+        if (d.id == driverId)
+            return d.number;
+    return -1;
 }
 
 const CodePage& CodePage::windows1250()

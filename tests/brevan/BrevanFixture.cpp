@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 #include "BrevanFixture.h"
+#include "platform/ui/SettingsStore.h"
 
 #include "platform/db/ValueText.h"
 #include "support/TestDatabases.h"
@@ -122,10 +123,13 @@ void ConversionTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
     cwd.emplace(dir.path());
+    // The conversion records the triggers it switches off in the user's settings.
+    SettingsStore::setBaseFolder(dir.filePath(QStringLiteral("settings")));
 }
 
 void ConversionTest::TearDown()
 {
+    SettingsStore::setBaseFolder(QString());
     cwd.reset();
 }
 

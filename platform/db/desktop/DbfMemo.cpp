@@ -1,4 +1,5 @@
 #include "platform/db/desktop/DbfMemo.h"
+#include "platform/db/desktop/RegularFile.h"
 #include "platform/Exception.h"
 
 #include <QtEndian>
@@ -11,8 +12,8 @@ constexpr char endMark = 0x1A;
 
 DbfMemoFile::DbfMemoFile(const QString& path, Format format) : path_(QDir::toNativeSeparators(path)), format_(format), file_(path)
 {
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw EDatabaseError(QStringLiteral("Cannot open memo file %1: %2").arg(path_, file_.errorString()));
+    if (QString error; !openRegularFile(file_, path, &error))
+        throw EDatabaseError(QStringLiteral("Cannot open memo file %1: %2").arg(path_, error));
     size_ = file_.size();
     const QByteArray header = readAt(0, qMin(size_, headerBytes));
     const auto* h = reinterpret_cast<const uchar*>(header.constData());

@@ -2,6 +2,7 @@
 #include "platform/db/ValueText.h"
 #include "platform/db/desktop/DbfFiles.h"
 #include "platform/db/desktop/DbfLongNames.h"
+#include "platform/db/desktop/RegularFile.h"
 #include "platform/Exception.h"
 
 #include <QDateTime>
@@ -103,9 +104,8 @@ void DbfReader::readHeader(bool longNames)
     const QFileInfo info(path_);
     if (!info.exists())
         throw EDatabaseError(QStringLiteral("Table file %1 does not exist").arg(QDir::toNativeSeparators(path_)));
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw EDatabaseError(QStringLiteral("Cannot open table file %1: %2")
-                                 .arg(QDir::toNativeSeparators(path_), file_.errorString()));
+    if (QString error; !openRegularFile(file_, path_, &error))
+        throw EDatabaseError(QStringLiteral("Cannot open table file %1: %2").arg(QDir::toNativeSeparators(path_), error));
     const qint64 fileSize = file_.size();
 
     const QByteArray start = file_.read(32);
@@ -116,7 +116,17 @@ void DbfReader::readHeader(bool longNames)
     rowCount_ = qFromLittleEndian<quint32>(h + 4);
     headerLength_ = qFromLittleEndian<quint16>(h + 8);
     recordLength_ = qFromLittleEndian<quint16>(h + 10);
-    codePage_ = CodePage::fromDbfLanguageDriver(h[29]);
+    // A table that declares no code page is read as Windows-1250; one that declares a page
+    // that cannot be decoded is refused rather than read garbled.
+    const int declared = CodePage::dbfLanguageDriverNumber(h[29]);
+    if (declared < 0)
+        fail(QStringLiteral("its header declares an unknown code page (language driver 0x%1)").arg(h[29], 2, 16, QLatin1Char('0')));
+    if (declared > 0) {
+        const std::optional<CodePage> page = CodePage::forNumber(declared);
+        if (!page)
+            fail(QStringLiteral("its header declares code page %1, which cannot be decoded").arg(declared));
+        codePage_ = *page;
+    }
     const bool level7 = isLevel7(version_);
     const bool visualFoxPro = isVisualFoxPro(version_);
 
@@ -216,6 +226,9 @@ int DbfReader::readDescriptors(const QByteArray& header, bool level7, bool visua
     int position = level7 ? 68 : 32;
     int offset = 1;
     while (position < header.size() && header.at(position) != '\r') {
+        // Some writers end the field list with a line feed (no field name starts with one).
+        if (header.at(position) == '\n' && !columns_.empty())
+            break;
         if (position + descriptorSize > header.size())
             fail(QStringLiteral("the header is damaged: the field descriptors have no end mark"));
         const char* d = header.constData() + position;
@@ -250,6 +263,7 @@ int DbfReader::readDescriptors(const QByteArray& header, bool level7, bool visua
             break;
         case 'G':
         case 'P': c.kind = Kind::Memo; c.fieldType = ftGraphic; break;
+        case 'W': c.kind = Kind::Memo; c.fieldType = ftBlob; break;   // Visual FoxPro blob
         case 'B':
             // Visual FoxPro: a double; dBASE and FoxPro 2: a binary memo.
             if (visualFoxPro) {

@@ -603,6 +603,36 @@ struct DesktopConnection::Impl {
 
 namespace {
 
+// While a statement of the caller is prepared: it may read tables and call functions, nothing
+// else (no ATTACH, PRAGMA, CREATE, INSERT, ...). The connection's own statements (the virtual
+// tables it makes) are prepared outside it.
+class ReadOnlyAuthorizer {
+public:
+    explicit ReadOnlyAuthorizer(sqlite3* db) : db_(db) { sqlite3_set_authorizer(db_, &authorize, &denied_); }
+    ~ReadOnlyAuthorizer() { sqlite3_set_authorizer(db_, nullptr, nullptr); }
+    ReadOnlyAuthorizer(const ReadOnlyAuthorizer&) = delete;
+    ReadOnlyAuthorizer& operator=(const ReadOnlyAuthorizer&) = delete;
+    bool denied() const { return denied_; }
+
+private:
+    static int authorize(void* denied, int action, const char*, const char*, const char*, const char*)
+    {
+        switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_READ:
+        case SQLITE_FUNCTION:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        default:
+            *static_cast<bool*>(denied) = true;
+            return SQLITE_DENY;
+        }
+    }
+
+    sqlite3* db_;
+    bool denied_ = false;
+};
+
 // Rows of an SQL query run on SQLite. With `keyColumn` the first column is the row's
 // identity (the rowid of a table), hidden from the fields.
 class SqliteCursor : public RowCursor {
@@ -612,11 +642,26 @@ public:
         : conn_(c), offset_(keyColumn ? 1 : 0)
     {
         const QString prepared = c.prepareSql(sql);
-        const int rc = sqlite3_prepare16_v2(c.db, prepared.utf16(), int(prepared.size() * 2), &st_, nullptr);
-        if (rc != SQLITE_OK)
-            throw EDatabaseError(c.sqliteError() + QStringLiteral("\n") + sql);
-        if (!st_)
-            throw EDatabaseError(QStringLiteral("Prázdný dotaz"));
+        {
+            ReadOnlyAuthorizer guard(c.db);
+            const void* tail = nullptr;
+            const int rc = sqlite3_prepare16_v2(c.db, prepared.utf16(), int(prepared.size() * 2), &st_, &tail);
+            if (guard.denied() || (st_ && !sqlite3_stmt_readonly(st_))) {
+                sqlite3_finalize(st_);   // VACUUM INTO passes the authorizer but is no read
+                st_ = nullptr;
+                throw EDatabaseError(QStringLiteral("Tabulky v adresáři %1 jsou jen pro čtení:\n%2")
+                                         .arg(QDir::toNativeSeparators(c.directory), sql));
+            }
+            if (rc != SQLITE_OK)
+                throw EDatabaseError(c.sqliteError() + QStringLiteral("\n") + sql);
+            if (!st_)
+                throw EDatabaseError(QStringLiteral("Prázdný dotaz"));
+            if (hasAnotherStatement(c.db, prepared, tail)) {
+                sqlite3_finalize(st_);
+                st_ = nullptr;
+                throw EDatabaseError(QStringLiteral("Dotaz smí obsahovat jen jeden příkaz:\n%1").arg(sql));
+            }
+        }
         for (int i = 0; i < params.size(); ++i)
             bindVariant(st_, i + 1, params[i]);
         step();   // the first row decides the types of expression columns
@@ -652,6 +697,25 @@ public:
     }
 
 private:
+    // Whether anything but blanks, semicolons and comments follows the first statement.
+    static bool hasAnotherStatement(sqlite3* db, const QString& text, const void* tail)
+    {
+        const auto* end = reinterpret_cast<const char16_t*>(text.utf16() + text.size());
+        const auto* rest = static_cast<const char16_t*>(tail);
+        while (rest && rest < end) {
+            sqlite3_stmt* next = nullptr;
+            const void* after = nullptr;
+            const int rc = sqlite3_prepare16_v2(db, rest, int((end - rest) * 2), &next, &after);
+            sqlite3_finalize(next);
+            if (rc != SQLITE_OK || next)
+                return true;
+            if (after == rest)
+                break;
+            rest = static_cast<const char16_t*>(after);
+        }
+        return false;
+    }
+
     void step()
     {
         const int rc = sqlite3_step(st_);

@@ -2,6 +2,7 @@
 #include "platform/db/ValueText.h"
 #include "platform/db/desktop/DbfFiles.h"
 #include "platform/db/desktop/PxLibrary.h"
+#include "platform/db/desktop/RegularFile.h"
 
 #include "platform/Exception.h"
 
@@ -216,11 +217,8 @@ void ParadoxReader::scanFile()
     const QFileInfo info(path_);
     if (!info.exists())
         throw EDatabaseError(describe(QStringLiteral("the table file does not exist")));
-    if (!info.isFile())
-        throw EDatabaseError(describe(QStringLiteral("is not a file")));
-    table_.setFileName(path_);
-    if (!table_.open(QIODevice::ReadOnly))
-        throw EDatabaseError(describe(QStringLiteral("cannot open the table file: %1").arg(table_.errorString())));
+    if (QString error; !openRegularFile(table_, path_, &error))
+        throw EDatabaseError(describe(QStringLiteral("cannot open the table file: %1").arg(error)));
     fileSize_ = table_.size();
     const auto read = [&](qint64 at, qint64 length) {
         QByteArray bytes;
@@ -249,7 +247,9 @@ void ParadoxReader::scanFile()
         || headerSize < kHeaderFixedSize)
         throw EDatabaseError(describe(notATable));
 
-    const qint64 needed = headerSize + qint64(fileBlocks) * blockSize;
+    // Some writers leave the last block cut short after its last record: the records are
+    // checked against the file's end block by block below.
+    const qint64 needed = headerSize + qint64(qMax(fileBlocks - 1, 0)) * blockSize + (fileBlocks > 0 ? kDataBlockHeadSize : 0);
     if (fileSize_ < needed)
         throw EDatabaseError(describe(QStringLiteral("the file is truncated (%1 bytes, the header needs %2)")
                                           .arg(fileSize_)
@@ -269,8 +269,14 @@ void ParadoxReader::scanFile()
         at = int(static_cast<const char*>(end) - header.constData()) + 1;
     }
 
-    // The scrambling of a password-protected table is not undone here.
+    // The scrambling of a password-protected table is not undone here. From version 4.0 the
+    // header's word is 0xFF00FF00 and the data header holds the real one; a table without a
+    // data header cannot carry that mark (pxlib would take its key from bytes it never read
+    // and follow the blocks that key makes up without end).
     const quint32 encryption = le32(header, kEncryptionAt);
+    if (encryption == kNoEncryption && !dataHeader)
+        throw EDatabaseError(describe(
+            QStringLiteral("the table header is damaged: a table of version %1 has no second encryption word").arg(version)));
     if ((encryption != 0 && encryption != kNoEncryption)
         || (encryption == kNoEncryption && dataHeader && le32(header, kDataEncryptionAt) != 0))
         throw EDatabaseError(describe(QStringLiteral("the table is password-protected")));
@@ -290,6 +296,10 @@ void ParadoxReader::scanFile()
         const int records = used < 0 ? 0 : used / recordSize_ + 1;
         if (used >= 0 && (used % recordSize_ != 0 || records > recordsPerBlock))
             throw EDatabaseError(describe(QStringLiteral("data block %1 is damaged").arg(number)));
+        if (position + kDataBlockHeadSize + qint64(records) * recordSize_ > fileSize_)
+            throw EDatabaseError(describe(QStringLiteral("the file is truncated in data block %1 (%2 bytes)")
+                                              .arg(number)
+                                              .arg(fileSize_)));
         if (records > 0)
             blocks_.append({position + kDataBlockHeadSize, records});
         rowCount_ += records;
@@ -300,7 +310,15 @@ void ParadoxReader::scanFile()
 void ParadoxReader::readFieldDefs()
 {
     const pxhead_t* head = doc_->px->px_head;
-    codePage_ = CodePage::fromWindowsCodePage(head->px_doscodepage);
+    // A table that declares no code page is read as Windows-1250; one that declares a page
+    // that cannot be decoded is refused rather than read garbled.
+    if (head->px_doscodepage != 0) {
+        const std::optional<CodePage> page = CodePage::forNumber(head->px_doscodepage);
+        if (!page)
+            throw EDatabaseError(
+                describe(QStringLiteral("its header declares code page %1, which cannot be decoded").arg(head->px_doscodepage)));
+        codePage_ = *page;
+    }
     const int count = head->px_numfields;
     int offset = 0;
     for (int i = 0; i < count; ++i) {
@@ -365,10 +383,7 @@ void ParadoxReader::openBlobFile()
     blobPath_ = findFileIgnoringCase(table.absolutePath(), table.completeBaseName() + QStringLiteral(".MB"));
     if (blobPath_.isEmpty())
         return;
-    blobFile_.setFileName(blobPath_);
-    if (!blobFile_.open(QIODevice::ReadOnly))
-        blobError_ = blobFile_.errorString();
-    else
+    if (openRegularFile(blobFile_, blobPath_, &blobError_))
         blobSize_ = blobFile_.size();
 }
 

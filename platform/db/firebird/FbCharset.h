@@ -22,6 +22,7 @@ public:
     // Writes text.size() bytes to `out`; characters the set cannot hold become '?'.
     void encodeInto(QStringView text, char* out) const;
     QByteArray encode(QStringView text) const;
+    CodePage::Id codePage() const { return page_.id(); }
 
 private:
     explicit Charset(CodePage::Id id);

@@ -59,9 +59,8 @@ public:
     bool inTransaction() const;
 
     // Columns of a table in the server's order, with computed columns read-only and identity
-    // columns auto-increment. Throws EDatabaseError when the table does not exist. A name
-    // without quotes is upper-cased as SQL does ("cenik" finds CENIK); a name in double
-    // quotes is matched exactly ("\"Ceník\"").
+    // columns auto-increment. Throws EDatabaseError when the table does not exist. The name
+    // is read as storedTableName reads it.
     FieldDefs describeTable(const QString& tableName);
     // Active indexes of a table in the order they were made (the table's name as for
     // describeTable); a primary key or unique constraint's index is primary or unique, a
@@ -116,5 +115,11 @@ private:
 // Stops the in-process engine's threads and closes what is still attached. Called once when
 // the program ends, so that the engine does not stop under a process that is already exiting.
 void shutdownEngine() noexcept;
+
+// A table name as the system tables hold it. A plain identifier is upper-cased as SQL does
+// ("cenik" finds CENIK); a name in double quotes is taken exactly as written, with "" standing
+// for " ("\"cenik\"" finds cenik); any other name (blanks, accented letters) is taken exactly
+// as it is ("Ceník 2" finds Ceník 2).
+QString storedTableName(const QString& tableName);
 
 } // namespace fb

@@ -1,22 +1,14 @@
 // Columns and indexes of a table as the system tables describe them.
 
 #include "platform/Exception.h"
+#include "platform/db/Driver.h"
 #include "platform/db/firebird/FbConnection.h"
+#include "platform/db/firebird/FbImpl.h"
 #include "platform/db/firebird/FbTypes.h"
 
 namespace fb {
 
 namespace {
-
-// The name as the system tables hold it: an unquoted name is upper-cased as SQL does; a
-// name in double quotes is taken exactly as written (with "" standing for ").
-QString storedName(const QString& tableName)
-{
-    const QString name = tableName.trimmed();
-    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
-        return name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return name.toUpper();
-}
 
 QString withoutTrailingBlanks(QString text)
 {
@@ -29,6 +21,16 @@ QString withoutTrailingBlanks(QString text)
 
 } // namespace
 
+QString storedTableName(const QString& tableName)
+{
+    const QString name = tableName.trimmed();
+    if (name.size() >= 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')))
+        return name.mid(1, name.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (isPlainIdentifier(name))
+        return name.toUpper();
+    return name;
+}
+
 FieldDefs Connection::describeTable(const QString& tableName)
 {
     static const QString sql = QStringLiteral(
@@ -39,7 +41,7 @@ FieldDefs Connection::describeTable(const QString& tableName)
         "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
         "where rf.RDB$RELATION_NAME = ? order by rf.RDB$FIELD_POSITION");
     auto statement = prepare(sql);
-    statement->setParam(0, storedName(tableName));
+    statement->setParam(0, storedTableName(tableName));
     statement->execute();
     FieldDefs fields;
     while (statement->fetch()) {
@@ -55,7 +57,7 @@ FieldDefs Connection::describeTable(const QString& tableName)
         column.notNull = statement->value(8).toInt() != 0;
         column.computed = statement->value(9).toInt() != 0;
         column.identity = statement->value(10).toInt() != 0;
-        fields.append(fieldDefFromMetadata(column));
+        fields.append(fieldDefFromMetadata(column, impl()->charset));
     }
     if (fields.isEmpty())
         throw EDatabaseError(QStringLiteral("Table \"%1\" does not exist in database %2")
@@ -75,7 +77,7 @@ IndexDefs Connection::describeIndexes(const QString& tableName)
         "where i.RDB$RELATION_NAME = ? and coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
         "order by i.RDB$INDEX_ID, s.RDB$FIELD_POSITION");
     auto st = prepare(sql);
-    st->setParam(0, storedName(tableName));
+    st->setParam(0, storedTableName(tableName));
     st->execute();
     IndexDefs defs;
     while (st->fetch()) {

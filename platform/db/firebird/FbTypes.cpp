@@ -36,7 +36,7 @@ void setIntegerType(FieldDef& def, int bytes, int scale, int precision)
     def.type = bytes <= 2 ? ftSmallint : bytes <= 4 ? ftInteger : ftLargeint;
 }
 
-void setTextType(FieldDef& def, int charsetId, int bytes, int chars)
+void setTextType(FieldDef& def, int charsetId, int bytes, int chars, const Charset& charset)
 {
     if (charsetId == charsetOctets) {
         def.type = ftBytes;
@@ -44,6 +44,7 @@ void setTextType(FieldDef& def, int charsetId, int bytes, int chars)
     } else {
         def.type = ftString;
         def.size = chars > 0 ? chars : bytes / bytesPerChar(charsetId);
+        def.codePage = charset.codePage();
     }
 }
 
@@ -58,7 +59,7 @@ FieldDef fieldDefFromVar(const XSQLVAR& var, const Charset& charset)
     def.required = !(var.sqltype & 1);
     switch (sqlBaseType(var)) {
     case SQL_TEXT:
-    case SQL_VARYING: setTextType(def, var.sqlsubtype & 0xFF, var.sqllen, 0); break;
+    case SQL_VARYING: setTextType(def, var.sqlsubtype & 0xFF, var.sqllen, 0, charset); break;
     case SQL_SHORT: setIntegerType(def, 2, var.sqlscale, 0); break;
     case SQL_LONG: setIntegerType(def, 4, var.sqlscale, 0); break;
     case SQL_INT64: setIntegerType(def, 8, var.sqlscale, 0); break;
@@ -69,13 +70,17 @@ FieldDef fieldDefFromVar(const XSQLVAR& var, const Charset& charset)
     case SQL_TYPE_TIME: def.type = ftTime; break;
     case SQL_TIMESTAMP: def.type = ftDateTime; break;
     case SQL_BOOLEAN: def.type = ftBoolean; break;
-    case SQL_BLOB: def.type = var.sqlsubtype == 1 ? ftMemo : ftBlob; break;
+    case SQL_BLOB:
+        def.type = var.sqlsubtype == 1 ? ftMemo : ftBlob;
+        if (def.type == ftMemo)
+            def.codePage = charset.codePage();
+        break;
     default: def.type = ftUnknown; break;
     }
     return def;
 }
 
-FieldDef fieldDefFromMetadata(const ColumnMetadata& column)
+FieldDef fieldDefFromMetadata(const ColumnMetadata& column, const Charset& charset)
 {
     FieldDef def;
     def.name = column.name;
@@ -89,7 +94,7 @@ FieldDef fieldDefFromMetadata(const ColumnMetadata& column)
     case 14:                                                                   // CHAR
     case 37:                                                                   // VARCHAR
     case 40:                                                                   // CSTRING
-        setTextType(def, column.charsetId, column.length, column.charLength);
+        setTextType(def, column.charsetId, column.length, column.charLength, charset);
         break;
     case 10:                                                                   // FLOAT
     case 11:                                                                   // D_FLOAT
@@ -98,7 +103,11 @@ FieldDef fieldDefFromMetadata(const ColumnMetadata& column)
     case 13: def.type = ftTime; break;
     case 35: def.type = ftDateTime; break;
     case 23: def.type = ftBoolean; break;
-    case 261: def.type = column.subType == 1 ? ftMemo : ftBlob; break;
+    case 261:
+        def.type = column.subType == 1 ? ftMemo : ftBlob;
+        if (def.type == ftMemo)
+            def.codePage = charset.codePage();
+        break;
     default: def.type = ftUnknown; break;
     }
     return def;

@@ -34,7 +34,7 @@ struct ColumnMetadata {
     bool computed = false;
     bool identity = false;
 };
-FieldDef fieldDefFromMetadata(const ColumnMetadata& column);
+FieldDef fieldDefFromMetadata(const ColumnMetadata& column, const Charset& charset);
 
 // The SQL name of a variable's type, for messages ("INTEGER", "NUMERIC", "VARCHAR", ...).
 QString sqlTypeName(const XSQLVAR& var);

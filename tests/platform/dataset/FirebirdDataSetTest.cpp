@@ -223,6 +223,46 @@ TEST_F(FirebirdDataSet, FieldConversionErrorsNameTheField)
     t.cancel();
 }
 
+// Tables whose names are no plain upper-case identifiers: a name in double quotes is the exact
+// name, so is a name that no identifier could be; a plain name is upper-cased as SQL does.
+TEST_F(FirebirdDataSet, TablesOfAnyNameAreReadAndWritten)
+{
+    ASSERT_TRUE(testsupport::runIsql(path,
+                                     "create table \"tabulka\" (ID integer, NAZEV varchar(10));\n"
+                                     "create table \"Ceník 2024\" (ID integer, NAZEV varchar(10));\n"
+                                     "create table \"Mix\"\"ed\" (ID integer, NAZEV varchar(10));\n"
+                                     "create table TABULKA (ID integer, NAZEV varchar(10));\n",
+                                     false));
+    const struct {
+        const char* tableName;
+        const char* sql;   // how a statement names the table
+    } cases[] = {
+        {"\"tabulka\"", "\"tabulka\""},
+        {"Ceník 2024", "\"Ceník 2024\""},
+        {"\"Ceník 2024\"", "\"Ceník 2024\""},
+        {"\"Mix\"\"ed\"", "\"Mix\"\"ed\""},
+        {"tabulka", "TABULKA"},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tableName);
+        ++id;
+        Table t;
+        t.setDatabaseName("DestDB");
+        t.setTableName(c.tableName);
+        ASSERT_NO_THROW(t.open());
+        const qint64 before = t.recordCount();
+        t.append();
+        t.fieldByName("ID").setValue(id);
+        t.fieldByName("NAZEV").setValue("řádek");
+        t.post();
+        EXPECT_EQ(t.recordCount(), before + 1);
+        t.close();
+        EXPECT_TRUE(rows(QStringLiteral("select NAZEV from %1 where ID = %2").arg(QString::fromUtf8(c.sql)).arg(id), dest)
+                        .contains("řádek"));
+    }
+}
+
 TEST_F(FirebirdDataSet, DirectSqlAndRawCursors)
 {
     dest.open();

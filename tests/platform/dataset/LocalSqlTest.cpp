@@ -116,6 +116,35 @@ TEST_F(LocalSql, BadStatementsGiveClearErrors)
     EXPECT_THROW(q.execSQL(), EDatabaseError);
 }
 
+// The tables of the directory are only read: no statement writes a file (ATTACH, VACUUM INTO)
+// or changes the connection, and a second statement after the first is refused, not ignored.
+TEST_F(LocalSql, StatementsThatWriteOrComeInPairsAreRefused)
+{
+    const QString made = dir.filePath("made.db");
+    const QString quoted = "'" + made + "'";
+    const QString statements[] = {
+        "attach database " + quoted + " as made",
+        "ATTACH " + quoted + " AS made",
+        "vacuum into " + quoted,
+        "select * from sklad; attach database " + quoted + " as made",
+        "select count(*) from sklad; vacuum into " + quoted,
+        "select count(*) from sklad where ID_SKLAD = 1; select 2",
+        "create table made (a)",
+        "pragma temp_store_directory = " + quoted,
+    };
+    for (const QString& sql : statements) {
+        SCOPED_TRACE(sql.toStdString());
+        Query q;
+        q.setDatabaseName("SourceDB");
+        q.setSql(sql);
+        EXPECT_THROW(q.open(), EDatabaseError);
+        EXPECT_THROW(q.execSQL(), EDatabaseError);
+        EXPECT_FALSE(QFile::exists(made));
+    }
+    // One statement with a closing semicolon and a comment is still one.
+    EXPECT_EQ(rows("select count(*) from sklad where ID_SKLAD > 0; -- both"), QStringList({"2"}));
+}
+
 TEST_F(LocalSql, MissingDirectoryIsAnError)
 {
     Database other("Elsewhere");

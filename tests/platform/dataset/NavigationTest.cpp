@@ -239,6 +239,58 @@ TEST_P(Navigation, BadFiltersNameWhatIsWrong)
     }
 }
 
+// Deeply nested conditions are refused with a message saying so (the parser and the SQL writer
+// descend a level per nesting); long AND and OR chains are no nesting and read as usual.
+TEST_P(Navigation, DeepFiltersAreRefusedAndLongChainsRead)
+{
+    Table t;
+    openTable(t);
+    t.setFiltered(true);
+    const int deep = 30000;
+    const QString refused[] = {
+        QString(deep, u'(') + QStringLiteral("ID = 1") + QString(deep, u')'),
+        QStringLiteral("not ").repeated(deep) + QStringLiteral("ID = 1"),
+        QStringLiteral("upper(").repeated(deep) + QStringLiteral("NAME") + QString(deep, u')') + QStringLiteral(" = 'X'"),
+    };
+    for (const QString& filter : refused) {
+        SCOPED_TRACE(filter.left(20).toStdString());
+        try {
+            t.setFilterText(filter);
+            ADD_FAILURE() << "accepted";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("vnořeny hlouběji než do 200 úrovní"))) << e.what();
+        }
+        EXPECT_EQ(t.filterText(), "");
+        EXPECT_EQ(t.recordCount(), 700);
+    }
+
+    // Within the limit.
+    t.setFilterText(QString(190, u'(') + QStringLiteral("not not ID <= 12") + QString(190, u')'));
+    EXPECT_EQ(t.recordCount(), 12);
+
+    // Chains: every term is a "?" value, no deeper for being long.
+    QStringList terms;
+    for (int i = 1; i <= 600; ++i)
+        terms << QStringLiteral("ID = %1").arg(i * 2);
+    t.setFilterText(terms.join(QStringLiteral(" or ")));
+    EXPECT_EQ(t.recordCount(), 350);
+    QStringList all;
+    for (int i = 0; i < 600; ++i)
+        all << QStringLiteral("ID > %1").arg(i);
+    t.setFilterText(all.join(QStringLiteral(" and ")));
+    EXPECT_EQ(t.recordCount(), 101);
+
+    // A chain longer than an engine takes in one statement: its error at most, never a crash.
+    for (int i = 600; i < deep; ++i)
+        all << QStringLiteral("ID > %1").arg(i);
+    try {
+        t.setFilterText(all.join(QStringLiteral(" and ")));
+        EXPECT_EQ(t.recordCount(), 0);
+    } catch (const EDatabaseError& e) {
+        EXPECT_FALSE(e.message().contains(QStringLiteral("vnořeny"))) << e.what();
+    }
+}
+
 TEST_P(Navigation, OrderKeysAndRanges)
 {
     Table t;

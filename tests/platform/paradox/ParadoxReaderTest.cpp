@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/db/desktop/ParadoxReader.h"
 #include "platform/text/CodePage.h"
+#include "support/ForkedCall.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,11 +11,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTime>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 extern "C" {
@@ -299,29 +302,45 @@ TEST_F(ParadoxReaderTest, DecodesTextsWithTheHeaderCodePage)
     struct Case {
         int headerCodePage;
         CodePage::Id expected;
+        QString name;
         QString text;
     };
     const Case cases[] = {
-        {1250, CodePage::Cp1250, QStringLiteral("Příliš žluťoučký kůň")},
-        {852, CodePage::Cp852, QStringLiteral("Příliš žluťoučký kůň")},
-        {1252, CodePage::Cp1252, QStringLiteral("Café déjà vu")},
-        {437, CodePage::Cp437, QStringLiteral("Größe")},
-        {999, CodePage::Cp1250, QStringLiteral("Šíleně úpěl ďábelské ódy")},
+        {1250, CodePage::Cp1250, QStringLiteral("Čísla"), QStringLiteral("Příliš žluťoučký kůň")},
+        {852, CodePage::Cp852, QStringLiteral("Čísla"), QStringLiteral("Příliš žluťoučký kůň")},
+        {1252, CodePage::Cp1252, QStringLiteral("Cisla"), QStringLiteral("Café déjà vu")},
+        {437, CodePage::Cp437, QStringLiteral("Cisla"), QStringLiteral("Größe")},
+        {936, CodePage::Other, QStringLiteral("设计编号"), QStringLiteral("设计 编号")},
+        {1253, CodePage::Other, QStringLiteral("Αριθμός"), QStringLiteral("Καλημέρα")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.headerCodePage);
         const QString table = path(QStringLiteral("CP%1.DB").arg(c.headerCodePage));
-        const CodePage page(c.expected);
+        const std::optional<CodePage> page = CodePage::forNumber(c.headerCodePage);
+        ASSERT_TRUE(page.has_value());
         {
-            TableWriter w(table, {{page.encode(QStringLiteral("Čísla")), pxfAlpha, 40}}, c.headerCodePage);
-            w.alpha(0, page.encode(c.text + QStringLiteral("  ")));
+            TableWriter w(table, {{page->encode(c.name), pxfAlpha, 40}}, c.headerCodePage);
+            w.alpha(0, page->encode(c.text + QStringLiteral("  ")));
             w.add();
         }
         ParadoxReader reader(table);
         EXPECT_EQ(reader.codePage().id(), c.expected);
-        EXPECT_EQ(reader.fields()[0].name, page.decode(page.encode(QStringLiteral("Čísla"))));
+        EXPECT_EQ(reader.fields()[0].name, c.name);
         ASSERT_TRUE(reader.next());
         EXPECT_EQ(reader.value(0), QVariant(c.text));
+    }
+    // A declared code page that cannot be decoded (Mazovia, or no page at all) is refused.
+    for (const int number : {620, 999}) {
+        SCOPED_TRACE(number);
+        const QString table = path(QStringLiteral("CP%1.DB").arg(number));
+        {
+            TableWriter w(table, {{"Nazev", pxfAlpha, 40}}, number);
+            w.alpha(0, "text");
+            w.add();
+        }
+        const QString message = errorOf([&] { ParadoxReader reader(table); });
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(table))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("code page %1").arg(number))) << message.toStdString();
     }
 }
 
@@ -531,7 +550,7 @@ TEST_F(ParadoxReaderTest, RejectsMissingForeignAndDamagedFiles)
          "not a Paradox table"},
         {"index file", patched(0x04, QByteArray("\x01", 1)), "not a Paradox table"},
         {"cut in the header", cut(7000), "truncated"},
-        {"cut in the data blocks", cut(100), "truncated"},
+        {"cut in the records of the last block", cut(1400), "truncated"},
         {"more blocks than the file has", patched(0x0C, QByteArray("\xff\x00", 2)), "truncated"},
         {"block chain that loops", patched(0x800, QByteArray("\x01\x00", 2)), "chain of data blocks"},
         {"block claiming a partial record", patched(0x804, QByteArray("\x05\x00", 2)), "block 1"},
@@ -547,6 +566,70 @@ TEST_F(ParadoxReaderTest, RejectsMissingForeignAndDamagedFiles)
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(table))) << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.mentions))) << message.toStdString();
     }
+}
+
+// Paradox 3.x tables have no data header. pxlib takes the encryption word 0xFF00FF00 of such a
+// header as "the real one is in the data header" and reads a key from bytes it never filled,
+// then follows block numbers without end: the header is refused before pxlib sees it.
+TEST_F(ParadoxReaderTest, AnOldVersionWithTheEncryptionWordOfADataHeaderIsRefused)
+{
+    // The pxlib-written table (version 7, data header at 0x58) made into a version 3.5 table:
+    // the field descriptions and names moved up over the data header.
+    const auto oldVersionTable = [&](const QString& table, const QByteArray& encryption) {
+        {
+            TableWriter w(table, {{"Nazev", pxfAlpha, 20}, {"Kod", pxfLong, 4}});
+            for (int i = 0; i < 200; ++i) {
+                w.alpha(0, "radek");
+                w.longInt(1, i);
+                w.add();
+            }
+        }
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const int headerSize = qFromLittleEndian<quint16>(bytes.constData() + 2);
+        QByteArray header = bytes.left(0x58) + bytes.mid(0x78, headerSize - 0x78);
+        header.append(QByteArray(headerSize - header.size(), '\0'));
+        header[0x39] = 4;
+        header.replace(0x25, 4, encryption);
+        bytes.replace(0, headerSize, header);
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+
+    const QString plain = path(QStringLiteral("STARA.DB"));
+    oldVersionTable(plain, QByteArray(4, '\0'));
+    const QString rows = testsupport::callForked([&] {
+        ParadoxReader reader(plain);
+        return QString::number(readAll(reader).size());
+    });
+    EXPECT_EQ(rows, QStringLiteral("200"));
+
+    const QString hostile = path(QStringLiteral("ZAMCENA.DB"));
+    oldVersionTable(hostile, QByteArray("\x00\xff\x00\xff", 4));
+    const QString message = testsupport::callForked([&] { return errorOf([&] { openParadoxReader(hostile); }); });
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(hostile))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("encryption"))) << message.toStdString();
+}
+
+// A last block that a writer cut short after its last record: every record is there.
+TEST_F(ParadoxReaderTest, ALastBlockCutShortAfterItsLastRecordIsRead)
+{
+    const QString table = path(QStringLiteral("KRATKY.DB"));
+    {
+        // 24-byte records, 85 to a 2 KiB block: the third block holds 30 records (726 bytes).
+        TableWriter w(table, {{"Nazev", pxfAlpha, 20}, {"Kod", pxfLong, 4}});
+        for (int i = 0; i < 200; ++i) {
+            w.alpha(0, "radek");
+            w.longInt(1, i);
+            w.add();
+        }
+    }
+    resizeFile(table, QFileInfo(table).size() - 2048 + 6 + 30 * 24);
+    ParadoxReader reader(table);
+    const std::vector<QVariantList> rows = readAll(reader);
+    ASSERT_EQ(rows.size(), 200u);
+    EXPECT_EQ(rows.back().at(1), QVariant(199));
 }
 
 } // namespace
