@@ -44,6 +44,24 @@ for tool in "$isql" "$gfix"; do
   command -v "$tool" >/dev/null 2>&1 || { echo "$(basename "$0"): $tool not found (package firebird3.0-utils)" >&2; exit 1; }
 done
 
+# The embedded engine's lock folder: the user's own, as the programs choose it (Firebird's
+# default /tmp/firebird belongs to whoever ran the engine first). FIREBIRD_LOCK set by the
+# caller wins. The engine also locks the database file itself, so a database open in one
+# process cannot be opened by another, whatever their lock folders.
+if [ -z "${FIREBIRD_LOCK:-}" ]; then
+  if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ] && [ -O "$XDG_RUNTIME_DIR" ]; then
+    FIREBIRD_LOCK="$XDG_RUNTIME_DIR/firebird"
+  else
+    FIREBIRD_LOCK="${TMPDIR:-/tmp}/firebird-$(id -u)"
+  fi
+  mkdir -p -m 700 -- "$FIREBIRD_LOCK"
+  if [ ! -O "$FIREBIRD_LOCK" ] || [ -n "$(find "$FIREBIRD_LOCK" -maxdepth 0 -perm /022)" ]; then
+    echo "$(basename "$0"): the lock folder $FIREBIRD_LOCK is not yours alone; set FIREBIRD_LOCK to another folder" >&2
+    exit 1
+  fi
+  export FIREBIRD_LOCK
+fi
+
 # The engine resolves a relative path against its own working directory: make it absolute.
 case "$database" in
   /*) ;;
@@ -75,16 +93,18 @@ fail() {
 # 1. The empty database.
 echo "create database $(quote "$database") user 'SYSDBA' password 'masterkey' page_size 8192 default character set WIN1250;" \
   | "$isql" -q -b -e > "$log" 2>&1 || fail
+# The tools name the user SYSDBA, the database's owner: the embedded engine would otherwise
+# take the system user's name, who may change nothing in it.
 # 2. Forced writes off: a database for tests and samples, built in a fraction of the time
 #    (every DDL statement commits, and each commit would wait for the disk).
-"$gfix" -write async "$database" > "$log" 2>&1 || fail
+"$gfix" -user SYSDBA -write async "$database" > "$log" 2>&1 || fail
 # 3. The schema, its variant and the practice's data as asked for. isql takes the database
 #    as its argument, so no file name is ever parsed as SQL.
 scripts=("$here/kelvor.sql")
 [ "$copywins" -eq 0 ] || scripts+=("$here/kelvor-copy-wins.sql")
 [ "$practice" -eq 0 ] || scripts+=("$here/practice.sql")
 for script in "${scripts[@]}"; do
-  "$isql" -q -b -e -ch UTF8 -i "$script" "$database" > "$log" 2>&1 || fail
+  "$isql" -q -b -e -ch UTF8 -user SYSDBA -i "$script" "$database" > "$log" 2>&1 || fail
 done
 mv -f -- "$database" "$target" || fail
 echo "$target"

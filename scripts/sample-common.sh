@@ -1,7 +1,21 @@
 # Shared by the sample scripts (sourced, not run).
 
+# check_own_folders: build/ and out/ must be the current user's to replace what is in them;
+# ones another user (root) made are named, with how to remove them, before any work starts.
+check_own_folders() {
+  local d
+  for d in build out; do
+    if [ -e "$d" ] && [ -n "$(find "$d" ! -user "$(id -u)" -print -quit 2>/dev/null)" ]; then
+      echo "$(pwd)/$d holds files of another user (made by root?); remove it as that user" >&2
+      echo "(e.g. sudo rm -rf '$(pwd)/$d') and run this script again as $(id -un)." >&2
+      exit 1
+    fi
+  done
+}
+
 # build_sample_programs TARGET...: sets up the machine and builds the targets in build/.
 build_sample_programs() {
+  check_own_folders
   bash scripts/setup.sh
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build build -j "$(nproc)" --target "$@"

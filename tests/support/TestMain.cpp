@@ -11,7 +11,12 @@
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 
+#include <QFile>
+
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +51,23 @@ static void waitForThreadsToSettle()
     }
 }
 
+// The names of the process's threads other than this one ("fb_timer (1234)"): what may
+// stop the leak check from completing.
+static std::string otherThreads()
+{
+    std::string names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    const QString self = QString::number(gettid());
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (tid == self)
+            continue;
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+        names += (names.empty() ? "" : ", ") + (name + QStringLiteral(" (") + tid + QLatin1Char(')')).toStdString();
+    }
+    return names.empty() ? std::string("none") : names;
+}
+
 enum class LeakCheck { Clean, Leaks, CouldNotRun };
 
 // LeakSanitizer stops every thread of the process while it looks for leaks, and with the
@@ -70,8 +92,11 @@ static LeakCheck checkForLeaks()
             return LeakCheck::Clean;
         if (WIFEXITED(status) && WEXITSTATUS(status) == leaksFound)
             return LeakCheck::Leaks;
-        std::fprintf(stderr, "Leak check attempt %d did not complete (status %d).\n", attempt,
-                     status);
+        if (WIFSIGNALED(status))
+            std::fprintf(stderr, "Leak check attempt %d did not complete: signal %d (%s).\n", attempt, WTERMSIG(status),
+                         WTERMSIG(status) == SIGALRM ? "it hung for 30 s" : strsignal(WTERMSIG(status)));
+        else
+            std::fprintf(stderr, "Leak check attempt %d did not complete: exit code %d.\n", attempt, WEXITSTATUS(status));
     }
     return LeakCheck::CouldNotRun;
 }
@@ -95,10 +120,12 @@ int main(int argc, char** argv)
         result = 1;
         break;
     case LeakCheck::CouldNotRun:
-        // The tests' own verdict stands; ctest shows the run as skipped (see kelvor_test).
-        std::fprintf(stderr, "LeakSanitizer could not complete its check of this process.\n");
-        if (result == 0)
-            result = 77;
+        // A check that did not run is no pass: the test fails, saying why.
+        std::fprintf(stderr,
+                     "LeakSanitizer could not complete its check of this process, so its memory is unchecked; "
+                     "threads still running besides the main one: %s.\n",
+                     otherThreads().c_str());
+        result = 1;
         break;
     }
 #endif

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "platform/db/firebird/FbLockFolder.h"
+
 #include "platform/text/CodePage.h"
 
 #include <QDir>
@@ -51,6 +53,8 @@ bool runPython(const QString& script, const QStringList& args, QByteArray* outpu
 
 bool runIsql(const QString& databasePath, const QString& sql, bool create, QByteArray* output)
 {
+    // isql uses the same lock folder as the engine in this process.
+    fb::prepareEmbeddedLockFolder();
     QString quoted = databasePath;
     quoted.replace(QLatin1Char('\''), QLatin1String("''"));
     if (create) {
@@ -62,7 +66,8 @@ bool runIsql(const QString& databasePath, const QString& sql, bool create, QByte
         if (!runProcess(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8")},
                         createSql.toUtf8(), nullptr, QStringLiteral("isql create")))
             return false;
-        if (!runProcess(QStringLiteral("gfix"), {QStringLiteral("-write"), QStringLiteral("async"), databasePath}, {}, nullptr,
+        // As the owner: the engine would otherwise take the system user's name.
+        if (!runProcess(QStringLiteral("gfix"), {QStringLiteral("-user"), QStringLiteral("SYSDBA"), QStringLiteral("-write"), QStringLiteral("async"), databasePath}, {}, nullptr,
                         QStringLiteral("gfix")))
             return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/Exception.h"
 #include "platform/db/firebird/FbError.h"
 #include "platform/db/firebird/FbImpl.h"
+#include "platform/db/firebird/FbLockFolder.h"
 
 namespace fb {
 
@@ -57,6 +58,7 @@ void Connection::Impl::attach()
 {
     const QByteArray name = params.database.toUtf8();
     const QByteArray dpb = parameterBlock(0);
+    prepareEmbeddedLockFolder();
     Status status;
     if (isc_attach_database(status, static_cast<short>(name.size()), name.constData(), &db,
                             static_cast<short>(dpb.size()), dpb.constData()))
@@ -69,6 +71,7 @@ void Connection::Impl::create(int pageSize)
     // character of it can change what is executed.
     const QByteArray name = params.database.toUtf8();
     const QByteArray dpb = parameterBlock(pageSize);
+    prepareEmbeddedLockFolder();
     Status status;
     if (isc_create_database(status, static_cast<short>(name.size()), name.constData(), &db,
                             static_cast<short>(dpb.size()), dpb.constData(), 0))
