@@ -265,6 +265,7 @@ void TQELUserFilter::AddTreeNodes(TExprNode* Expr, QTreeWidgetItem* Node, bool B
                 Node->setText(0, ConditionText(Expr, ByLabel));
                 SetImage(Node, imgStringValue);
             } else if (Node) {
+                Node->setExpanded(true);
                 Node = AddLeaf(Node, Expr, ByLabel, false);
             }
             if (Node)
@@ -273,12 +274,16 @@ void TQELUserFilter::AddTreeNodes(TExprNode* Expr, QTreeWidgetItem* Node, bool B
         }
         if (IsLogical(Op)) {
             auto* OpNode = new QTreeWidgetItem(QStringList(QLatin1String(kOperatorTexts[Op])));
-            if (!Node)
+            if (!Node) {
                 FTreeView->addTopLevelItem(OpNode);
-            else if (First)
-                Node->insertChild(0, OpNode);
-            else
-                Node->addChild(OpNode);
+            } else {
+                if (First)
+                    Node->insertChild(0, OpNode);
+                else
+                    Node->addChild(OpNode);
+                // The node the expression goes under shows it.
+                Node->setExpanded(true);
+            }
             SetImage(OpNode, imgOperator);
             Node = OpNode;
         }

@@ -7,6 +7,8 @@
 #include "platform/Exception.h"
 #include "support/ScriptedAnswers.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTreeWidget>
 
 using namespace filtertest;
@@ -32,6 +34,19 @@ protected:
         uf.SetUseConfig(true);
         uf.SetTreeView(&view);
         uf.SetDataSet(table);
+    }
+    QTreeWidgetItem* addThreeComparisons()
+    {
+        filter.AddFilterNode("F", "ID = 1 AND POCET > 2 AND ~Cena~ < 3", true, true);
+        return lastRoot();
+    }
+    QStringList visibleItems()
+    {
+        QStringList names;
+        for (QAction* a : filter.PopupMenu()->actions())
+            if (a->isVisible())
+                names << a->objectName();
+        return names;
     }
     QTreeWidgetItem* lastRoot() { return tree.topLevelItem(tree.topLevelItemCount() - 1); }
     // The tree below a node, one node a line, indented by depth.
@@ -212,4 +227,55 @@ TEST_F(UserFilterTest, WithoutTreeViewOrDataSetFiltersCannotBeAdded)
     } catch (const Exception& e) {
         EXPECT_EQ("No IniFileName", e.message());
     }
+}
+
+// Editing a node replaces it by the new expression, rebuilds the filter and marks it unsaved.
+TEST_F(UserFilterTest, ReplacingANodeRebuildsTheWholeFilter)
+{
+    QTreeWidgetItem* root = addThreeComparisons();
+    const auto text = [&] { return filter.BuildFilterText(root, false); };
+    EXPECT_EQ(TQELUserFilter::imgFilter, filter.DisplayedImageIndex(root));
+    // A comparison replaced by a comparison.
+    tree.setCurrentItem(root->child(0)->child(1));
+    filter.ReplaceNode("~POCET~ >= 7", true, true);
+    EXPECT_EQ("ID=1 AND POCET>=7 AND CENA<3", text());
+    EXPECT_TRUE(filter.StateOf(root)->Modified);
+    EXPECT_EQ(TQELUserFilter::imgChangeFilter, filter.DisplayedImageIndex(root));
+
+    // A comparison replaced by an OR: the OR goes in as an operand of the AND.
+    tree.setCurrentItem(root->child(0)->child(0));
+    filter.ReplaceNode("ID = 1 OR ID = 2", true, true);
+    EXPECT_EQ("(ID=1 OR ID=2) AND POCET>=7 AND CENA<3", text());
+
+    // The whole filter replaced from its root.
+    tree.setCurrentItem(root);
+    filter.ReplaceNode("~Název~ = 'Bach'", true, true);
+    EXPECT_EQ("NAZEV='Bach'", text());
+    ASSERT_EQ(1, root->childCount());
+    EXPECT_EQ("~Název~ = Bach", root->child(0)->text(0));
+    EXPECT_FALSE(filter.GetAllFilterSaved());
+    EXPECT_EQ(root, tree.currentItem());
+}
+
+// The tree's menu offers what fits the node clicked.
+TEST_F(UserFilterTest, TheMenuFitsTheNodeClicked)
+{
+    QTreeWidgetItem* root = addThreeComparisons();
+    tree.resize(300, 300);
+    tree.show();
+    const auto inside = [&](QTreeWidgetItem* item) { return tree.visualItemRect(item).topLeft() + QPoint(25, 3); };
+
+    filter.PopupMenuPopup(inside(root));
+    EXPECT_EQ(QStringList({"MnuSaveAs", "MnuEdit", "MnuDelete", "MnuRefresh", "MnuApply", "MnuNotApply"}), visibleItems());
+    EXPECT_EQ(root, tree.currentItem());
+
+    // An operator can be neither edited nor deleted; a comparison of three can be deleted.
+    filter.PopupMenuPopup(inside(root->child(0)));
+    EXPECT_EQ(QStringList({"MnuNotApply"}), visibleItems());
+    filter.PopupMenuPopup(inside(root->child(0)->child(2)));
+    EXPECT_EQ(QStringList({"MnuEdit", "MnuDelete", "MnuNotApply"}), visibleItems());
+
+    // Below the last node only a new filter is offered.
+    filter.PopupMenuPopup(QPoint(10, 290));
+    EXPECT_EQ(QStringList({"MnuNew"}), visibleItems());
 }
