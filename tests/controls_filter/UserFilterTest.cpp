@@ -177,6 +177,9 @@ TEST_F(UserFilterTest, SavedFilterIsLoadedAndApplied)
     EXPECT_EQ("Irové\n  OR\n    ~Název~ = O'Hara\n    ~Cena~ > 25\n", shape(root));
     EXPECT_TRUE(loaded.GetAllFilterSaved());
     EXPECT_EQ(TQELUserFilter::imgFilter, loaded.DisplayedImageIndex(root));
+    // The pictures come from the library's resources.
+    EXPECT_FALSE(root->icon(0).isNull());
+    EXPECT_FALSE(root->child(0)->icon(0).pixmap(18, 18).isNull());
 
     int changes = 0;
     loaded.OnChange = [&] { ++changes; };
