@@ -107,8 +107,11 @@ void TDlgFilter::SetIniFileName(const QString& Name)
 void TDlgFilter::SetDataSet(DataSet* DataSet)
 {
     UserFilter->SetDataSet(DataSet);
+    // A current filter that is no expression of the parser (set by other means) is reported
+    // and the dialog still opens with the saved filters.
     if (DataSet && DataSet->active())
-        UserFilter->SelectActiveFilter(QString(), UserFilter->CurrentFilterText(), false, false);
+        RunGuarded([&] { UserFilter->SelectActiveFilter(QString(), UserFilter->CurrentFilterText(), false, false); },
+                   this);
     UpdateButtons();
 }
 
@@ -167,7 +170,8 @@ bool TDlgFilter::eventFilter(QObject* Watched, QEvent* Event)
 
 void TDlgFilter::done(int Result)
 {
-    if (!UserFilter->GetAllFilterSaved() && MessageService::confirm(QStringLiteral("Filtr není uložen. Uložit?"), this)) {
+    // Without a store nothing can be saved, so nothing is asked.
+    if (UserFilter->GetUseConfig() && !UserFilter->GetAllFilterSaved() && MessageService::confirm(QStringLiteral("Filtr není uložen. Uložit?"), this)) {
         TV_Filter->setFocus();
         Run(TQELUserFilter::cmdSaveAs);
         return;

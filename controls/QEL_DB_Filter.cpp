@@ -107,7 +107,7 @@ void TQELUserFilter::SetUseConfig(bool Value)
 DataSet* TQELUserFilter::GetDataSet() const
 {
     // A dataset that is a component is forgotten when it goes away.
-    if (FDataSet && dynamic_cast<QObject*>(FDataSet) && !FDataSetObject)
+    if (FDataSetIsObject && !FDataSetObject)
         return nullptr;
     return FDataSet;
 }
@@ -116,6 +116,7 @@ void TQELUserFilter::SetDataSet(DataSet* Value)
 {
     FDataSet = Value;
     FDataSetObject = dynamic_cast<QObject*>(Value);
+    FDataSetIsObject = FDataSetObject != nullptr;
     if (FTreeView && Value)
         LoadFilters();
 }

@@ -129,6 +129,7 @@ private:
     bool FUseConfig = false;
     DataSet* FDataSet = nullptr;
     QPointer<QObject> FDataSetObject;   // the dataset as a QObject, when it is one
+    bool FDataSetIsObject = false;
     QPointer<QTreeWidget> FTreeView;
     QVector<QIcon> Images;
     int VisitCounter = 0;

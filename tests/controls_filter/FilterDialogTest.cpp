@@ -110,3 +110,25 @@ TEST_F(FilterDialogTest, ClosingWithAnUnsavedFilterOpensSaveAs)
     EXPECT_EQ("NAZEV='O''Hara'",
               SettingsStore::openKey(kKey)->readString("FormSklad\\UserFilter\\FILTR", "Irové", QString()));
 }
+
+// A current filter that is no expression of the parser is reported and the dialog opens; with
+// no store an unsaved filter is not asked about, as it cannot be saved.
+TEST_F(FilterDialogTest, ForeignFilterIsReportedAndNothingIsAskedWithoutStore)
+{
+    table->GetFilter()->SetUserList({"(NAZEV LIKE 'A%')"});
+    testsupport::ScriptedAnswers answers;
+    TQELDBFilterDialog component;
+    bool result = true;
+    ASSERT_TRUE(onModal<TDlgFilter>(
+        [&](TDlgFilter* d) {
+            EXPECT_EQ(1, d->TV_Filter->topLevelItemCount());
+            addFilterWithInsert(d, "~Cena~ > 15");
+            EXPECT_EQ(2, d->TV_Filter->topLevelItemCount());
+            QTest::mouseClick(d->BtnStorno, Qt::LeftButton);
+        },
+        [&] { result = component.Execute(table, QString()); }));
+    EXPECT_FALSE(result);
+    ASSERT_EQ(1u, answers.shown.size());
+    EXPECT_EQ("')' očekáván, ale 'LIKE' nalezeno", answers.shown[0].text);
+    EXPECT_EQ(QStringList("(NAZEV LIKE 'A%')"), table->GetFilter()->GetUserList());
+}

@@ -14,6 +14,7 @@
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/db/Database.h"
 #include "platform/ui/SettingsStore.h"
+#include "support/GTestPrinters.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
