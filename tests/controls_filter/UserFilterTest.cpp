@@ -282,3 +282,18 @@ TEST_F(UserFilterTest, TheMenuFitsTheNodeClicked)
     filter.PopupMenuPopup(QPoint(10, 290));
     EXPECT_EQ(QStringList({"MnuNew"}), visibleItems());
 }
+
+// Refresh reads the applied filter back from the table into the active filter's tree.
+TEST_F(UserFilterTest, RefreshTakesTheTablesCurrentFilter)
+{
+    filter.AddFilterNode("F", "ID > 1", true, false);
+    QTreeWidgetItem* root = lastRoot();
+    tree.setCurrentItem(root);
+    filter.ExecuteCommand(TQELUserFilter::cmdApply | 0x80);   // the high bit is not part of the command
+    ASSERT_EQ(root, filter.ActiveNode());
+    table->GetFilter()->SetUserList({"(CENA>25)"});
+    tree.setCurrentItem(tree.topLevelItem(0));
+    filter.ExecuteCommand(TQELUserFilter::cmdRefresh);
+    EXPECT_EQ(root, tree.currentItem());
+    EXPECT_EQ("CENA>25", filter.BuildFilterText(root, false));
+}
