@@ -8,6 +8,10 @@
 #include "support/ScriptedAnswers.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
 #include <QMenu>
 #include <QTreeWidget>
 
@@ -296,4 +300,23 @@ TEST_F(UserFilterTest, RefreshTakesTheTablesCurrentFilter)
     filter.ExecuteCommand(TQELUserFilter::cmdRefresh);
     EXPECT_EQ(root, tree.currentItem());
     EXPECT_EQ("CENA>25", filter.BuildFilterText(root, false));
+}
+
+// The hint over a node is its filter text in labels; over the first node there is none.
+TEST_F(UserFilterTest, HintShowsTheNodesFilterText)
+{
+    QTreeWidgetItem* root = addThreeComparisons();
+    tree.resize(300, 300);
+    tree.show();
+    const auto hover = [&](QTreeWidgetItem* item) {
+        const QPoint at = tree.visualItemRect(item).center();
+        QHelpEvent help(QEvent::ToolTip, at, tree.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree.viewport(), &help);
+    };
+    hover(root->child(0)->child(2));
+    EXPECT_EQ("~Cena~<3", QToolTip::text());
+    hover(root);
+    EXPECT_EQ("~ID~=1 AND ~POCET~>2 AND ~Cena~<3", QToolTip::text());
+    hover(tree.topLevelItem(0));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
