@@ -31,6 +31,14 @@ public:
     // Columns whose values the database assigns itself (identity columns).
     virtual bool isAutoInc() const { return false; }
 
+    // What users see of the field: its label (the field name until one is set) and whether
+    // grids, lists and dialogs offer it. Both belong to the open dataset's field and are
+    // lost when it closes.
+    QString displayLabel() const { return displayLabel_.isEmpty() ? def_.name : displayLabel_; }
+    void setDisplayLabel(const QString& label) { displayLabel_ = label; }
+    bool visible() const { return visible_; }
+    void setVisible(bool on) { visible_ = on; }
+
     bool isNull() const;
     // The current record's value; an invalid QVariant is Null.
     QVariant value() const;
@@ -61,6 +69,8 @@ private:
     FieldDef def_;
     int index_;
     int slot_;   // the column: position of the value in the record
+    QString displayLabel_;
+    bool visible_ = true;
 };
 
 class AutoIncField : public Field {

@@ -5,6 +5,7 @@
 #include "platform/text/CodePage.h"
 
 #include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -107,6 +108,22 @@ bool copyKelvorDatabase(const QString& path, bool practice)
     QFile::remove(path);
     if (!QFile::copy(made, path)) {
         ADD_FAILURE() << "cannot copy the Kelvor test database to " << path.toStdString();
+        return false;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+bool copySchemaDatabase(const QString& schema, const QString& path)
+{
+    static QTemporaryDir templates;
+    const QString made = templates.filePath(
+        QString::fromLatin1(QCryptographicHash::hash(schema.toUtf8(), QCryptographicHash::Sha1).toHex()) + ".fdb");
+    if (!QFile::exists(made) && !runIsql(made, schema, true))
+        return false;
+    QFile::remove(path);
+    if (!QFile::copy(made, path)) {
+        ADD_FAILURE() << "cannot copy " << made.toStdString() << " to " << path.toStdString();
         return false;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

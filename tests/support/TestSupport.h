@@ -30,6 +30,11 @@ bool writeDbf(const QString& path, const QString& fields, const QString& rows);
 // program and copied after that. Fails the current test and returns false when it cannot.
 bool copyKelvorDatabase(const QString& path, bool practice = false);
 
+// Puts a Firebird database made from `schema` (runIsql with create) at `path`. Each schema is
+// made once per test program and copied after that. Fails the current test and returns false
+// when it cannot.
+bool copySchemaDatabase(const QString& schema, const QString& path);
+
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);
 

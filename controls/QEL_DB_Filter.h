@@ -1,0 +1,142 @@
+#pragma once
+// Saved user filters of one dataset: named filter expressions shown as trees in a tree view,
+// kept in the settings store (section "<owner>\UserFilter\<table>", one value per filter: its
+// text in field-name form), and applied to the dataset: to the user list of the filter
+// parameters of a TQELTable or TQELQuery, or to the filter text of any other dataset.
+//
+// The tree: the first node stands for no filter ("Neaktivní" in the filter dialog); each
+// filter is a root node after it (text: its name), with its expression below: operator nodes
+// "AND", "OR", "NOT" whose children are their operands (a chain of one operator is one node),
+// and comparison leaves "~Label~ > value". Image indexes: 0 no filter applied, 1 applied
+// filter, 2 applied and not saved, 3 no filter (not applied), 4 filter, 5 filter not saved,
+// 6 operator, 7 comparison.
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QTreeWidget>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class DataSet;
+class Field;
+class IniStore;
+class QMenu;
+struct TExprNode;
+
+// The data object of a filter's root node.
+struct TFilterState {
+    QString Name;
+    bool Modified = false;   // not saved under its name since the last change
+};
+
+class TQELUserFilter : public QObject {
+    Q_OBJECT
+public:
+    enum TCommand { cmdNew = 0, cmdDelete, cmdEdit, cmdSaveAs, cmdRefresh, cmdApply, cmdOff };
+    enum TImage {
+        imgApplyNoFilter = 0,
+        imgApplyFilter,
+        imgChangeApplyFilter,
+        imgNoFilter,
+        imgFilter,
+        imgChangeFilter,
+        imgOperator,
+        imgStringValue
+    };
+
+    explicit TQELUserFilter(QObject* Owner = nullptr);
+    ~TQELUserFilter() override;
+
+    QString GetIniFileName() const { return FIniFileName; }
+    // Empty turns UseConfig off.
+    void SetIniFileName(const QString& Value);
+    bool GetUseConfig() const { return FUseConfig; }
+    // True with an empty IniFileName: Exception "No IniFileName".
+    void SetUseConfig(bool Value);
+    DataSet* GetDataSet() const;
+    // Reloads the saved filters (with a tree view).
+    void SetDataSet(DataSet* Value);
+    QTreeWidget* GetTreeView() const { return FTreeView; }
+    // Unhooks the old tree view, hooks the new one and reloads the saved filters.
+    void SetTreeView(QTreeWidget* Value);
+
+    // After each command that changes the tree or the applied filter.
+    std::function<void()> OnChange;
+
+    // The low seven bits select the command (TCommand); other values do nothing.
+    void ExecuteCommand(int Command);
+
+    void AddFilterNode(const QString& Name, const QString& Text, bool Saved, bool ByLabel);
+    void SelectActiveFilter(const QString& Name, const QString& Text, bool Saved, bool ByLabel);
+    void ReplaceNode(const QString& Text, bool Rebuild, bool ByLabel);
+    // The text of Node's expression: field names and quoted values (ForDisplay: field labels
+    // between "~"); empty for the first node or none.
+    QString BuildFilterText(QTreeWidgetItem* Node, bool ForDisplay);
+    // One comparison leaf ("~Label~ > value") as filter text: NAZEV='O''Hara', CENA>5.
+    QString ConditionToFilterText(const QString& Text, bool ForDisplay) const;
+    QString CurrentFilterText() const;
+    void ApplyFilterText(const QString& Text);
+    // Text cut at its top-level ANDs; "(" before the first piece and ")" after the last.
+    static void SplitTopLevelAnd(QStringList& List, const QString& Text);
+    void SaveFilter(const QString& Name, QTreeWidgetItem* Node);
+    void LoadFilters();
+    void DeleteFilter(QTreeWidgetItem* Node);
+    void ClearTree();
+    // False (and the first unsaved filter selected) when a filter is not saved.
+    bool GetAllFilterSaved();
+
+    QTreeWidgetItem* ActiveNode() const { return FActiveNode; }
+    QTreeWidgetItem* FirstNode() const;
+    // The image index of a node as stored (an unsaved filter shows 2 or 5 in place of 1 or 4).
+    static int ImageIndex(const QTreeWidgetItem* Node);
+    // The index a node is drawn with.
+    int DisplayedImageIndex(const QTreeWidgetItem* Node) const;
+    TFilterState* StateOf(const QTreeWidgetItem* Node) const;
+    // The settings section of the dataset's saved filters.
+    QString Section() const;
+    QMenu* PopupMenu() const { return FPopupMenu; }
+    // Sets the visibility of the menu items as for a click on the tree at Pos (viewport).
+    void PopupMenuPopup(const QPoint& Pos);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void HookTreeView();
+    void RestoreTreeView();
+    void BuildMenu();
+    void RemoveMenu();
+    void Changed();
+    void SetImage(QTreeWidgetItem* Node, int Image);
+    void RaiseImage(QTreeWidgetItem* Node);
+    void AddTreeNodes(TExprNode* Expr, QTreeWidgetItem* Node, bool ByLabel, bool First, int ParentOp);
+    QTreeWidgetItem* AddLeaf(QTreeWidgetItem* Parent, TExprNode* Expr, bool ByLabel, bool First);
+    QString ConditionText(TExprNode* Expr, bool ByLabel) const;
+    Field* FieldOfNode(TExprNode* Operand, bool ByLabel) const;
+    QString NodeText(QTreeWidgetItem* N, bool ForDisplay);
+    QTreeWidgetItem* RootOf(QTreeWidgetItem* Node) const;
+    bool IsFilterRoot(QTreeWidgetItem* Node) const;
+    std::unique_ptr<IniStore> OpenStore() const;
+    void CheckTreeView() const;
+    void CheckDataSet() const;
+
+    QString FIniFileName;
+    bool FUseConfig = false;
+    DataSet* FDataSet = nullptr;
+    QPointer<QObject> FDataSetObject;   // the dataset as a QObject, when it is one
+    bool FDataSetIsObject = false;
+    QPointer<QTreeWidget> FTreeView;
+    QVector<QIcon> Images;
+    int VisitCounter = 0;
+    std::vector<std::unique_ptr<TFilterState>> FilterStates;
+    QMenu* FPopupMenu = nullptr;
+    Qt::ContextMenuPolicy FSavedMenuPolicy = Qt::DefaultContextMenu;
+    QTreeWidgetItem* FActiveNode = nullptr;
+    QMetaObject::Connection FMenuConnection;
+    QMetaObject::Connection FCollapseConnection;
+};
