@@ -1135,7 +1135,9 @@ create table ZURNAL (
 -- ---------------------------------------------------------------------------------------
 -- As in the product: the reference columns that the programs' statements join or select
 -- on (the conversion's finishing SQL and its post-conversion script: documents and their
--- items, stores, cards and their prices, the documentation overview).
+-- items, stores, cards and their prices, the documentation overview). A card's items and
+-- prices are looked up per card and store together: an index on the store alone, which has
+-- a handful of values, would make the engine read every item of the store at each lookup.
 
 create index IX_DOKLAD_ID_PARTNER on DOKLAD (ID_PARTNER);
 create index IX_DOKLAD_ID_SKLAD on DOKLAD (ID_SKLAD);
@@ -1146,10 +1148,8 @@ create index IX_DOKLAD_POLOZKA_PD_ID_DOKLAD on DOKLAD_POLOZKA_PD (ID_DOKLAD);
 create index IX_DOKLAD_POLOZKA_UM_ID_DOKLAD on DOKLAD_POLOZKA_UM (ID_DOKLAD);
 create index IX_DOKLAD_POLOZKA_SK_ID_DOKLAD on DOKLAD_POLOZKA_SK (ID_DOKLAD);
 create index IX_DOKLAD_POLOZKA_SK_ID_PREDEK on DOKLAD_POLOZKA_SK (ID_DOKLAD_PREDEK);
-create index IX_DOKLAD_POLOZKA_SK_ID_VARIANT on DOKLAD_POLOZKA_SK (ID_VARIANTA);
-create index IX_DOKLAD_POLOZKA_SK_ID_SKLAD on DOKLAD_POLOZKA_SK (ID_SKLAD);
-create index IX_VARIANTA_CENIK_ID_VARIANTA on VARIANTA_CENIK (ID_VARIANTA);
-create index IX_VARIANTA_CENIK_ID_SKLAD on VARIANTA_CENIK (ID_SKLAD);
+create index IX_DOKLAD_POLOZKA_SK_VARIANTA on DOKLAD_POLOZKA_SK (ID_VARIANTA, ID_SKLAD);
+create index IX_VARIANTA_CENIK_VARIANTA on VARIANTA_CENIK (ID_VARIANTA, ID_SKLAD);
 create index IX_VARIANTA_ID_DPH_NAKUP on VARIANTA (ID_DPH_NAKUP);
 create index IX_PREHLED_DOKUMENTACE_ZAZNAM on PREHLED_DOKUMENTACE (ID_ZAZNAM);
 
