@@ -288,15 +288,15 @@ void TQELTable::AddUniqueField(QString& SortText) const
 void TQELTable::ApplyParams()
 {
     if (FFilter->GetActive() && (FFilter->Changed || FFilter->ActiveChanged)) {
-        // Every item must be a condition of its own, so that none reaches past its list.
-        for (const QStringList* list : {&FFilter->GetParams(), &FFilter->GetUserList()})
-            for (const QString& item : *list) {
-                try {
-                    checkFilterSyntax(item);
-                } catch (const EDatabaseError& e) {
-                    throw EDatabaseError(describeForErrors() + QStringLiteral(": ") + e.message());
-                }
+        // Each list, its items joined, must be one condition, so that none reaches past its
+        // parentheses (a saved filter's items "(A" and "B)" are one together).
+        for (const QStringList* list : {&FFilter->GetParams(), &FFilter->GetUserList()}) {
+            try {
+                checkFilterSyntax(list->join(QStringLiteral(" and ")));
+            } catch (const EDatabaseError& e) {
+                throw EDatabaseError(describeForErrors() + QStringLiteral(": ") + e.message());
             }
+        }
         FFilter->Changed = false;
         FFilter->ActiveChanged = false;
         const QStringList& params = FFilter->GetParams();
@@ -582,12 +582,13 @@ void TQELQuery::ApplyParams()
     const bool sortDue = FSort->GetActive() && (FSort->Changed || FSort->ActiveChanged);
     if (!filterDue && !sortDue)
         return;
-    // The items first: nothing changes when one of them would not stay in its place.
+    // The items first: nothing changes when a list would not stay in its parentheses.
     if (filterDue)
-        for (const QStringList* list : {&FFilter->GetParams(), &FFilter->GetUserList()})
-            for (const QString& item : *list)
-                if (const QString problem = ConditionItemProblem(item); !problem.isEmpty())
-                    badItem(describeForErrors(), item, problem);
+        for (const QStringList* list : {&FFilter->GetParams(), &FFilter->GetUserList()}) {
+            const QString condition = list->join(QStringLiteral(" and "));
+            if (const QString problem = ConditionProblem(condition); !problem.isEmpty())
+                throw EDatabaseError(QStringLiteral("%1: podmínka \"%2\" %3").arg(describeForErrors(), condition, problem));
+        }
     if (FSort->GetActive() && (sortDue || filterDue))
         for (const QStringList* list : {&FSort->GetParams(), &FSort->GetUserList()})
             for (const QString& item : *list) {

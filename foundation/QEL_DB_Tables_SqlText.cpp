@@ -96,21 +96,21 @@ qsizetype FindClauseKeyword(const QString& line, const QString& keyword)
     return -1;
 }
 
-QString ConditionItemProblem(const QString& item)
+QString ConditionProblem(const QString& condition)
 {
-    if (item.contains(u'\r') || item.contains(u'\n'))
+    if (condition.contains(u'\r') || condition.contains(u'\n'))
         return QStringLiteral("obsahuje konec řádku");
     int depth = 0;
-    const qsizetype n = item.size();
+    const qsizetype n = condition.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = item.at(i);
+        const QChar c = condition.at(i);
         if (c == u'\'' || c == u'"') {
             qsizetype j = i + 1;
             for (;; ++j) {
                 if (j >= n)
                     return QStringLiteral("neukončený text");
-                if (item.at(j) == c) {
-                    if (j + 1 < n && item.at(j + 1) == c) {
+                if (condition.at(j) == c) {
+                    if (j + 1 < n && condition.at(j + 1) == c) {
                         ++j;
                         continue;
                     }
@@ -118,7 +118,7 @@ QString ConditionItemProblem(const QString& item)
                 }
             }
             i = j;
-        } else if ((c == u'-' || c == u'/') && i + 1 < n && item.at(i + 1) == (c == u'-' ? u'-' : u'*')) {
+        } else if ((c == u'-' || c == u'/') && i + 1 < n && condition.at(i + 1) == (c == u'-' ? u'-' : u'*')) {
             return QStringLiteral("obsahuje komentář");
         } else if (c == u';') {
             return QStringLiteral("obsahuje středník");
@@ -135,7 +135,7 @@ QString ConditionItemProblem(const QString& item)
 
 QString OrderItemProblem(const QString& item)
 {
-    const QString problem = ConditionItemProblem(item);
+    const QString problem = ConditionProblem(item);
     if (!problem.isEmpty())
         return problem;
     // The words outside parentheses: one key, then COLLATE name, ASC/DESC, NULLS FIRST/LAST.
@@ -201,15 +201,18 @@ QStringList SplitStoredItems(const QString& text)
     if (text.isEmpty())
         return items;
     const QString code = codeOnly(text);
-    int depth = 0;
+    qsizetype lead = 0;
+    while (lead < code.size() && code.at(lead).isSpace())
+        ++lead;
+    QList<qsizetype> open;   // positions of the parentheses open at i
     qsizetype from = 0;
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code.at(i);
         if (c == u'(')
-            ++depth;
-        else if (c == u')')
-            depth = std::max(0, depth - 1);
-        else if (c == u',' && depth == 0) {
+            open.append(i);
+        else if (c == u')' && !open.isEmpty())
+            open.removeLast();
+        else if (c == u',' && (open.isEmpty() || open.last() == lead)) {
             items.append(text.mid(from, i - from));
             from = i + 1;
         }

@@ -3,11 +3,13 @@
 // of a WHERE or ORDER BY line checked before they go into a statement, and the user lists of
 // a settings store taken apart.
 //
-// An item of a condition list, wherever it comes from (a form, a control, a settings store),
-// may only narrow the rows: it must stay inside its own parentheses. It is refused when a
-// quote is left open, a parenthesis closes that it did not open or stays open, or it holds a
-// comment, a ";" or a line break. An ORDER BY item is one sort key: a field, a position or a
-// function of fields, optionally with a collation, a direction and a place for Nulls.
+// A condition list, wherever its items come from (a form, a control, a settings store), may
+// only narrow the rows: its items joined with " and " must stay inside the parentheses that
+// the list is put in. Single items need not be whole: a saved filter "A AND B" arrives as the
+// items "(A" and "B)". The joined condition is refused when a quote is left open, a
+// parenthesis closes that it did not open or stays open, or it holds a comment, a ";" or a
+// line break. An ORDER BY item is one sort key: a field, a position or a function of fields,
+// optionally with a collation, a direction and a place for Nulls.
 
 #include <QString>
 #include <QStringList>
@@ -16,11 +18,13 @@
 // them), without regard to case and outside quotes and comments; -1 when it does not.
 qsizetype FindClauseKeyword(const QString& line, const QString& keyword);
 
-// What is wrong with a condition item; empty when nothing is.
-QString ConditionItemProblem(const QString& item);
+// What is wrong with a condition (a list's items joined with " and "); empty when nothing is.
+QString ConditionProblem(const QString& condition);
 // What is wrong with an ORDER BY item; empty when nothing is.
 QString OrderItemProblem(const QString& item);
 
-// A stored list ("A=1,B in (1,2),C='x,y'") split at the commas that separate items, not at
-// those inside parentheses or quotes. An empty text gives an empty list.
+// A stored list ("A=1,B in (1,2),C='x,y'") split at the commas that separate items: those
+// outside quotes and outside parentheses, and those directly inside a parenthesis that opens
+// the text (a saved filter "(A=1,B=2)" is the items "(A=1" and "B=2)"), not those of a value
+// list or a function's arguments. An empty text gives an empty list.
 QStringList SplitStoredItems(const QString& text);

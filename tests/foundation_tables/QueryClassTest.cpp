@@ -116,7 +116,7 @@ TEST_F(TablesTest, ItemsThatWouldChangeTheStatementAreRefused)
     const char* orders[] = {"PARTNER rows 1", "PARTNER; delete from PARTNER", "1 for update", "A, B) x",
                             "PARTNER desc nulls", "PARTNER union select"};
     for (const char* item : conditions)
-        EXPECT_FALSE(ConditionItemProblem(QString::fromUtf8(item)).isEmpty()) << item;
+        EXPECT_FALSE(ConditionProblem(QString::fromUtf8(item)).isEmpty()) << item;
     for (const char* item : orders)
         EXPECT_FALSE(OrderItemProblem(QString::fromUtf8(item)).isEmpty()) << item;
     const char* goodConditions[] = {"(OBLIBENE='A')", "PARTNER in (1,2)", "PARTNER = 'a;b--c'",
@@ -124,7 +124,7 @@ TEST_F(TablesTest, ItemsThatWouldChangeTheStatementAreRefused)
     const char* goodOrders[] = {"NAZEV", "P.CENA desc", "2 desc", "upper(NAZEV)", "NAZEV collate PXW_CSY descending",
                                 "NAZEV asc nulls last"};
     for (const char* item : goodConditions)
-        EXPECT_TRUE(ConditionItemProblem(QString::fromUtf8(item)).isEmpty()) << item;
+        EXPECT_TRUE(ConditionProblem(QString::fromUtf8(item)).isEmpty()) << item;
     for (const char* item : goodOrders)
         EXPECT_TRUE(OrderItemProblem(QString::fromUtf8(item)).isEmpty()) << item;
 
@@ -146,10 +146,73 @@ TEST_F(TablesTest, ItemsThatWouldChangeTheStatementAreRefused)
     EXPECT_EQ(q.recordCount(), 8);
 }
 
+// A saved user filter "A AND B" is applied to a table or a query as the items "(A" and "B)":
+// one condition together, kept between runs, while a list that reaches past its parentheses
+// is refused.
+TEST_F(TablesTest, SavedFilterItemsAreOneConditionTogether)
+{
+    auto ini = SettingsStore::openIniFile("saved-filter.ini");
+    const QStringList saved{"(ID_PARTNER >= 5", "ID_PARTNER <= 6)"};
+    QObject owner;
+    owner.setObjectName("FormLookup");
+    // A table or a query of PARTNER with the fixed filter ID_PREDEK = -3.
+    auto make = [&owner](const char* database, bool query) -> std::unique_ptr<DataSet> {
+        if (query) {
+            auto q = std::make_unique<TQELQuery>(&owner);
+            q->SaveDataSet = true;
+            q->setDatabaseName(database);
+            q->sql() = lines({"select ID_PARTNER from PARTNER"});
+            q->GetFilter()->Params() = QStringList{"ID_PREDEK = -3"};
+            q->GetFilter()->Changed = true;
+            return q;
+        }
+        auto t = std::make_unique<TQELTable>(&owner);
+        t->SaveDataSet = true;
+        t->setDatabaseName(database);
+        t->SetTableName("PARTNER");
+        t->GetSort()->InitExtendedIndex(TSortParams::eiDisabled);
+        t->GetFilter()->Params() = QStringList{"ID_PREDEK = -3"};
+        t->GetFilter()->Changed = true;
+        return t;
+    };
+    auto core = [](DataSet* ds) -> TQELDataSetCore& {
+        if (auto* q = dynamic_cast<TQELQuery*>(ds))
+            return *q;
+        return *dynamic_cast<TQELTable*>(ds);
+    };
+    for (const char* database : {"TablesFB", "TablesDBF"})
+        for (bool query : {false, true}) {
+            SCOPED_TRACE(std::string(database) + (query ? " query" : " table"));
+            auto ds = make(database, query);
+            TQELDataSetCore& params = core(ds.get());
+            ds->open();
+            params.GetFilter()->SetUserList(saved);
+            EXPECT_EQ(ds->recordCount(), 2);
+            if (query)
+                EXPECT_EQ(dynamic_cast<TQELQuery&>(*ds).sql().last(), "where (ID_PREDEK = -3) and ((ID_PARTNER >= 5 and ID_PARTNER <= 6))");
+            else
+                EXPECT_EQ(ds->filterText(), "(ID_PREDEK = -3) and ((ID_PARTNER >= 5 and ID_PARTNER <= 6))");
+            query ? dynamic_cast<TQELQuery&>(*ds).SaveUserLists(ini.get()) : dynamic_cast<TQELTable&>(*ds).SaveUserLists(ini.get());
+
+            auto again = make(database, query);
+            query ? dynamic_cast<TQELQuery&>(*again).LoadUserLists(ini.get()) : dynamic_cast<TQELTable&>(*again).LoadUserLists(ini.get());
+            EXPECT_EQ(core(again.get()).GetFilter()->GetUserList(), saved);
+
+            EXPECT_THROW(params.GetFilter()->SetUserList({"(ID_PARTNER >= 5", "1=1) or (1=1"}), EDatabaseError);
+            EXPECT_EQ(params.GetFilter()->GetUserList(), saved);
+            EXPECT_EQ(ds->recordCount(), 2);
+        }
+}
+
 TEST_F(TablesTest, StoredListsKeepTheirItemsWhole)
 {
     EXPECT_EQ(SplitStoredItems("A=1,B in (1,2),C='x,y'"), QStringList({"A=1", "B in (1,2)", "C='x,y'"}));
     EXPECT_EQ(SplitStoredItems("NAZEV,CENA desc"), QStringList({"NAZEV", "CENA desc"}));
+    // A saved filter's items: the parenthesis that opens the text is theirs together.
+    EXPECT_EQ(SplitStoredItems("(A=1,B=2)"), QStringList({"(A=1", "B=2)"}));
+    EXPECT_EQ(SplitStoredItems("(A in (1,2),coalesce(B,0)=2,C='x,y')"),
+              QStringList({"(A in (1,2)", "coalesce(B,0)=2", "C='x,y')"}));
+    EXPECT_EQ(SplitStoredItems("(A=1),(B in (1,2))"), QStringList({"(A=1)", "(B in (1,2))"}));
     EXPECT_TRUE(SplitStoredItems("").isEmpty());
 
     auto ini = SettingsStore::openIniFile("query.ini");
