@@ -125,7 +125,7 @@ void TQELDataSetCore::ReadDesignFields()
         FDesignFields.append(def.name);
 }
 
-void TQELDataSetCore::LoadLists(IniStore* IniFile, const QString& Ident)
+void TQELDataSetCore::LoadLists(IniStore* IniFile, const QString& Ident, SqlSyntax Syntax)
 {
     if (!SaveDataSet)
         return;
@@ -139,7 +139,7 @@ void TQELDataSetCore::LoadLists(IniStore* IniFile, const QString& Ident)
     }
     for (TDataSetParams* params : {static_cast<TDataSetParams*>(FFilter), static_cast<TDataSetParams*>(FSort)}) {
         const QString section = FOwnerName + (params == FFilter ? QStringLiteral("\\Filter") : QStringLiteral("\\Sort"));
-        params->UserList() = SplitStoredItems(store->readString(section, Ident, QString()));
+        params->UserList() = SplitStoredItems(store->readString(section, Ident, QString()), Syntax);
         params->Changed = params->Changed || !params->UserList().isEmpty();
     }
 }
@@ -413,7 +413,8 @@ void TQELTable::ShareCursor(DataSet* Source)
 
 void TQELTable::LoadUserLists(IniStore* IniFile)
 {
-    LoadLists(IniFile, SaveAsDataSetName ? objectName() : tableName());
+    // The filter syntax quotes names as [name] and "name".
+    LoadLists(IniFile, SaveAsDataSetName ? objectName() : tableName(), SqlSyntax::LocalSql);
 }
 
 void TQELTable::SaveUserLists(IniStore* IniFile)
@@ -496,6 +497,21 @@ TQELQuery::~TQELQuery()
 QString TQELQuery::Ident() const
 {
     return SaveAsDataSetName ? objectName() : GetDataSetTableName(const_cast<TQELQuery*>(this));
+}
+
+SqlSyntax TQELQuery::Syntax() const
+{
+    if (databaseName().isEmpty())
+        return SqlSyntax::Common;
+    try {
+        const QString driver = database().driverName();
+        if (driver.compare(QLatin1String("INTRBASE"), Qt::CaseInsensitive) == 0)
+            return SqlSyntax::Firebird;
+        if (driver.compare(QLatin1String("STANDARD"), Qt::CaseInsensitive) == 0)
+            return SqlSyntax::LocalSql;
+    } catch (const EDatabaseError&) {
+    }
+    return SqlSyntax::Common;
 }
 
 void TQELQuery::Loaded()
@@ -583,10 +599,11 @@ void TQELQuery::ApplyParams()
     if (!filterDue && !sortDue)
         return;
     // The items first: nothing changes when a list would not stay in its parentheses.
+    const SqlSyntax syntax = Syntax();
     if (filterDue)
         for (const QStringList* list : {&FFilter->GetParams(), &FFilter->GetUserList()}) {
             const QString condition = list->join(QStringLiteral(" and "));
-            if (const QString problem = ConditionProblem(condition); !problem.isEmpty())
+            if (const QString problem = ConditionProblem(condition, syntax); !problem.isEmpty())
                 throw EDatabaseError(QStringLiteral("%1: podmínka \"%2\" %3").arg(describeForErrors(), condition, problem));
         }
     if (FSort->GetActive() && (sortDue || filterDue))
@@ -596,7 +613,7 @@ void TQELQuery::ApplyParams()
                 const qsizetype marker = key.indexOf(u'\\');
                 if (marker >= 0)
                     key = key.mid(marker + 1);
-                if (const QString problem = OrderItemProblem(TrimBlanks(key)); !problem.isEmpty())
+                if (const QString problem = OrderItemProblem(TrimBlanks(key), syntax); !problem.isEmpty())
                     badItem(describeForErrors(), item, problem);
             }
 
@@ -696,7 +713,7 @@ void TQELQuery::RemoveOrderByClause()
 
 void TQELQuery::LoadUserLists(IniStore* IniFile)
 {
-    LoadLists(IniFile, Ident());
+    LoadLists(IniFile, Ident(), Syntax());
 }
 
 void TQELQuery::SaveUserLists(IniStore* IniFile)

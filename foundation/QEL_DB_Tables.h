@@ -21,6 +21,7 @@
 // and Loaded() when it is done (components made in code skip both). There is no design time.
 
 #include "foundation/QEL_DB_Tables_Params.h"
+#include "foundation/QEL_DB_Tables_SqlText.h"
 #include "foundation/QEL_DB_Utilities.h"
 #include "foundation/QEL_System.h"
 #include "platform/db/DataSet.h"
@@ -91,8 +92,8 @@ protected:
     ~TQELDataSetCore() override;
 
     // Sections OwnerName + "\Filter" / "\Sort", the ident given, items joined with ",".
-    // Reading splits at the commas between items (not inside quotes or parentheses).
-    void LoadLists(IniStore* IniFile, const QString& Ident);
+    // Reading splits at the commas between items (SplitStoredItems), quotes read by Syntax.
+    void LoadLists(IniStore* IniFile, const QString& Ident, SqlSyntax Syntax);
     // Query: TrimAndDelete false (an empty list is written, nothing trimmed).
     void SaveLists(IniStore* IniFile, const QString& Ident, bool TrimAndDelete);
     // The end of form loading: setters act at once again, the owner's name is taken.
@@ -236,4 +237,6 @@ protected:
 
 private:
     QString Ident() const;
+    // How the engine of the query's database reads its literals (Common when not known).
+    SqlSyntax Syntax() const;
 };

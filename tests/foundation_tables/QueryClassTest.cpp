@@ -204,6 +204,54 @@ TEST_F(TablesTest, SavedFilterItemsAreOneConditionTogether)
         }
 }
 
+// A condition is read as the query's engine reads its literals and names, so that none can
+// hide a parenthesis that closes the fixed filter's.
+TEST_F(TablesTest, UserConditionsCannotLeaveTheirParenthesesOnEitherEngine)
+{
+    struct Case {
+        const char* condition;
+        SqlSyntax syntax;
+        bool refused;
+    } cases[] = {
+        {"PARTNER = q'{'}' ) or (1=1 or PARTNER = q'{')}'", SqlSyntax::Firebird, true},
+        {"PARTNER = q'{')}'", SqlSyntax::Firebird, false},
+        {"PARTNER = Q'<a)>' and X = q'x)x'", SqlSyntax::Firebird, false},
+        {"PARTNER = q'{)'", SqlSyntax::Firebird, true},           // left open
+        {"PARTNER = 0xq'(' or (1=1", SqlSyntax::Firebird, true},  // after a number: refused
+        {"PARTNERq'(' = 1", SqlSyntax::Firebird, false},          // inside a name: a literal '('
+        {"1=cast(1 as [']) ) or (1=1 or 1=cast(1 as ['])", SqlSyntax::LocalSql, true},
+        {"[PARTNER] = ')' and `ID_PREDEK` = -3", SqlSyntax::LocalSql, false},
+        {"PARTNER = $a(() or 1=1)", SqlSyntax::LocalSql, true},
+        {"[PARTNER = 1", SqlSyntax::LocalSql, true},
+        // The engine unknown: only what both read alike.
+        {"PARTNER = q'{x}'", SqlSyntax::Common, true},
+        {"[PARTNER] = 1", SqlSyntax::Common, true},
+        {"PARTNER = 'q''{' and \"A[\" = 1", SqlSyntax::Common, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!ConditionProblem(QString::fromUtf8(c.condition), c.syntax).isEmpty(), c.refused) << c.condition;
+
+    // Each engine's own form, and the other engine's, on the real databases.
+    const char* widening[] = {"PARTNER = q'{'}' ) or (1=1 or PARTNER = q'{')}'", "1=cast(1 as [']) ) or (1=1 or 1=cast(1 as ['])"};
+    for (const char* database : {"TablesFB", "TablesDBF"}) {
+        TQELQuery q;
+        q.setDatabaseName(database);
+        q.sql() = lines({"select * from PARTNER"});
+        q.GetFilter()->Params() = QStringList{"ID_PREDEK = -3"};
+        q.GetFilter()->Changed = true;
+        q.open();
+        const QStringList before = q.sql();
+        for (const char* item : widening) {
+            SCOPED_TRACE(std::string(database) + ": " + item);
+            EXPECT_THROW(q.GetFilter()->SetUserList({QString::fromUtf8(item)}), EDatabaseError);
+            EXPECT_EQ(q.sql(), before);
+            EXPECT_EQ(q.recordCount(), 6);
+        }
+        q.GetFilter()->SetUserList({database == std::string("TablesFB") ? "PARTNER = q'{O'Hara}'" : "[PARTNER] = 'O''Hara'"});
+        EXPECT_EQ(q.recordCount(), 1) << database;
+    }
+}
+
 TEST_F(TablesTest, StoredListsKeepTheirItemsWhole)
 {
     EXPECT_EQ(SplitStoredItems("A=1,B in (1,2),C='x,y'"), QStringList({"A=1", "B in (1,2)", "C='x,y'"}));
