@@ -219,6 +219,41 @@ TEST_F(UserFilterTest, SavedFilterIsLoadedAndApplied)
     EXPECT_TRUE(SettingsStore::openKey(kKey)->readSection("FormSklad\\UserFilter\\FILTR").isEmpty());
 }
 
+// A filter of two comparisons joined by AND reaches the table as two user-list items, which
+// the table reads as one condition; an AND inside quotes is not cut.
+TEST_F(UserFilterTest, ApplyingTwoConditionsGivesTwoUserListItems)
+{
+    filter.AddFilterNode("F", "~Cena~ > 15 AND ~Název~ <> 'A AND B'", false, true);
+    tree.setCurrentItem(lastRoot());
+    filter.ExecuteCommand(TQELUserFilter::cmdApply);
+    EXPECT_EQ(QStringList({"(CENA>15", "NAZEV<>'A AND B')"}), table->GetFilter()->GetUserList());
+    EXPECT_EQ("2|3", column("ID"));
+}
+
+// The same on a query, whose SQL takes the user list; a value with an apostrophe stays a value.
+TEST_F(UserFilterTest, ApplyingToAQueryEditsItsCondition)
+{
+    auto* query = new TQELQuery(form.get());
+    query->setObjectName("QryFiltr");
+    query->setDatabaseName("FilterFB");
+    query->SetSQL({"select ID, NAZEV, CENA from FILTR", "order by ID"});
+    query->open();
+    query->fieldByName("NAZEV").setDisplayLabel("Název");
+    QTreeWidget view;
+    view.addTopLevelItem(new QTreeWidgetItem(QStringList("Neaktivní")));
+    TQELUserFilter onQuery;
+    onQuery.SetTreeView(&view);
+    onQuery.SetDataSet(query);
+    onQuery.AddFilterNode("F", "~Název~ <> 'O''Hara' AND ID < 4", false, true);
+    view.setCurrentItem(view.topLevelItem(1));
+    onQuery.ExecuteCommand(TQELUserFilter::cmdApply);
+    EXPECT_EQ(QStringList({"(NAZEV<>'O''Hara'", "ID<4)"}), query->GetFilter()->GetUserList());
+    QStringList ids;
+    for (query->first(); !query->eof(); query->next())
+        ids << query->fieldByName("ID").asString();
+    EXPECT_EQ("1|3", ids.join('|'));
+}
+
 TEST_F(UserFilterTest, WithoutTreeViewOrDataSetFiltersCannotBeAdded)
 {
     TQELUserFilter bare;
