@@ -54,6 +54,9 @@ TEST_F(TablesTest, SortTextPutsMarkedItemsAfterTheUsersOnes)
         {{"NAZEV", "\\ID_VARIANTA"}, {}, "NAZEV;ID_VARIANTA"},
         {{}, {"CENA", "CENA"}, "CENA"},
         {{"\\ID"}, {"A", "B"}, "A;B;ID"},
+        // Empty fixed items add no separator.
+        {{"", "PARTNER"}, {}, "PARTNER"},
+        {{" ", "NAZEV", "\\", "\\ID"}, {"CENA"}, "NAZEV;CENA;ID"},
     };
     for (const Case& c : cases) {
         TQELTable t;
