@@ -29,13 +29,12 @@ QString joinConditions(const QStringList& Params, const QStringList& UserList)
 }
 
 // Mode 0: the items without Marker; mode 1: those with it, the marker deleted. Trimmed; an
-// empty taken item adds nothing once the result has begun.
+// empty taken item adds nothing (a Separator goes only between two items).
 QString JoinParamItems(const QStringList& Items, const QString& Separator, const QString& Marker, int Mode)
 {
     QString result;
     if (Marker.isEmpty())
         return result;
-    bool started = false;
     for (const QString& item : Items) {
         const qsizetype at = item.indexOf(Marker);
         QString taken;
@@ -46,12 +45,10 @@ QString JoinParamItems(const QStringList& Items, const QString& Separator, const
         else
             continue;
         taken = TrimBlanks(taken);
-        if (!started) {
+        if (result.isEmpty())
             result = taken;
-            started = true;
-        } else if (!taken.isEmpty()) {
+        else if (!taken.isEmpty())
             result += Separator + taken;
-        }
     }
     return result;
 }

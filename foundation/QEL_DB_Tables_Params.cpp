@@ -191,12 +191,45 @@ void TSortParams::SetUniqueField(const QString& Value)
 
 void TSortParams::Assign(const TDataSetParams& Source)
 {
-    if (const auto* sort = qobject_cast<const TSortParams*>(&Source)) {
-        // The unique field first, so that a source with eiForced can be copied.
-        SetUniqueField(sort->FUniqueField);
-        SetExtendedIndex(sort->FExtendedIndex);
+    const auto* sort = qobject_cast<const TSortParams*>(&Source);
+    if (!sort || sort == this) {
+        TDataSetParams::Assign(Source);
+        return;
     }
-    TDataSetParams::Assign(Source);
+    const TExtendedIndex oldIndex = FExtendedIndex;
+    const QString oldUnique = FUniqueField;
+    const QStringList oldParams = FParams, oldUserList = FUserList;
+    const bool oldActive = FActive;
+    const bool wasOpen = FDataSet && FDataSet->IsOpen();
+    try {
+        // The setting that needs the other comes second: a unique field before an order that
+        // appends it, a mode that appends none before an empty unique field.
+        if (sort->FUniqueField.isEmpty()) {
+            SetExtendedIndex(sort->FExtendedIndex);
+            SetUniqueField(sort->FUniqueField);
+        } else {
+            SetUniqueField(sort->FUniqueField);
+            SetExtendedIndex(sort->FExtendedIndex);
+        }
+        TDataSetParams::Assign(Source);
+    } catch (...) {
+        // None of the change stays: the old settings, lists and order come back.
+        FExtendedIndex = oldIndex;
+        FUniqueField = oldUnique;
+        FParams = oldParams;
+        FUserList = oldUserList;
+        FActive = oldActive;
+        Changed = true;
+        if (FDataSet && !FDataSet->IsLoading()) {
+            try {
+                FDataSet->ApplyParams();
+                if (wasOpen && !FDataSet->IsOpen())
+                    FDataSet->Open();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
 }
 
 void TSortParams::RemoveFromDataSet()

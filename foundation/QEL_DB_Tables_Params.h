@@ -148,6 +148,8 @@ public:
     QString GetUniqueField() const { return FUniqueField; }
     void SetUniqueField(const QString& Value);
 
+    // Takes ExtendedIndex, UniqueField and the lists of a sort source, and reapplies; when
+    // that fails, the object and the dataset's order stay as they were.
     void Assign(const TDataSetParams& Source) override;
 
 protected:

@@ -175,8 +175,10 @@ int FirstIniValue(const QString& Body, TInfValueRec& It)
 int NextIniValue(const QString& Body, TInfValueRec& It)
 {
     const bool sameText = Body.constData() == It.Text.constData() && Body.size() == It.Text.size();
+    // The first entry's key was trimmed: its line may begin with blanks.
     const bool lineIntact = It.CurLine >= 0 && It.CurLine <= Body.size()
-                            && QStringView(Body).mid(It.CurLine).startsWith(It.Key);
+                            && (QStringView(Body).mid(It.CurLine).startsWith(It.Key)
+                                || QStringView(Body).mid(SkipBlanks(Body, It.CurLine)).startsWith(It.Key));
     if (!sameText || !lineIntact) {
         // The text changed under the iteration: continue behind the current key's line.
         const int v = FindIniKey(Body, 0, static_cast<int>(Body.size()), It.Key);

@@ -1,6 +1,7 @@
 // SELECT texts taken apart (column sources, ORDER BY positions, FROM tables, ORDER BY fields)
 // and counted open and close of a dataset shared by several users.
 
+#include "foundation/QEL_DB_Tables.h"
 #include "foundation/QEL_DB_Utilities.h"
 #include "platform/Exception.h"
 #include "platform/db/Database.h"
@@ -164,35 +165,18 @@ TEST(ApplyFieldName, GivesTheSqlExpressionOfAField)
 // ---------------------------------------------------------------------------------------
 // Counted open and close
 
-// A query with the open counter of the library's datasets.
-class CountedQuery : public Query, public TCountedDataSet {
+// The library's query on a small table, with what its OnAfterCountedOpen received.
+class CountedQuery : public TQELQuery {
 public:
     CountedQuery()
     {
         setDatabaseName(QStringLiteral("FoundationDB"));
-        setSql(QStringLiteral("select * from T"));
+        SetSQL({QStringLiteral("select * from T")});
+        OnAfterCountedOpen = [this](DataSet*, int count) { afterOpen << count; };
     }
-    int count = 0;
-    bool destroying = false;
-    QList<int> afterOpen;   // OnAfterCountedOpen
-
-    int OpenCount() const override { return count; }
-    void OpenCounted() override
-    {
-        if (count == 0)
-            open();
-        ++count;
-        if (!destroying)
-            afterOpen << count;
-    }
-    void CloseCounted() override
-    {
-        if (count > 0)
-            --count;
-        if (count == 0)
-            close();
-    }
-    bool IsDestroying() const override { return destroying; }
+    QList<int> afterOpen;
+    // As in the destructor, before the query closes.
+    void markDestroying() { FDestroying = true; }
 };
 
 class CountedOpenCloseTest : public ::testing::Test {
@@ -283,7 +267,7 @@ TEST_F(CountedOpenCloseTest, NoDataSetOrOneBeingDestroyed)
     EXPECT_EQ(CountedOpenClose(nullptr, true, 1), 0);
     EXPECT_EQ(GetOpenCount(nullptr), 0);
     CountedQuery q;
-    q.destroying = true;
+    q.markDestroying();
     EXPECT_EQ(CountedOpenClose(&q, true, 1), 0);
     EXPECT_FALSE(q.active());
 }

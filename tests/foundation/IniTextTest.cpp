@@ -81,6 +81,15 @@ TEST(IniIteration, SkipsCommentsAndEmptyLines)
     for (int r = FirstIniValue(body, it); r == 0; r = NextIniValue(body, it))
         seen << it.Key + u'|' + it.Value;
     EXPECT_EQ(seen, (QStringList{u8(" a | 1"), u8("b|2"), u8("noequals|"), u8("c|")}));
+
+    // An indented first line does not end the iteration.
+    for (const char* indented : {"  a=1\r\nb=2\r\n", "\t; x\r\nb=2\r\n"}) {
+        const QString text = u8(indented);
+        seen.clear();
+        for (int r = FirstIniValue(text, it); r == 0; r = NextIniValue(text, it))
+            seen << it.Key;
+        EXPECT_EQ(seen.value(seen.size() - 1), u8("b")) << indented;
+    }
 }
 
 TEST(IniIteration, FindsItsPlaceAgainAfterTheTextChanged)

@@ -175,11 +175,12 @@ TEST_F(OptionStoreTest, TwoIniFilesOfOneTextShareTheirChanges)
 TEST_F(OptionStoreTest, SectionsAndKeysThroughTheIniInterface)
 {
     insertRow(QStringLiteral("Desktop"), QStringLiteral("Forms"), QStringLiteral("novak"),
-              QStringLiteral("[B]\r\n; poznámka\r\nb1=1\r\n b2 =2\r\n\r\n[A]\r\na=1\r\n"));
+              QStringLiteral("[B]\r\n; poznámka\r\nb1=1\r\n b2 =2\r\n\r\n[A]\r\n  a=1\r\nb=2\r\n"));
     auto ini = CreateOptionIniFile(store.get(), QString(), QStringLiteral("Forms"));
     EXPECT_EQ(ini->readSections(), (QStringList{"B", "A"}));
     EXPECT_EQ(ini->readSection(QStringLiteral("B")), (QStringList{"b1", " b2 "}));
     EXPECT_EQ(ini->readSectionValues(QStringLiteral("B")), (QStringList{"b1=1", "b2=2"}));
+    EXPECT_EQ(ini->readSection(QStringLiteral("A")), (QStringList{"a", "b"}));   // first line indented
     EXPECT_EQ(ini->readString(QStringLiteral("B"), QStringLiteral("missing"), QStringLiteral("def")), QStringLiteral("def"));
     ini->deleteKey(QStringLiteral("B"), QStringLiteral("b1"));
     ini->eraseSection(QStringLiteral("A"));

@@ -266,25 +266,4 @@ TEST(FilterParams, OptionsGoToTheDataSet)
     EXPECT_EQ(ds.calls, (QStringList{"SetFilterOptions:3"}));
 }
 
-TEST(DataSetParams, AssignCopiesListsAndSettings)
-{
-    FakeDataSet source;
-    source.filter.SetParams({"(A=1)"});
-    source.filter.SetUserList({"(B=2)"});
-    source.filter.SetOptions(foCaseInsensitive);
-    source.sort.SetUniqueField(QStringLiteral("ID"));
-    source.sort.SetExtendedIndex(TSortParams::eiForced);
-    source.sort.SetActive(false);
-
-    FakeDataSet target;
-    target.filter.Assign(source.filter);
-    target.sort.Assign(source.sort);
-    EXPECT_EQ(target.filter.GetParams(), (QStringList{"(A=1)"}));
-    EXPECT_EQ(target.filter.GetUserList(), (QStringList{"(B=2)"}));
-    EXPECT_EQ(target.filter.GetOptions(), TFilterOptions(foCaseInsensitive));
-    EXPECT_EQ(target.sort.GetUniqueField(), QStringLiteral("ID"));
-    EXPECT_EQ(target.sort.GetExtendedIndex(), TSortParams::eiForced);
-    EXPECT_FALSE(target.sort.GetActive());
-}
-
 } // namespace

@@ -54,6 +54,9 @@ TEST_F(TablesTest, SortTextPutsMarkedItemsAfterTheUsersOnes)
         {{"NAZEV", "\\ID_VARIANTA"}, {}, "NAZEV;ID_VARIANTA"},
         {{}, {"CENA", "CENA"}, "CENA"},
         {{"\\ID"}, {"A", "B"}, "A;B;ID"},
+        // Empty fixed items add no separator.
+        {{"", "PARTNER"}, {}, "PARTNER"},
+        {{" ", "NAZEV", "\\", "\\ID"}, {"CENA"}, "NAZEV;CENA;ID"},
     };
     for (const Case& c : cases) {
         TQELTable t;
@@ -220,6 +223,70 @@ TEST_F(TablesTest, FailedSortKeepsThePreviousOrder)
         t.GetSort()->SetUserList({"PARTNER"});   // a good one still applies
         EXPECT_EQ(ids(t), QList<int>({1, 2, 3, 5, 6, 7}));
     }
+}
+
+TEST_F(TablesTest, AssignCopiesListsAndSettings)
+{
+    TQELTable source;
+    source.setDatabaseName("TablesFB");
+    source.SetTableName("PARTNER");
+    source.GetFilter()->SetParams({"ID_PREDEK = -3"});
+    source.GetFilter()->SetUserList({"ID_PARTNER >= 5"});
+    source.GetFilter()->SetOptions(foCaseInsensitive);
+    source.GetSort()->SetUniqueField("ID_PARTNER");
+    source.GetSort()->SetExtendedIndex(TSortParams::eiForced);
+    source.GetSort()->SetUserList({"POCET"});
+
+    TQELTable target;
+    target.setDatabaseName("TablesFB");
+    target.SetTableName("PARTNER");
+    target.open();
+    target.GetFilter()->Assign(*source.GetFilter());
+    target.GetSort()->Assign(*source.GetSort());
+    EXPECT_EQ(target.GetFilter()->GetParams(), QStringList({"ID_PREDEK = -3"}));
+    EXPECT_EQ(target.GetFilter()->GetUserList(), QStringList({"ID_PARTNER >= 5"}));
+    EXPECT_EQ(target.GetFilter()->GetOptions(), TFilterOptions(foCaseInsensitive));
+    EXPECT_EQ(target.GetSort()->GetUniqueField(), "ID_PARTNER");
+    EXPECT_EQ(target.GetSort()->GetExtendedIndex(), TSortParams::eiForced);
+    EXPECT_EQ(target.indexFieldNames(), "POCET;ID_PARTNER");
+    EXPECT_EQ(target.recordCount(), 3);
+}
+
+// Assign leaves a sort object that later applies work with, or none of the change.
+TEST_F(TablesTest, SortAssignIsWholeOrNothing)
+{
+    TQELTable target;
+    target.setDatabaseName("TablesFB");
+    target.SetTableName("PARTNER");
+    target.GetSort()->SetUniqueField("ID_PARTNER");
+    target.GetSort()->SetExtendedIndex(TSortParams::eiForced);
+    target.GetSort()->SetUserList({"POCET"});
+    target.open();
+
+    TQELTable plain;   // no unique field, nothing appended
+    plain.GetSort()->SetExtendedIndex(TSortParams::eiDisabled);
+    plain.GetSort()->UserList() = QStringList{"PARTNER"};
+    target.GetSort()->Assign(*plain.GetSort());
+    EXPECT_EQ(target.GetSort()->GetExtendedIndex(), TSortParams::eiDisabled);
+    EXPECT_EQ(target.GetSort()->GetUniqueField(), "");
+    EXPECT_EQ(target.indexFieldNames(), "PARTNER");
+    target.GetSort()->SetUserList({"DATUM"});
+    EXPECT_EQ(target.indexFieldNames(), "DATUM");
+
+    // A source whose order the table cannot read changes nothing.
+    TQELTable bad;
+    bad.GetSort()->SetUniqueField("NO_SUCH");
+    bad.GetSort()->SetExtendedIndex(TSortParams::eiForced);
+    bad.GetSort()->UserList() = QStringList{"PARTNER"};
+    target.GetSort()->SetUniqueField("ID_PARTNER");
+    target.GetSort()->SetExtendedIndex(TSortParams::eiForced);
+    EXPECT_THROW(target.GetSort()->Assign(*bad.GetSort()), EDatabaseError);
+    EXPECT_EQ(target.GetSort()->GetExtendedIndex(), TSortParams::eiForced);
+    EXPECT_EQ(target.GetSort()->GetUniqueField(), "ID_PARTNER");
+    EXPECT_EQ(target.GetSort()->GetUserList(), QStringList({"DATUM"}));
+    EXPECT_EQ(target.indexFieldNames(), "DATUM;ID_PARTNER");
+    EXPECT_TRUE(target.active());
+    EXPECT_EQ(ids(target).size(), 8);
 }
 
 TEST_F(TablesTest, RecordCountOnAnSqlDatabaseHeedsMasterFilterAndRange)
