@@ -74,7 +74,10 @@ TEST_F(FbTest, DescribeQuotedTableMatchesExactly)
     const FieldDefs fields = db->describeTable(QStringLiteral("\"Ceník \"\"A\"\"\""));
     ASSERT_EQ(fields.size(), 1);
     EXPECT_EQ(fields[0].name, QStringLiteral("Název"));
-    EXPECT_THROW(db->describeTable(QStringLiteral("Ceník \"A\"")), EDatabaseError);
+    // A name no identifier could be is the exact name too, as the statements quote it; only
+    // a plain identifier is upper-cased.
+    EXPECT_EQ(db->describeTable(QStringLiteral("Ceník \"A\"")).size(), 1);
+    EXPECT_THROW(db->describeTable(QStringLiteral("ceník \"a\"")), EDatabaseError);
 }
 
 TEST_F(FbTest, DescribeMissingTableNamesIt)

@@ -1,0 +1,7 @@
+// A .DBF table (and its .FPT memo file) read to its end.
+#include "FuzzTableFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return fuzz::readTable(data, size, "T.DBF", "T.FPT");
+}
