@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
@@ -209,4 +210,41 @@ TEST_F(FieldsDialog, DuplicateFieldsAreMovedAllAtOnceAndKeepTheChosenOrder)
     });
     ASSERT_TRUE(duplic.Execute(query.get(), list));
     EXPECT_EQ(list, (QStringList{"OBEC", "PARTNER_NAZEV", "ID_PARTNER"}));
+}
+
+TEST_F(FieldsDialog, DesktopTablesAreSortedOnlyByFieldsThatHaveAnIndexOfTheirOwn)
+{
+    // The desktop layer knows no index of a .DBF table: the sort dialog offers nothing there,
+    // the duplicate-fields dialog every field.
+    const QString folder = dir.filePath(QStringLiteral("dbf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(testsupport::writeDbf(folder + QStringLiteral("/CENIK.DBF"), QStringLiteral("KOD C(10); CENA N(10,2)"),
+                                      QStringLiteral("[('A1', 12.5)]")));
+    Database desktop(QStringLiteral("SourceDB"));
+    testsupport::setDesktopAlias(desktop, folder);
+    TQELTable cenik;
+    cenik.setDatabaseName(QStringLiteral("SourceDB"));
+    cenik.SetTableName(QStringLiteral("CENIK.DBF"));
+    cenik.open();
+
+    TQELDBSortDialog sort;
+    QStringList list{"KOD"};
+    whenShown([](TDlgFields* d) {
+        EXPECT_EQ(d->SrcList->count(), 0);
+        EXPECT_EQ(d->DstList->count(), 0);
+        EXPECT_FALSE(d->CBDesc->isEnabled());
+    });
+    EXPECT_FALSE(sort.Execute(&cenik, list));
+    EXPECT_EQ(list, QStringList{"KOD"});
+
+    TQELDBDuplicFiedsDialog duplic;
+    whenShown([](TDlgFields* d) {
+        EXPECT_EQ(texts(d->SrcList), QStringList{"CENA"});
+        EXPECT_EQ(texts(d->DstList), QStringList{"KOD"});
+        QTest::mouseClick(d->IncAllBtn, Qt::LeftButton);
+        QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+    });
+    ASSERT_TRUE(duplic.Execute(&cenik, list));
+    EXPECT_EQ(list, (QStringList{"KOD", "CENA"}));
+    cenik.close();
 }
