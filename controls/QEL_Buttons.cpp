@@ -100,13 +100,18 @@ void TQELSpeedButton::SetNumGlyphs(int Value)
 void TQELSpeedButton::SetHint(const QString& Value)
 {
     FHint = Value;
-    setToolTip(FShowHint ? FHint : QString());
+    setToolTip(FShowHint ? ShortHint() : QString());
+}
+
+QString TQELSpeedButton::ShortHint() const
+{
+    return FHint.section(QLatin1Char('|'), 0, 0);
 }
 
 void TQELSpeedButton::SetShowHint(bool Value)
 {
     FShowHint = Value;
-    setToolTip(FShowHint ? FHint : QString());
+    setToolTip(FShowHint ? ShortHint() : QString());
 }
 
 void TQELSpeedButton::SetLayout(TButtonLayout Value)

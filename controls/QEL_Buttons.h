@@ -106,6 +106,8 @@ public:
     int GetNumGlyphs() const { return FNumGlyphs; }
     void SetNumGlyphs(int Value);   // 1 to 4; others are ignored
     QString GetHint() const { return FHint; }
+    // The hint up to its first "|" (all of it without one): the text of the tool tip.
+    QString ShortHint() const;
     void SetHint(const QString& Value);
     bool GetShowHint() const { return FShowHint; }
     void SetShowHint(bool Value);

@@ -1,7 +1,7 @@
 // The lookup edit's field data link on the partner table of the Kelvor test database: its two
 // hooks around the link's own handling, and editing refused to a read-only lookup edit.
 
-#include "KelvorPartners.h"
+#include "support/KelvorPartners.h"
 #include "controls/QEL_DB_Controls_DataLink.h"
 #include "platform/db/Field.h"
 

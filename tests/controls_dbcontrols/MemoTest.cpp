@@ -2,7 +2,7 @@
 // it follows the record, typing edits the field, and with EditEnabled off it is a read-only
 // text in its parent's colour that Tab passes by.
 
-#include "KelvorPartners.h"
+#include "support/KelvorPartners.h"
 #include "controls/QEL_DB_Controls_Memo.h"
 #include "platform/db/Field.h"
 #include "support/CapturedErrors.h"

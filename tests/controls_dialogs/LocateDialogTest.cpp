@@ -1,0 +1,267 @@
+// The locate window on the partner table of the Kelvor test database: first and next match
+// with their messages, the fields it offers, its errors, and its placement in a settings
+// store.
+
+#include "support/KelvorPartners.h"
+#include "controls/QELDBLocateDialog.h"
+#include "controls/QEL_Buttons.h"
+#include "controls/QEL_DB_Dialogs.h"
+#include "foundation/QEL_Config.h"
+#include "platform/Exception.h"
+#include "platform/db/Field.h"
+#include "platform/ui/SettingsStore.h"
+#include "support/ScriptedAnswers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+class LocateDialog : public KelvorPartners {
+protected:
+    void SetUp() override
+    {
+        KelvorPartners::SetUp();
+        ASSERT_TRUE(settings.isValid());
+        SettingsStore::setBaseFolder(settings.path());
+        locate.SetDataSource(source.get());
+    }
+    void TearDown() override
+    {
+        SettingsStore::setBaseFolder(QString());
+        KelvorPartners::TearDown();
+    }
+
+    // Opens the window on the open table and picks the field as the user does.
+    TDlgLocate* openOn(const QString& FieldName)
+    {
+        locate.Execute();
+        TDlgLocate* w = locate.LocateForm();
+        if (!w)
+            return nullptr;
+        const int at = w->FieldNameComboBox->findText(FieldName);
+        w->FieldNameComboBox->setCurrentIndex(at);
+        emit w->FieldNameComboBox->activated(at);
+        return w;
+    }
+
+    void typeValue(TDlgLocate* W, const QString& Text)
+    {
+        W->SearchValue->clear();
+        for (const QChar c : Text)   // Czech letters too, as the keyboard gives them
+            QTest::sendKeyEvent(QTest::Click, W->SearchValue, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    int currentPartner() { return table->fieldByName(QStringLiteral("ID_PARTNER")).asInteger(); }
+
+    QTemporaryDir settings;
+    TQELDBLocateDialog locate;
+};
+
+QStringList messages(const testsupport::ScriptedAnswers& Answers)
+{
+    QStringList m;
+    for (const MessageRequest& r : Answers.shown)
+        m << r.text;
+    return m;
+}
+
+} // namespace
+
+TEST_F(LocateDialog, FirstAndNextFindTheRecordsOrSayThatNothingMoreIsThere)
+{
+    testsupport::ScriptedAnswers answers;
+    table->open();
+    TDlgLocate* w = openOn(QStringLiteral("PARTNER_NAZEV"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Vyhledání hodnoty"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->SearchValue->text(), QString());   // choosing the field empties the value
+    EXPECT_EQ(locate.GetActiveField(), QStringLiteral("PARTNER_NAZEV"));
+    EXPECT_TRUE(w->PartialMatchLeftBtn->isChecked());
+
+    typeValue(w, QStringLiteral("bio"));
+    QTest::mouseClick(w->QELSpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(currentPartner(), 2);
+    EXPECT_TRUE(answers.shown.empty());
+
+    QTest::mouseClick(w->QELSpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(currentPartner(), 2);
+    EXPECT_EQ(messages(answers), QStringList{"Žádné další výrazy nebyly nalezeny"});
+    EXPECT_EQ(answers.shown.back().icon, QMessageBox::Information);
+
+    // Anywhere in the field, through the menu: "Dodavatelé", then "Odběratelé".
+    QTest::mouseClick(w->PartialMatchAnyBtn, Qt::LeftButton);
+    typeValue(w, QStringLiteral("TEL"));
+    w->MnuFirst->trigger();
+    EXPECT_EQ(currentPartner(), -3);
+    w->MnuNext->trigger();
+    EXPECT_EQ(currentPartner(), -2);
+    EXPECT_EQ(answers.shown.size(), 1u);
+}
+
+TEST_F(LocateDialog, CaseAndExactMatchAndTheMessageWhenNothingIsFound)
+{
+    testsupport::ScriptedAnswers answers;
+    table->open();
+    TDlgLocate* w = openOn(QStringLiteral("PARTNER_NAZEV"));
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w->CaseSensitiveCheckBox, Qt::LeftButton);
+    typeValue(w, QStringLiteral("bio"));
+    QTest::mouseClick(w->QELSpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(messages(answers), QStringList{"Výraz nebyl nalezen"});
+
+    QTest::mouseClick(w->ExactMatchBtn, Qt::LeftButton);
+    typeValue(w, QStringLiteral("Vlastní firma"));
+    QTest::mouseClick(w->QELSpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(currentPartner(), -5);
+    typeValue(w, QStringLiteral("Vlastní"));
+    QTest::mouseClick(w->QELSpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(answers.shown.size(), 2u);
+    EXPECT_EQ(currentPartner(), -5);
+}
+
+TEST_F(LocateDialog, MissingFieldValueOrTableAreErrors)
+{
+    EXPECT_THROW(
+        {
+            try {
+                locate.Execute();
+            } catch (const Exception& e) {
+                EXPECT_EQ(e.message(), QStringLiteral("Tabulka není aktivní"));
+                throw;
+            }
+        },
+        Exception);
+    EXPECT_EQ(locate.LocateForm(), nullptr);
+
+    table->open();
+    locate.Execute();
+    TDlgLocate* w = locate.LocateForm();
+    ASSERT_TRUE(w);
+    struct Case {
+        const char* name;
+        QString field;
+        QString value;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no field", {}, QStringLiteral("x"), QStringLiteral("Není vyplněno pole pro hledání")},
+        {"no value", QStringLiteral("OBEC"), {}, QStringLiteral("Není vyplněna hledaná hodnota")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w->SetActiveField(c.field);
+        w->SearchValue->setText(c.value);
+        try {
+            w->LocateValue(true);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+    }
+}
+
+TEST_F(LocateDialog, OnlyStringAndNumericFieldsAreOffered)
+{
+    TQELQuery query;
+    query.setDatabaseName(QStringLiteral("DestDB"));
+    query.SetAliasName(QStringLiteral("QrySearch"));
+    query.SetSQL({QStringLiteral("select ID_PARTNER, PARTNER_NAZEV, KOEFICIENT_L, current_date as DNES,"),
+                  QStringLiteral("cast(null as blob sub_type 1) as POZNAMKA"), QStringLiteral("from PARTNER")});
+    query.open();
+    DataSource querySource(&query);
+    locate.SetDataSource(&querySource);
+    locate.Execute();
+    TDlgLocate* w = locate.LocateForm();
+    ASSERT_TRUE(w);
+    QStringList offered;
+    for (int i = 0; i < w->FieldNameComboBox->count(); ++i)
+        offered << w->FieldNameComboBox->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"ID_PARTNER", "KOEFICIENT_L", "PARTNER_NAZEV"}));
+    EXPECT_EQ(w->StatusPanel->text(), QStringLiteral("QrySearch"));
+    locate.SetDataSource(nullptr);
+}
+
+TEST_F(LocateDialog, WithoutAStoreTheFirstStayOnTopChoiceKeepsTheWindowOnTop)
+{
+    table->open();
+    locate.Execute();
+    TDlgLocate* w = locate.LocateForm();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(w->MnuStayOnTop->isChecked());
+    w->MnuStayOnTop->trigger();
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(w->MnuStayOnTop->isChecked());
+    w->MnuStayOnTop->trigger();
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(w->MnuStayOnTop->isChecked());
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(LocateDialog, PlacementAndStayOnTopAreKeptInTheStoreAndOnAVisibleScreen)
+{
+    TQELRegConfig config;
+    config.SetPath(QStringLiteral("Software\\Dromal\\Kelvor"));
+    EXPECT_THROW(locate.SetUseConfig(true), Exception);
+    locate.SetConfig(&config);
+    locate.SetUseConfig(true);
+    table->open();
+
+    locate.Execute();
+    TDlgLocate* w = locate.LocateForm();
+    ASSERT_TRUE(w);
+    // Nothing stored: an ordinary window; the item puts it on top.
+    EXPECT_FALSE(w->StayOnTop);
+    EXPECT_FALSE(w->MnuStayOnTop->isChecked());
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    w->MnuStayOnTop->trigger();
+    EXPECT_TRUE(w->StayOnTop);
+    EXPECT_TRUE(w->MnuStayOnTop->isChecked());
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    w->move(100, 120);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(locate.LocateForm(), nullptr);
+
+    struct Case {
+        const char* name;
+        int top, left;
+        QPoint expected;
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const Case cases[] = {
+        {"as it was left", 120, 100, {100, 120}},
+        {"a top of -1 is still applied", -1, 100, {100, -1}},
+        {"far off every screen", 30000, 30000, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            TConfigActivation open(&config);
+            config.OpenKey(QStringLiteral("DlgLocate"));
+            config.WriteInteger(QStringLiteral("Top"), c.top);
+            config.WriteInteger(QStringLiteral("Left"), c.left);
+        }
+        locate.Execute();
+        w = locate.LocateForm();
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->StayOnTop);
+        EXPECT_TRUE(w->MnuStayOnTop->isChecked());
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        if (c.expected.isNull())
+            EXPECT_TRUE(screen.contains(w->geometry().topLeft())) << w->x() << "," << w->y();
+        else
+            EXPECT_EQ(w->pos(), c.expected);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
