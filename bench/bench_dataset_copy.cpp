@@ -1,11 +1,19 @@
 // Copies a generated ten-column .DBF table into a Firebird table through the dataset layer
-// (query -> append/post), and in the same run inserts as many rows with a plain prepared
-// INSERT loop straight on the client library: the engine's own limit.
+// (query -> append/post).
+//
+// The limit: after each copy, the rows the dataset layer stored are read back and inserted
+// into the same table of another fresh database with one plain prepared INSERT reused,
+// straight on the client library (bench/support/StoredRows.h): the same rows and table, the
+// same commit every 10,000 rows and at the end, no triggers, both databases made the same way
+// (forced writes on, the client library's default).
+//
+// Three rounds, each on two fresh databases, dataset layer then limit; per round both sides'
+// wall and CPU time and their ratio; "ratio:" is the median of the rounds' ratios.
 //
 //   bench_dataset_copy [rows]      (default 200000)
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/RawInsertLoop.h"
+#include "bench/support/StoredRows.h"
 #include "platform/Exception.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -13,13 +21,14 @@
 #include "tools/sampledata/DbfWriter.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int kRounds = 2;
+constexpr int kRounds = 3;
 
 const char* kColumns =
     "(ID integer not null primary key, KOD varchar(20), NAZEV varchar(50), POPIS varchar(60), "
@@ -44,7 +53,18 @@ void writeSource(const QString& path, long rows)
     w.finish();
 }
 
-double datasetCopy(const QString& table)
+// A fresh database with the one table COPYBENCH.
+void createDatabase(const QString& path)
+{
+    QFile::remove(path);
+    fb::ConnectParams p;
+    p.database = path;
+    auto conn = fb::Connection::createDatabase(p);
+    conn->executeImmediate(QStringLiteral("create table COPYBENCH ") + kColumns);
+    conn->commit();
+}
+
+bench::Timing datasetCopy(const QString& table)
 {
     Query source;
     source.setDatabaseName("SourceDB");
@@ -73,7 +93,7 @@ double datasetCopy(const QString& table)
     }
     dest.close();
     source.close();
-    return bench::report("dataset layer (DBF query -> append/post)", copied, watch.seconds());
+    return {copied, watch.seconds(), watch.cpuSeconds()};
 }
 
 } // namespace
@@ -85,16 +105,9 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     try {
         const QString fdb = dir.filePath("bench.fdb");
-        {
-            fb::ConnectParams p;
-            p.database = fdb;
-            auto conn = fb::Connection::createDatabase(p);
-            for (int round = 1; round <= kRounds; ++round) {
-                conn->executeImmediate(QStringLiteral("create table COPYBENCH%1 ").arg(round) + kColumns);
-                conn->executeImmediate(QStringLiteral("create table COPYLIMIT%1 ").arg(round) + kColumns);
-            }
-            conn->commit();
-        }
+        const QString limitFdb = dir.filePath("limit.fdb");
+        const QString emptyFdb = dir.filePath("empty.fdb");
+        createDatabase(emptyFdb);
         bench::Stopwatch gen;
         writeSource(dir.filePath("copybench.dbf"), rows);
         std::printf("generated %ld rows in %.2f s\n", rows, gen.seconds());
@@ -105,17 +118,20 @@ int main(int argc, char** argv)
         Database dest("DestDB");
         dest.setDriverName("INTRBASE");
         dest.params() << "SERVER NAME=" + fdb << "USER NAME=SYSDBA" << "SQLDIALECT=3";
-        // Rounds alternate between the two, each into an empty table of its own; the best
-        // rate of each counts, so that neither pays alone for a cold cache or a busy machine.
-        double limit = 0, measured = 0;
+        bench::Rounds rounds;
         for (int round = 1; round <= kRounds; ++round) {
             dest.close();
-            const bench::RawInsertResult raw = bench::rawInsertLoop(fdb, QStringLiteral("COPYLIMIT%1").arg(round), rows);
-            limit = std::max(limit, bench::report("plain prepared INSERT loop (limit)", raw.rows, raw.seconds));
-            measured = std::max(measured, datasetCopy(QStringLiteral("COPYBENCH%1").arg(round)));
+            createDatabase(fdb);
+            createDatabase(limitFdb);
+            const bench::Timing measured = datasetCopy(QStringLiteral("COPYBENCH"));
+            dest.close();
+            const bench::StoredRows stored = bench::StoredRows::read(fdb, emptyFdb, {QStringLiteral("COPYBENCH")});
+            const bench::ReplayResult raw = bench::replay(stored, limitFdb);
+            rounds.add(QStringLiteral("dataset layer (DBF query -> append/post)"), measured,
+                       QStringLiteral("plain prepared INSERT loop (limit)"), {raw.rows, raw.seconds, raw.cpuSeconds});
         }
         std::printf("peak memory: %ld KiB\n", bench::peakRssKb());
-        bench::printRatio(measured, limit);
+        rounds.printRatio();
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -1,17 +1,23 @@
 // The table copy engine against its limit: a generated desktop table (.DBF) copied into an
-// embedded Firebird table through TImportTable::Run, and the plain prepared-INSERT loop on
-// the client library into a table of the same shape, in the same run.
+// embedded Firebird table through TImportTable::Run.
 //
-// Prints rows per second of both (the best of three rounds), the peak memory of the engine at
-// 50,000 rows and at the end, the share of the engine's time spent in the per-row event pump,
-// and the ratio.
+// The limit: after each engine run, the rows the engine stored are read back and inserted
+// into the same table of another fresh database with one plain prepared INSERT reused,
+// straight on the client library (bench/support/StoredRows.h): the same rows, the same
+// table, the same commit every 10,000 rows and at the end, no triggers on either side, both
+// databases made the same way (forced writes on, isql's default).
+//
+// Three rounds, each on two fresh databases, engine then limit. Prints per round both sides'
+// wall and CPU time and their ratio, the peak memory of the engine at 50,000 rows and at the
+// end, the share of the engine's time spent in the per-row event pump, and as the closing
+// "ratio:" the median of the rounds' ratios (engine rate / limit rate).
 //
 //   bench_engine_copy [rows]        (default 200000)
 //
 // The source table and the database are generated on the fly in a temporary folder.
 
 #include "bench/support/BenchSupport.h"
-#include "bench/support/RawInsertLoop.h"
+#include "bench/support/StoredRows.h"
 #include "import/Qel_Import_Table.h"
 #include "platform/Exception.h"
 #include "platform/db/Database.h"
@@ -20,6 +26,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -63,23 +70,23 @@ void writeSource(const QString& path, long rows)
     w.finish();
 }
 
-constexpr int kRounds = 3;   // the best of three: the machine's other work makes single runs noisy
+constexpr int kRounds = 3;
 
+// A fresh database with the one table KARTA.
 bool createDatabase(const QString& path)
 {
-    QString tables;
-    for (int r = 1; r <= kRounds; ++r)
-        tables += QStringLiteral("create table KARTA_%1 %2;\ncreate table KARTA_RAW_%1 %2;\n").arg(r).arg(QString::fromLatin1(kTableShape));
+    QFile::remove(path);
     const QString sql = QStringLiteral(
                             "set sql dialect 3;\n"
                             "create database '%1' user 'SYSDBA' password 'masterkey' page_size 8192 "
-                            "default character set WIN1250;\n%2commit;\n")
-                            .arg(path, tables);
+                            "default character set WIN1250;\ncreate table KARTA %2;\ncommit;\n")
+                            .arg(path, QString::fromLatin1(kTableShape));
     return run(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")}, sql.toUtf8());
 }
 
 struct EngineRun {
     double seconds = 0;
+    double cpuSeconds = 0;
     long rows = 0;
     long rssBefore = 0;
     long peakAtSample = 0;
@@ -105,6 +112,7 @@ EngineRun engineCopy(const QString& table, long sampleAt)
     bench::Stopwatch watch;
     engine.Run(QString());
     result.seconds = watch.seconds();
+    result.cpuSeconds = watch.cpuSeconds();
     result.peakAtEnd = bench::peakRssKb();
     result.rows = engine.AutoNumberBase;
     result.errors = engine.GetInitErrors() + engine.GetConversionErrors() + engine.GetSaveErrors();
@@ -124,7 +132,9 @@ int main(int argc, char** argv)
     QTemporaryDir work;
     const QString sourceDir = work.filePath(QStringLiteral("src"));
     const QString dbPath = work.filePath(QStringLiteral("bench.fdb"));
-    if (!work.isValid() || !QDir().mkpath(sourceDir) || !createDatabase(dbPath)) {
+    const QString limitPath = work.filePath(QStringLiteral("limit.fdb"));
+    const QString emptyPath = work.filePath(QStringLiteral("empty.fdb"));
+    if (!work.isValid() || !QDir().mkpath(sourceDir) || !createDatabase(emptyPath)) {
         std::fprintf(stderr, "cannot prepare the database\n");
         return 1;
     }
@@ -144,22 +154,19 @@ int main(int argc, char** argv)
     dest.params() << QStringLiteral("SERVER NAME=") + dbPath << QStringLiteral("USER NAME=SYSDBA")
                   << QStringLiteral("SQLDIALECT=3");
 
-    double bestRaw = 0, bestEngine = 0;
+    bench::Rounds rounds;
+    double engineSeconds = 0;   // the fastest engine round, for the pump's share
     long rawPeak = 0, rssBeforeRaw = 0;
     EngineRun first;
     for (int r = 1; r <= kRounds; ++r) {
-        // The limit: one prepared INSERT reused, straight on the client library.
         dest.close();
-        bench::resetPeakRss();
-        const long before = bench::currentRssKb();
-        const bench::RawInsertResult raw = bench::rawInsertLoop(dbPath, QStringLiteral("KARTA_RAW_%1").arg(r), rows);
-        if (r == 1) {
-            rawPeak = bench::peakRssKb();
-            rssBeforeRaw = before;
+        if (!createDatabase(dbPath) || !createDatabase(limitPath)) {
+            std::fprintf(stderr, "cannot prepare the databases\n");
+            return 1;
         }
         EngineRun e;
         try {
-            e = engineCopy(QStringLiteral("KARTA_%1").arg(r), sampleAt);
+            e = engineCopy(QStringLiteral("KARTA"), sampleAt);
         } catch (const Exception& ex) {
             std::fprintf(stderr, "engine run failed: %s\n", ex.what());
             return 1;
@@ -168,17 +175,30 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the engine copied %ld of %ld rows with %d errors (see Import.txt)\n", e.rows, rows, e.errors);
             return 1;
         }
+        dest.close();
         if (r == 1)
             first = e;
-        const double rawRate = raw.seconds > 0 ? raw.rows / raw.seconds : 0;
-        const double engineRate = e.seconds > 0 ? e.rows / e.seconds : 0;
-        std::printf("round %d: INSERT loop %.0f rows/s, engine %.0f rows/s\n", r, rawRate, engineRate);
-        bestRaw = std::max(bestRaw, rawRate);
-        bestEngine = std::max(bestEngine, engineRate);
+        if (engineSeconds == 0 || e.seconds < engineSeconds)
+            engineSeconds = e.seconds;
+
+        // The limit: the rows the engine stored, replayed into a fresh database.
+        bench::ReplayResult raw;
+        try {
+            const bench::StoredRows stored = bench::StoredRows::read(dbPath, emptyPath, {QStringLiteral("KARTA")});
+            bench::resetPeakRss();
+            const long before = bench::currentRssKb();
+            raw = bench::replay(stored, limitPath);
+            if (r == 1) {
+                rawPeak = bench::peakRssKb();
+                rssBeforeRaw = before;
+            }
+        } catch (const std::exception& ex) {
+            std::fprintf(stderr, "INSERT loop failed: %s\n", ex.what());
+            return 1;
+        }
+        rounds.add(QStringLiteral("TImportTable.Run"), {e.rows, e.seconds, e.cpuSeconds}, QStringLiteral("prepared INSERT loop"),
+                   {raw.rows, raw.seconds, raw.cpuSeconds});
     }
-    std::printf("best of %d rounds:\n", kRounds);
-    bench::report(QStringLiteral("prepared INSERT loop"), rows, rows / bestRaw);
-    bench::report(QStringLiteral("TImportTable.Run"), rows, rows / bestEngine);
 
     // The event pump as the engine calls it, once per row, on its own.
     bench::Stopwatch pumpWatch;
@@ -188,9 +208,10 @@ int main(int argc, char** argv)
 
     std::printf("peak memory of the engine run: %ld KiB at %ld rows, %ld KiB at %ld rows (%ld KiB before the run)\n",
                 first.peakAtSample, sampleAt, first.peakAtEnd, rows, first.rssBefore);
-    std::printf("peak memory of the INSERT loop: %ld KiB at %ld rows (%ld KiB before it)\n", rawPeak, rows, rssBeforeRaw);
+    std::printf("peak memory of the INSERT loop: %ld KiB at %ld rows (%ld KiB before it, the rows held in memory)\n", rawPeak, rows,
+                rssBeforeRaw);
     std::printf("event pump: %.0f ns per row, %.1f %% of the engine's time per row\n", pumpSeconds * 1e9 / rows,
-                100.0 * pumpSeconds / (rows / bestEngine));
-    bench::printRatio(bestEngine, bestRaw);
+                100.0 * pumpSeconds / engineSeconds);
+    rounds.printRatio();
     return 0;
 }

@@ -82,6 +82,7 @@ void paint(TQELDBGrid& grid)
 
 struct GridTimes {
     double open = 0, last = 0, back = 0, filter = 0;
+    double cpu = 0;   // CPU time of the process from the first page to the filtered one
     double total() const { return open + last + back + filter; }
     int page = 0;
     long peakKb = 0;
@@ -133,6 +134,7 @@ GridTimes gridSide(const QString& file)
         throw std::runtime_error("the form does not show");
 
     bench::Stopwatch open;
+    const bench::Stopwatch cpu;
     table.OpenCounted();
     grid.SetDataSource(&source);
     filter.SetGrid(&grid);
@@ -170,11 +172,17 @@ GridTimes gridSide(const QString& file)
     t.filteredRows = grid.Model()->rowCount();
     if (!grid.Model()->index(0, grid.Model()->FieldColumn("PARTNER_NAZEV")).data().toString().startsWith(kPrefix))
         throw std::runtime_error("the filtered first page does not show");
+    t.cpu = cpu.cpuSeconds();
     t.peakKb = bench::peakRssKb() - before;
     return t;
 }
 
-double plainSide(const QString& file, int page)
+struct PlainTimes {
+    double seconds = 0;
+    double cpu = 0;
+};
+
+PlainTimes plainSide(const QString& file, int page)
 {
     fb::ConnectParams params;
     params.database = file;
@@ -204,9 +212,9 @@ double plainSide(const QString& file, int page)
     filtered->setParam(1, QStringLiteral("Now"));
     filtered->execute();
     fetchAll(*filtered);
-    const double seconds = watch.seconds();
+    const PlainTimes t{watch.seconds(), watch.cpuSeconds()};
     conn.commit();
-    return seconds;
+    return t;
 }
 
 } // namespace
@@ -232,18 +240,19 @@ int main(int argc, char** argv)
             QFile::copy(made, plainFile);
             // The sides take turns at going first.
             constexpr int kPage = 32;   // the rows the grid below shows
-            double plain = round % 2 == 0 ? plainSide(plainFile, kPage) : 0;
+            PlainTimes plain = round % 2 == 0 ? plainSide(plainFile, kPage) : PlainTimes{};
             const GridTimes g = gridSide(gridFile);
             if (g.page != kPage)
                 throw std::runtime_error("the grid shows another number of rows than the plain side reads");
             if (round % 2 != 0)
                 plain = plainSide(plainFile, kPage);
             std::printf("round %d: grid %.3f s (first page %.3f, last row %.3f, %d rows back %.3f, filter \"%s\" %.3f;"
-                        " page %d rows, %d rows filtered, peak memory +%ld KiB); plain SQL %.3f s\n",
+                        " page %d rows, %d rows filtered, peak memory +%ld KiB; CPU %.3f s, the typing pause included);"
+                        " plain SQL %.3f s (CPU %.3f s)\n",
                         round, g.total(), g.open, g.last, kBack, g.back, qPrintable(kPrefix), g.filter, g.page,
-                        g.filteredRows, g.peakKb, plain);
+                        g.filteredRows, g.peakKb, g.cpu, plain.seconds, plain.cpu);
             std::fflush(stdout);
-            ratios.push_back(plain / g.total());
+            ratios.push_back(plain.seconds / g.total());
             peak = std::max(peak, g.peakKb);
             QFile::remove(gridFile);
             QFile::remove(plainFile);

@@ -331,6 +331,11 @@ void TFrmImport::BtImportClick()
         Animate1->SetActive(true);
 
         job.DestDatabase = &Dst;
+        // However the run ends, the window shows the figures the job reported last.
+        struct FlushRows {
+            TProgressPacer& Pacer;
+            ~FlushRows() { Pacer.Flush(); }
+        } flushRows{RowPacer_};
         ok = job.Execute();
         initErrors = job.InitErrorCount();
         skipped = job.SkippedCount();
@@ -400,11 +405,18 @@ int TFrmImport::ReportScriptFailure(const TPostConversionResult& Result)
 
 void TFrmImport::OnProgress(int, int, const QString& Text)
 {
+    // The row figures the pacer kept belong to the step that ends here.
+    RowPacer_.Flush();
     Label4->setText(Text);
     Label4->repaint();
 }
 
 void TFrmImport::OnProgressDetail(int Position, int Count, const QString&)
+{
+    RowPacer_.Offer(Position, Count);
+}
+
+void TFrmImport::ShowRowProgress(int Position, int Count)
 {
     Label5->setText(QString::number(Position) + QStringLiteral(" z ") + QString::number(Count));
     Label5->repaint();

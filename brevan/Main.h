@@ -6,6 +6,7 @@
 // While the window exists the old engine's "LOCAL SHARE" setting reads "FALSE".
 
 #include "brevan/PostConversionScript.h"
+#include "import/ProgressPacer.h"
 #include "platform/db/Database.h"
 
 #include <QStringList>
@@ -79,6 +80,8 @@ private:
     void OnProgress(int Step, int Steps, const QString& Text);
     void OnProgressDetail(int Position, int Count, const QString& Text);
     void OnTime(const QString& Elapsed, const QString& Remaining, int Total, int Done);
+    // Label5 and the step's bar with a row's figures, as the pacer passes them on.
+    void ShowRowProgress(int Position, int Count);
 
     // Both return the "Ostatní : " lines added to the log: the other errors of the script.
     int RunScript();
@@ -87,4 +90,5 @@ private:
     TPostConversionResult LastScript;
     bool LocalShareRestored = false;
     bool EndedFlag = false;
+    TProgressPacer RowPacer_{[this](int Position, int Count) { ShowRowProgress(Position, Count); }};
 };

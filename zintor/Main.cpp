@@ -313,7 +313,8 @@ void TFrmImport::BtImportClick()
     Job->VatPayer = !CB_PlatceDPH->isChecked();
     Job->CatalogPrices = CB_KatalogoveCeny->isChecked();
 
-    // The job lets the event loop run once per row: no input may start a second run or
+    // The job lets the event loop run once per row (the row figures are shown at a
+    // readable pace, see TProgressPacer): no input may start a second run or
     // change what this one reads, and the window stays open until the run is over.
     struct RunningGuard {
         TFrmImport* Form;
@@ -324,6 +325,8 @@ void TFrmImport::BtImportClick()
         }
         ~RunningGuard()
         {
+            // However the run ended, the window shows the figures the job reported last.
+            Form->RowPacer_.Flush();
             Form->running_ = false;
             Form->setInputsEnabled(true);
         }
@@ -374,11 +377,18 @@ void TFrmImport::closeEvent(QCloseEvent* event)
 
 void TFrmImport::OnProgress(int, int, const QString& Text)
 {
+    // The row figures the pacer kept belong to the step that ends here.
+    RowPacer_.Flush();
     Label4->setText(Text);
     Label4->repaint();
 }
 
 void TFrmImport::OnProgressDetail(int Position, int Count, const QString&)
+{
+    RowPacer_.Offer(Position, Count);
+}
+
+void TFrmImport::ShowRowProgress(int Position, int Count)
 {
     Label5->setText(QString::number(Position) + QStringLiteral(" z ") + QString::number(Count));
     Label5->repaint();

@@ -7,6 +7,7 @@
 // The window is the job's TImportOptions: the job asks it for the price-only, delete and
 // store options while it runs.
 
+#include "import/ProgressPacer.h"
 #include "platform/db/Database.h"
 #include "zintor/ImportVarianta1.h"
 
@@ -109,6 +110,10 @@ private:
     QCheckBox* deleteBox(TCardGroup Group) const;
     QCheckBox* storeBox(TCardGroup Group) const;
 
+    // Label5 with a row's figures, as the pacer passes them on.
+    void ShowRowProgress(int Position, int Count);
+
     QString chosenFile_;   // the file the dialog returned last
     bool running_ = false;
+    TProgressPacer RowPacer_{[this](int Position, int Count) { ShowRowProgress(Position, Count); }};
 };

@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QProcess>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <sys/resource.h>
 
 namespace bench {
 
@@ -65,9 +67,47 @@ double report(const QString& label, long rows, double seconds)
     return rate;
 }
 
-void printRatio(double measured, double limit)
+double processCpuSeconds()
 {
-    std::printf("ratio: %.3f\n", limit > 0 ? measured / limit : 0.0);
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double report(const QString& label, const Timing& t)
+{
+    const double rate = t.seconds > 0 ? t.rows / t.seconds : 0;
+    std::printf("%s: %ld rows in %.2f s (CPU %.2f s) = %.0f rows/s\n", qPrintable(label), t.rows, t.seconds, t.cpuSeconds, rate);
+    std::fflush(stdout);
+    return rate;
+}
+
+void Rounds::add(const QString& measuredLabel, const Timing& measured, const QString& limitLabel, const Timing& limit)
+{
+    std::printf("round %lld:\n", qlonglong(ratios_.size() + 1));
+    const double m = report(QStringLiteral("  ") + measuredLabel, measured);
+    const double l = report(QStringLiteral("  ") + limitLabel, limit);
+    ratios_.append(l > 0 ? m / l : 0.0);
+    std::printf("  round ratio: %.3f\n", ratios_.last());
+    std::fflush(stdout);
+}
+
+double Rounds::medianRatio() const
+{
+    if (ratios_.isEmpty())
+        return 0;
+    QVector<double> r = ratios_;
+    std::sort(r.begin(), r.end());
+    const qsizetype n = r.size();
+    return n % 2 ? r[n / 2] : (r[n / 2 - 1] + r[n / 2]) / 2;
+}
+
+void Rounds::printRatio() const
+{
+    std::printf("round ratios:");
+    for (double r : ratios_)
+        std::printf(" %.3f", r);
+    std::printf("\nratio: %.3f\n", medianRatio());
     std::fflush(stdout);
 }
 

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 using namespace windowtest;
@@ -88,6 +89,11 @@ TEST_F(WholeRun, BackslashRConvertsRunsTheScriptAndShowsFiveCounts)
         EXPECT_TRUE(form.Ended());
         EXPECT_FALSE(form.isVisible());
         EXPECT_EQ(form.Label4->text(), QStringLiteral("Hotovo..."));
+        // The row figures are shown at a pace, but the last ones the job reported (the end of
+        // its last copying step) are the ones left in the window.
+        EXPECT_EQ(form.Label5->text(), QStringLiteral("0 z 0"));
+        EXPECT_EQ(form.ProgressBarT->value(), 0);
+        EXPECT_EQ(form.ProgressBarT->maximum(), 1);
         EXPECT_TRUE(form.ScriptResult().Ok) << form.ScriptResult().Error.toStdString();
         EXPECT_EQ(localShare(), QStringLiteral("TRUE"));
     }

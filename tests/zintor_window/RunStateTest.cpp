@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -144,6 +145,57 @@ TEST_F(RunWindow, AWindowCloseDuringARunIsRefusedAndTheRunEndsWithItsResult)
 
 // A source that cannot be opened: the error names the file and the reason, and nothing is
 // written (no log, no deletion, no step).
+
+// The texts a label had whenever it was painted.
+class PaintedTexts : public QObject {
+public:
+    explicit PaintedTexts(QLabel* label) : label_(label) { label->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == label_ && event->type() == QEvent::Paint && (texts.isEmpty() || texts.last() != label_->text()))
+            texts << label_->text();
+        return false;
+    }
+    QStringList texts;
+
+private:
+    QLabel* label_;
+};
+
+// The row figures are shown at a pace, but every step ends with its last row shown and the
+// run with "0 z 0".
+TEST_F(RunWindow, EveryStepEndsWithItsLastRowShownAndTheRunWithNoneOfNone)
+{
+    constexpr int kRows = 250;
+    const QString table = writeTable(kRows);
+    auto w = readyWindow();
+    QDir::setCurrent(tableDir);
+    w->EPath->setText(table);
+    PaintedTexts painted(w->Label5);
+    importRun(*w);
+    ASSERT_EQ(results.size(), 1) << errors().join(u'\n').toStdString();
+    EXPECT_EQ(errors(), QStringList());
+
+    const QString lastRow = QStringLiteral("%1 z %2").arg(kRows - 1).arg(kRows);
+    EXPECT_GE(painted.texts.count(lastRow), 2) << painted.texts.join(u'|').toStdString();
+    EXPECT_EQ(painted.texts.value(painted.texts.size() - 1), QStringLiteral("0 z 0"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("0 z 0"));
+}
+
+// An abort as the job reports it (the row's figures, then the step caption) leaves the row
+// it stopped at in the window, however soon after the last one shown it came.
+TEST_F(RunWindow, AnAbortShowsTheRowItStoppedAtBesideItsMessage)
+{
+    auto w = readyWindow();
+    w->OnProgress(2, 6, QStringLiteral("Karta"));
+    for (int i = 0; i < 500; ++i)
+        w->OnProgressDetail(i, 1000, QString());
+    w->OnProgressDetail(500, 1000, QString());
+    w->OnProgress(2, 6, QStringLiteral("Import byl přerušen uživatelem"));
+    EXPECT_EQ(w->Label5->text(), QStringLiteral("500 z 1000"));
+    EXPECT_EQ(w->Label4->text(), QStringLiteral("Import byl přerušen uživatelem"));
+}
+
 struct BadSource {
     const char* name;
     const char* file;   // relative to the table folder
