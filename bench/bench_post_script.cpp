@@ -134,6 +134,6 @@ int main(int argc, char** argv)
     std::printf("scale %ld: median conversion %.2f s, median script %.2f s (script / conversion %.2f)\n", large,
                 median(largeConversion), median(largeScript),
                 median(largeConversion) > 0 ? median(largeScript) / median(largeConversion) : 0);
-    bench::printRatio(median(ratios), 1.0);
+    std::printf("ratio: %.3f\n", median(ratios));
     return 0;
 }
