@@ -21,6 +21,7 @@
 #include "import/Qel_Import_Table.h"
 #include "platform/Exception.h"
 #include "platform/db/Database.h"
+#include "platform/db/firebird/FbLockFolder.h"
 #include "platform/ui/EventPump.h"
 #include "tools/sampledata/DbfWriter.h"
 
@@ -78,7 +79,7 @@ bool createDatabase(const QString& path)
     QFile::remove(path);
     const QString sql = QStringLiteral(
                             "set sql dialect 3;\n"
-                            "create database '%1' user 'SYSDBA' password 'masterkey' page_size 8192 "
+                            "create database '%1' user 'SYSDBA' page_size 8192 "
                             "default character set WIN1250;\ncreate table KARTA %2;\ncommit;\n")
                             .arg(path, QString::fromLatin1(kTableShape));
     return run(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b")}, sql.toUtf8());
@@ -126,6 +127,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);   // the event pump works as in the programs
+    fb::prepareEmbeddedLockFolder();  // isql below must use the lock folder the driver uses
     const long rows = bench::sizeArgument(argc, argv, 200000);
     const long sampleAt = std::min(rows, 50000L);
 

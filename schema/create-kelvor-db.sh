@@ -91,7 +91,7 @@ fail() {
 }
 
 # 1. The empty database.
-echo "create database $(quote "$database") user 'SYSDBA' password 'masterkey' page_size 8192 default character set WIN1250;" \
+echo "create database $(quote "$database") user 'SYSDBA' page_size 8192 default character set WIN1250;" \
   | "$isql" -q -b -e > "$log" 2>&1 || fail
 # The tools name the user SYSDBA, the database's owner: the embedded engine would otherwise
 # take the system user's name, who may change nothing in it.

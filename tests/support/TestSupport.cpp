@@ -62,7 +62,7 @@ bool runIsql(const QString& databasePath, const QString& sql, bool create, QByte
         // Created first with forced writes off: a test database needs no wait for the disk
         // after every statement.
         const QString createSql = QStringLiteral("set sql dialect 3;\ncreate database '%1' user 'SYSDBA' "
-                                                 "password 'masterkey' page_size 8192 default character set WIN1250;\n")
+                                                 "page_size 8192 default character set WIN1250;\n")
                                       .arg(quoted);
         if (!runProcess(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8")},
                         createSql.toUtf8(), nullptr, QStringLiteral("isql create")))
@@ -72,7 +72,7 @@ bool runIsql(const QString& databasePath, const QString& sql, bool create, QByte
                         QStringLiteral("gfix")))
             return false;
     }
-    QString text = QStringLiteral("connect '%1' user 'SYSDBA' password 'masterkey';\n").arg(quoted);
+    QString text = QStringLiteral("connect '%1' user 'SYSDBA';\n").arg(quoted);
     text += sql;
     text += QStringLiteral("\ncommit;\n");
     return runProcess(QStringLiteral("isql-fb"),
