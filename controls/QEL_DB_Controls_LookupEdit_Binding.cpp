@@ -86,14 +86,29 @@ void TQELDBLookupEdit::RefreshDisplay()
     Field* f = FDataLink.field();
     if (!f || !FLookupParams)
         return;
+    // The key is looked up as a typed text is; a key that is not found and not resolved in the
+    // lookup window leaves the edit as it is (the record goes on changing).
+    auto check = [this](const QString& Value) {
+        try {
+            CheckLookupValue(Value, {});
+        } catch (const EAbort&) {
+        }
+    };
+    QPointer<TQELDBLookupEdit> self(this);
     if (KeyFieldName() != DisplayFieldName()) {
-        const QString key = f->asString();
-        FKeyValue = key;
-        FDisplayValue = LookupDisplayValue(key);
-        SetRawText(FDisplayValue);
+        check(f->asString());
+        if (!self)
+            return;
+        if (FHasFocus && FDataLink.canModify())
+            SetEditValue(FDisplayValue);
+        else
+            SetRawText(FDisplayValue);
     } else {
-        SetRawText(f->asString());
-        FKeyValue = FDisplayValue = f->asString();
+        if (FHasFocus && FDataLink.canModify())
+            SetEditValue(f->asString());
+        else
+            SetRawText(f->asString());
+        check({});
     }
 }
 

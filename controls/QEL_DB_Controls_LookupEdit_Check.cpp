@@ -8,6 +8,8 @@
 //  - on an SQL server "collate PXW_CSY" equality may regard case (Firebird 3 does): a typed
 //    text that the statement does not find is looked up once more with both sides upper-cased
 //    in that collation before the lookup window opens;
+//  - a key value is compared exactly on an SQL server (KEY = 'value'), as the display text of
+//    a stored key is looked up: "collate PXW_CSY" on an integer key is refused by the server;
 //  - the column a typed text is compared in is the position of its field in the statement's
 //    own select list.
 
@@ -146,8 +148,13 @@ QString TQELDBLookupEdit::LookupStatement(const QString& Value, const QString& C
                                        : !SQLBased                ? TLookupCompare::Upper
                                        : Folded && Value.isEmpty() ? TLookupCompare::FoldedCollate
                                                                    : TLookupCompare::Collate;
+        // A stored key compares exactly on an SQL server: a collation cannot be applied to the
+        // integer keys of the Kelvor tables (the server refuses the statement).
         condition = Value.isEmpty() ? LookupComparison(DisplayFieldName(), TypedSearchText(), compare)
-                                    : LookupComparison(KeyFieldName(), Value, compare);
+                                    : LookupComparison(KeyFieldName(), Value,
+                                                       compare == TLookupCompare::Collate
+                                                           ? TLookupCompare::CaseSensitive
+                                                           : compare);
     }
     return TableLookupSql(LookupColumns(), LookupTableName(), condition, FLookupParams->LookupFilterParams());
 }

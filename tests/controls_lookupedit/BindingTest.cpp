@@ -67,6 +67,17 @@ TEST_F(KelvorPartners, BoundEditShowsThePartnerOfTheStoredKeyAndStoresTheKeyOfAT
     table->cancel();
     EXPECT_EQ(form.edit->text(), QStringLiteral("Odběratelé"));
 
+    // The program changes the key: the edit shows the partner, and the other output value
+    // goes into its field.
+    form.params->OutputFields = QStringList{"ID_PARTNER", "PARTNER", "OBEC"};
+    form.params->PrepareLists();
+    table->edit();
+    table->fieldByName(QStringLiteral("ID_PREDEK")).setValue(3);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("ŽIVA"));
+    EXPECT_EQ(form.edit->KeyValue(), QStringLiteral("3"));
+    EXPECT_EQ(table->fieldByName(QStringLiteral("OBEC")).asString(), QStringLiteral("Olomouc"));
+    table->cancel();
+
     // A new record starts with an empty edit.
     table->append();
     EXPECT_EQ(form.edit->text(), QString());

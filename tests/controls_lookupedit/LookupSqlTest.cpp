@@ -34,9 +34,9 @@ TEST(LookupSql, TableStatements)
         {"case-sensitive", "PARTNER", "it's", TLookupCompare::CaseSensitive,
          "SELECT PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ID_PARTNER, ID_TRIDA_PARTNERA FROM PARTNER WHERE PARTNER = "
          "'it''s' AND ID_PREDEK=-3"},
-        {"a key value given", "ID_PARTNER", "2' or '1'='1", TLookupCompare::Collate,
+        {"a key value, compared exactly", "ID_PARTNER", "2' or '1'='1", TLookupCompare::CaseSensitive,
          "SELECT PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ID_PARTNER, ID_TRIDA_PARTNERA FROM PARTNER WHERE ID_PARTNER "
-         "collate PXW_CSY = '2'' or ''1''=''1' collate PXW_CSY AND ID_PREDEK=-3"},
+         "= '2'' or ''1''=''1' AND ID_PREDEK=-3"},
         {"the case folded on the server", "PARTNER", "živa", TLookupCompare::FoldedCollate,
          "SELECT PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ID_PARTNER, ID_TRIDA_PARTNERA FROM PARTNER WHERE "
          "UPPER(PARTNER collate PXW_CSY) = UPPER('živa' collate PXW_CSY) AND ID_PREDEK=-3"},

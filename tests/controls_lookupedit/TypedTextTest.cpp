@@ -24,6 +24,10 @@ TEST_F(KelvorPartners, SupplierCheckIsThePartsStatementWordForWord)
     EXPECT_EQ(form.edit->LookupStatement({}, {}, false),
               QStringLiteral("SELECT PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ID_PARTNER, ID_TRIDA_PARTNERA FROM PARTNER "
                              "WHERE UPPER(PARTNER) = UPPER('O''Neil') AND ID_PREDEK=-3"));
+    // A key value (the key field is PARTNER here) compares exactly on the server.
+    EXPECT_EQ(form.edit->LookupStatement(QStringLiteral("2' or '1'='1"), {}, true),
+              QStringLiteral("SELECT PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ID_PARTNER, ID_TRIDA_PARTNERA FROM PARTNER "
+                             "WHERE PARTNER = '2'' or ''1''=''1' AND ID_PREDEK=-3"));
 }
 
 TEST_F(KelvorPartners, TypedCodeOfOneSupplierIsTakenWhenTheEditIsLeftByTab)
