@@ -5,6 +5,7 @@
 #include "SupplierForm.h"
 #include "platform/db/Field.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -139,4 +140,42 @@ TEST_F(KelvorPartners, ConfirmedRowIsTakenOver)
     EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(), QStringLiteral("Alfavet s.r.o."));
     EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER")).asString(), QStringLiteral("BIOFARM"));
     table->cancel();
+}
+
+TEST_F(KelvorPartners, EditorAndEditEnabledCharCaseAndFrames)
+{
+    SupplierForm form;
+    // EditorEnabled off: pasting and cutting do nothing.
+    QApplication::clipboard()->setText(QStringLiteral("BIOFARM"));
+    form.edit->EditorEnabled = false;
+    form.type(QStringLiteral("ab"));
+    form.edit->selectAll();
+    QTest::keyClick(form.edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(form.edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("ab"));
+    form.edit->EditorEnabled = true;
+    QTest::keyClick(form.edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("BIOFARM"));
+
+    // The first letter typed into an empty edit is a capital.
+    form.edit->SetCharCase(ccCapitalLetter);
+    form.type(QStringLiteral("živa"));
+    EXPECT_EQ(form.edit->text(), QStringLiteral("Živa"));
+
+    // EditEnabled off: read-only, passed by Tab, the button disabled, the frame in ColorDisabled.
+    form.edit->SetBorderStyle(bsNone);
+    form.edit->SetEditEnabled(false);
+    EXPECT_TRUE(form.edit->GetReadOnly());
+    EXPECT_FALSE(form.edit->Button()->isEnabled());
+    EXPECT_FALSE(form.edit->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(form.edit->NeedsCustomPaint());
+    const QImage disabled = form.edit->grab().toImage();
+    EXPECT_EQ(disabled.pixelColor(0, 10), form.edit->ColorDisabled);
+    // Enabled again with loIgnoreCheckEditEnabled: the required frame.
+    form.edit->SetEditEnabled(true);
+    form.edit->SetOptions(form.edit->GetOptions() | LookupOptionBit(loIgnoreCheckEditEnabled));
+    const QImage required = form.edit->grab().toImage();
+    EXPECT_EQ(required.pixelColor(0, 10), form.edit->ColorRequired);
+    form.edit->SetBorderStyle(bsSingle);
+    EXPECT_FALSE(form.edit->NeedsCustomPaint()) << "bsSingle draws no frames";
 }
