@@ -4,6 +4,8 @@
 // the edit with the text as typed.
 
 #include "SupplierForm.h"
+#include "controls/QEL_DB_Controls_LookupSql.h"
+#include "support/TestSupport.h"
 
 #include <QCloseEvent>
 
@@ -195,4 +197,34 @@ TEST_F(KelvorPartners, ProgramMovingTheFocusRunsTheCheckOnceAndGetsItBack)
     EXPECT_EQ(form.dialog->SearchTexts, QStringList{"NIKDO"});
     EXPECT_TRUE(form.edit->hasFocus());
     EXPECT_EQ(form.edit->text(), QStringLiteral("NIKDO"));
+}
+
+TEST_F(KelvorPartners, TypedTextOnDesktopTablesIsComparedUpperCased)
+{
+    // A supplier table in a folder of FoxPro tables, written by an independent tool.
+    QTemporaryDir folder;
+    ASSERT_TRUE(testsupport::writeDbf(folder.filePath(QStringLiteral("DODAV.DBF")),
+                                      QStringLiteral("KOD C(10); NAZEV C(30)"),
+                                      QStringLiteral("[('ALFAVET', 'Alfavet'), (\"O'NEIL\", 'O Neil a syn')]")));
+    Database desktop(QStringLiteral("SourceDB"));
+    testsupport::setDesktopAlias(desktop, folder.path());
+    for (const QString& typed : {QStringLiteral("o'neil"), QStringLiteral("alfavet")}) {
+        SCOPED_TRACE(typed.toStdString());
+        SupplierForm form;
+        form.LPPartner->DatabaseName = QStringLiteral("SourceDB");
+        form.LPPartner->LookupTable = QStringLiteral("DODAV.DBF");
+        form.LPPartner->FilterParams.clear();
+        form.LPPartner->DisplayFields = QStringList{"KOD|Kód|10", "NAZEV|Název|30"};
+        form.LPPartner->OutputFields = QStringList{"KOD", "NAZEV"};
+        form.type(typed);
+        form.LPPartner->PrepareLists();
+        EXPECT_EQ(form.edit->LookupStatement({}, {}, false),
+                  "SELECT KOD, NAZEV FROM DODAV.DBF WHERE UPPER(KOD) = UPPER(" + LookupSqlLiteral(typed) + ")");
+        QTest::keyClick(form.edit, Qt::Key_Tab);
+        EXPECT_TRUE(form.next->hasFocus());
+        EXPECT_TRUE(form.dialog->SearchTexts.isEmpty());
+        ASSERT_EQ(form.calls.size(), 1);
+        EXPECT_EQ(form.calls[0].Values[0], typed.toUpper());
+        EXPECT_TRUE(form.boxes.shown.empty()) << (form.boxes.shown.empty() ? "" : form.boxes.shown[0].text.toStdString());
+    }
 }
