@@ -103,3 +103,25 @@ TEST_F(KelvorPartners, BoundEditWithoutLookupParamsSaysSoWhenLoaded)
         EXPECT_EQ(e.message(), QStringLiteral("'E_Predek' LookupParams nejsou definovány"));
     }
 }
+
+TEST_F(KelvorPartners, BoundEditPaintsTheImageOfTheRecord)
+{
+    table->open();
+    BoundForm form(source.get());
+    TImageList images(&form.window);
+    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QPixmap p(8, 8);
+        p.fill(colour);
+        images.Add(p);
+    }
+    form.params->SetImageList(&images);
+    form.params->ImageIndexField = QStringLiteral("ID_TRIDA_PARTNERA");
+    form.edit->UpdateEditRect();
+    goToPartner(1);   // ID_TRIDA_PARTNERA 1
+    EXPECT_EQ(form.edit->grab().toImage().pixelColor(4, 4), QColor(Qt::blue));
+    EXPECT_EQ(form.edit->textMargins().left(), 10) << "the text starts after the image";
+    goToPartner(-1);  // no class: no image
+    EXPECT_NE(form.edit->grab().toImage().pixelColor(4, 4), QColor(Qt::blue));
+    form.edit->SetOptions(form.edit->GetOptions() & ~LookupOptionBit(loPaintPicture));
+    EXPECT_EQ(form.edit->textMargins().left(), 0);
+}
