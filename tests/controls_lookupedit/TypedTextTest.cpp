@@ -183,6 +183,13 @@ TEST_F(KelvorPartners, EscRestoresTheTextTheEditWasEnteredWith)
     QTest::keyClick(form.edit, Qt::Key_Escape);
     EXPECT_EQ(form.edit->text(), QStringLiteral("ALFAVET"));
     EXPECT_FALSE(form.edit->isModified());
+    // The restored text was never looked up: Esc checks it, and it is one supplier.
+    ASSERT_EQ(form.calls.size(), 1);
+    EXPECT_EQ(form.calls[0].Values[1], QStringLiteral("1"));
+    EXPECT_EQ(form.edit->DisplayValue(), QStringLiteral("ALFAVET"));
+    QTest::keyClicks(form.edit, QStringLiteral("Q"));
+    QTest::keyClick(form.edit, Qt::Key_Escape);
+    EXPECT_EQ(form.calls.size(), 1) << "the text it shows is the looked-up one: no check";
     QTest::keyClick(form.edit, Qt::Key_Tab);
     EXPECT_TRUE(form.next->hasFocus());
     EXPECT_TRUE(form.dialog->SearchTexts.isEmpty());
