@@ -3,14 +3,10 @@
 
 #include "support/KelvorPartners.h"
 #include "controls/QEL_DB_Controls_DataLink.h"
+#include "controls/QEL_DB_Controls_LookupEdit.h"
 #include "platform/db/Field.h"
 
 #include <QLineEdit>
-
-// Stands for the lookup edit: the link knows it by its class name.
-class TQELDBLookupEdit : public QLineEdit {
-    Q_OBJECT
-};
 
 namespace {
 
@@ -121,5 +117,3 @@ TEST_F(KelvorPartners, DataLinkForgetsADestroyedControl)
     }
     EXPECT_TRUE(link.edit());
 }
-
-#include "DataLinkTest.moc"

@@ -1,0 +1,181 @@
+// The lookup edit's properties and keys as a user meets them: its size and button, Enter
+// moving on, refused characters, the placeholder value, the label placeholders of the lookup
+// columns, and a confirmed row taken over.
+
+#include "SupplierForm.h"
+#include "platform/db/Field.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QSignalSpy>
+
+TEST(LookupEdit, NewEditAndItsButton)
+{
+    QWidget window;
+    auto* edit = new TQELDBLookupEdit(&window);
+    window.show();
+    EXPECT_EQ(edit->size(), QSize(121, 21));
+    EXPECT_EQ(edit->GetOptions(), 1087u);
+    EXPECT_EQ(edit->GetColorOptions(), 0);
+    // The button inside the frame: 16 wide, 17 high, 101 from the frame's inside.
+    EXPECT_EQ(edit->Button()->geometry(), QRect(2 + 101, 2 + 0, 16, 17));
+    edit->SetBorderStyle(bsNone);
+    EXPECT_EQ(edit->GetColorOptions(), coDisabled | coRequired);
+    EXPECT_EQ(edit->Button()->geometry(), QRect(105, 0, 16, 21));
+    edit->resize(30, 30);
+    EXPECT_EQ(edit->Button()->geometry(), QRect(0, 0, 30, 30)) << "a square edit is all button";
+    edit->SetOptions(edit->GetOptions() & ~LookupOptionBit(loShowButton));
+    EXPECT_TRUE(edit->Button()->isHidden());
+}
+
+TEST_F(KelvorPartners, EnterMovesOnUnlessMultiLine)
+{
+    SupplierForm form;
+    form.edit->SetEditValue(QStringLiteral("ALFAVET"));
+    for (bool multiLine : {false, true}) {
+        SCOPED_TRACE(multiLine ? "MultiLine" : "EnterToTab");
+        form.edit->SetMultiLine(multiLine);
+        EXPECT_EQ(form.edit->GetEnterToTab(), !multiLine);
+        form.edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.edit, Qt::Key_Return);
+        EXPECT_EQ(form.next->hasFocus(), !multiLine);
+        EXPECT_EQ(form.edit->text(), QStringLiteral("ALFAVET"));
+        form.edit->SetEnterToTab(true);
+    }
+    // Up goes back.
+    form.next->setFocus(Qt::TabFocusReason);
+    form.edit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.edit, Qt::Key_Down);
+    EXPECT_TRUE(form.next->hasFocus());
+}
+
+TEST_F(KelvorPartners, RefusedCharactersAndThePlaceholderValue)
+{
+    SupplierForm form;
+    struct Case {
+        const char* chars;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"x;y", "axbyc", "abc"},
+        {"x;;y", "axbyc", "abyc"},
+        // Set again, the default text refuses its three characters (a new edit refuses none).
+        {"&;\";'", "a'b&c\"d", "abcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chars);
+        form.edit->SetDisableChars(QString::fromUtf8(c.chars));
+        form.type(c.typed);
+        EXPECT_EQ(form.edit->text(), c.shown);
+    }
+    form.edit->SetDisableChars({});
+    form.edit->IgnoredValue = QStringLiteral("<žádný>");
+    form.edit->SetEditValue(QStringLiteral("<žádný>"));
+    QTest::keyClick(form.edit, Qt::Key_End);
+    QTest::keyClick(form.edit, Qt::Key_B);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("b")) << "the first letter replaces the placeholder";
+}
+
+TEST_F(KelvorPartners, LabelPlaceholdersOfTheLookupColumns)
+{
+    SupplierForm form;
+    auto* label = new QLabel(&form.window);
+    label->setBuddy(form.edit);
+    struct Case {
+        QString caption;
+        QString title;
+    };
+    const Case cases[] = {
+        {"&Dodavatel:", "&Dodavatel:"},
+        {"(Dodavatel)", "Dodavatel"},
+        {"Dodavatel (hlavní)", ""},
+    };
+    form.LPPartner->DisplayFields[0] = QStringLiteral("PARTNER|@EditLabel@|10");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        label->setText(c.caption);
+        form.edit->PrepareLookupParams(form.edit);
+        EXPECT_EQ(form.LPPartner->LookupDisplayFields()[0], "PARTNER|" + c.title + "|10");
+        EXPECT_EQ(form.LPPartner->DisplayFields[0], QStringLiteral("PARTNER|@EditLabel@|10"));
+    }
+
+    // A bound edit: the display label of a field of its dataset (its name).
+    table->open();
+    form.edit->SetDataSource(source.get());
+    form.edit->SetDataField(QStringLiteral("ID_PREDEK"));
+    form.LPPartner->DisplayFields[0] = QStringLiteral("PARTNER|@TableFieldLabel@|10");
+    form.LPPartner->DisplayFields[1] = QStringLiteral("PARTNER_NAZEV|@FieldLabel@|51");
+    form.edit->PrepareLookupParams(form.edit);
+    EXPECT_EQ(form.LPPartner->LookupDisplayFields()[0], QStringLiteral("PARTNER|PARTNER|10"));
+    EXPECT_EQ(form.LPPartner->LookupDisplayFields()[1], QStringLiteral("PARTNER_NAZEV|ID_PREDEK|51"));
+}
+
+TEST_F(KelvorPartners, ConfirmedRowIsTakenOver)
+{
+    table->open();
+    goToPartner(2);
+    SupplierForm form;
+    // The button opens the window with the edit's text; the row comes back once.
+    form.dialog->ChosenRow = QStringList{"ŽIVA", "3", "Živa zdravotnický materiál", "1"};
+    form.edit->SetEditValue(QStringLiteral("ŽI"));
+    QTest::mouseClick(form.edit->Button()->Button(), Qt::LeftButton);
+    form.settle();
+    EXPECT_EQ(form.dialog->SearchTexts, QStringList{"ŽI"});
+    ASSERT_EQ(form.calls.size(), 1);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("ŽIVA"));
+    EXPECT_EQ(form.dialog->Registered, 1);
+
+    // Key and display field differ: the edit shows value 1, KeyValue holds value 0.
+    form.LPPartner->OutputFields = QStringList{"ID_PARTNER", "PARTNER", "PARTNER_NAZEV"};
+    form.LPPartner->OnLookup = nullptr;
+    form.edit->SetDataSource(source.get());
+    form.edit->SetDataField(QStringLiteral("ID_PREDEK"));
+    form.edit->PrepareLookupParams(form.edit);
+    form.LPPartner->ResultValues() = QStringList{"1", "ALFAVET", "Alfavet s.r.o."};
+    form.edit->AssignLookupResult();
+    EXPECT_EQ(form.edit->text(), QStringLiteral("ALFAVET"));
+    EXPECT_EQ(form.edit->KeyValue(), QStringLiteral("1"));
+    // Without a handler the other values go into the same-named fields of the dataset.
+    EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(), QStringLiteral("Alfavet s.r.o."));
+    EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER")).asString(), QStringLiteral("BIOFARM"));
+    table->cancel();
+}
+
+TEST_F(KelvorPartners, EditorAndEditEnabledCharCaseAndFrames)
+{
+    SupplierForm form;
+    // EditorEnabled off: pasting and cutting do nothing.
+    QApplication::clipboard()->setText(QStringLiteral("BIOFARM"));
+    form.edit->EditorEnabled = false;
+    form.type(QStringLiteral("ab"));
+    form.edit->selectAll();
+    QTest::keyClick(form.edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(form.edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("ab"));
+    form.edit->EditorEnabled = true;
+    QTest::keyClick(form.edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("BIOFARM"));
+
+    // The first letter typed into an empty edit is a capital.
+    form.edit->SetCharCase(ccCapitalLetter);
+    form.type(QStringLiteral("živa"));
+    EXPECT_EQ(form.edit->text(), QStringLiteral("Živa"));
+
+    // EditEnabled off: read-only, passed by Tab, the button disabled, the frame in ColorDisabled.
+    form.edit->SetBorderStyle(bsNone);
+    form.edit->SetEditEnabled(false);
+    EXPECT_TRUE(form.edit->GetReadOnly());
+    EXPECT_FALSE(form.edit->Button()->isEnabled());
+    EXPECT_FALSE(form.edit->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(form.edit->NeedsCustomPaint());
+    const QImage disabled = form.edit->grab().toImage();
+    EXPECT_EQ(disabled.pixelColor(0, 10), form.edit->ColorDisabled);
+    // Enabled again with loIgnoreCheckEditEnabled: the required frame.
+    form.edit->SetEditEnabled(true);
+    form.edit->SetOptions(form.edit->GetOptions() | LookupOptionBit(loIgnoreCheckEditEnabled));
+    const QImage required = form.edit->grab().toImage();
+    EXPECT_EQ(required.pixelColor(0, 10), form.edit->ColorRequired);
+    form.edit->SetBorderStyle(bsSingle);
+    EXPECT_FALSE(form.edit->NeedsCustomPaint()) << "bsSingle draws no frames";
+}

@@ -1,0 +1,129 @@
+#pragma once
+// A form like the card import's supplier picker on the Kelvor test database: the unbound
+// supplier edit with the supplier lookup (LPPartner), another edit after it and a button,
+// shown and active. The lookup window is a test double of the dialog component: it notes each
+// time it is shown and the search text it got, shows a real modal window for a moment, and
+// hands back the row it was given (none: the user cancels). Message boxes are answered.
+
+#include "controls/QEL_DB_Controls_LookupDialogIntf.h"
+#include "controls/QEL_DB_Controls_LookupEdit.h"
+#include "controls_dbcontrols/KelvorPartners.h"
+#include "support/ScriptedAnswers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class FakeLookupDialog : public QObject, public TLookupDialogIntf {
+    Q_OBJECT
+    Q_INTERFACES(TLookupDialogIntf)
+
+public:
+    using QObject::QObject;
+
+    QStringList SearchTexts;   // one per window shown
+    QStringList ChosenRow;     // the row handed back; empty: cancelled
+    int Registered = 0;
+
+    void SetLookupEdit(TQELDBLookupEdit* Edit) override { FEdit = Edit; }
+    bool Execute() override
+    {
+        QString pending = std::exchange(FEdit->PendingSearchText(), QString());
+        SearchTexts << (pending.isEmpty() ? FEdit->GetEditValue() : pending);
+        {
+            QDialog window(FEdit->window());
+            auto* search = new QLineEdit(&window);
+            search->setFocus();
+            const bool chosen = !ChosenRow.isEmpty();
+            QTimer::singleShot(0, &window, [&] { chosen ? window.accept() : window.reject(); });
+            window.exec();
+        }
+        if (ChosenRow.isEmpty() || !FEdit)
+            return false;
+        FEdit->GetLookupParams()->ResultValues() = ChosenRow;
+        FEdit->AssignLookupResult();
+        return true;
+    }
+    void RegisterClient(QObject*) override { ++Registered; }
+    void UnregisterClient(QObject*) override {}
+
+private:
+    QPointer<TQELDBLookupEdit> FEdit;
+};
+
+// The values the supplier lookup hands back, as OnLookup got them.
+struct LookupCall {
+    QStringList Columns;
+    QStringList Values;
+};
+
+struct SupplierForm {
+    testsupport::ScriptedAnswers boxes;   // an error box is noted, never waited for
+    QWidget window;
+    TQELLookupParams* LPPartner = new TQELLookupParams(&window);
+    FakeLookupDialog* dialog = new FakeLookupDialog(&window);
+    TQELDBLookupEdit* edit = new TQELDBLookupEdit(&window);
+    QLineEdit* next = new QLineEdit(&window);
+    QPushButton* button = new QPushButton(QStringLiteral("Import"), &window);
+    QList<LookupCall> calls;
+    int exits = 0;
+
+    SupplierForm()
+    {
+        window.resize(300, 120);
+        edit->setObjectName(QStringLiteral("E_Dodavatel"));
+        edit->move(10, 10);
+        next->setGeometry(10, 40, 121, 21);
+        button->move(10, 70);
+        LPPartner->DatabaseName = QStringLiteral("DestDB");
+        LPPartner->LookupTable = QStringLiteral("PARTNER");
+        LPPartner->FilterParams = QStringList{"ID_PREDEK=-3"};
+        LPPartner->DisplayFields =
+            QStringList{"PARTNER|Partner|10", "PARTNER_NAZEV|Název|51", "IDENTIFIKATOR|Identifikátor|11"};
+        LPPartner->OutputFields = QStringList{"PARTNER", "ID_PARTNER", "PARTNER_NAZEV", "ID_TRIDA_PARTNERA"};
+        LPPartner->ImageDrawField = QStringLiteral("PARTNER");
+        LPPartner->SetLookupDialog(dialog);
+        LPPartner->OnLookup = [this](QObject*, DataSet*, const QStringList& c, const QStringList& v) {
+            calls << LookupCall{c, v};
+        };
+        edit->OnExit = [this](QObject*) { ++exits; };
+        edit->SetLookupParams(LPPartner);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+
+    // Events done and the form active again (after the lookup window closed).
+    void settle()
+    {
+        QApplication::processEvents();
+        if (window.isVisible() && !window.isActiveWindow()) {
+            QApplication::setActiveWindow(&window);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        }
+    }
+
+    // The user types a text into the empty supplier edit.
+    void type(const QString& text)
+    {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeInto(edit, text);
+    }
+
+    // Key by key, also the letters that have no key of their own in the test's key map.
+    static void typeInto(QWidget* w, const QString& text)
+    {
+        for (QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(w, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+};
