@@ -7,7 +7,7 @@
 
 #include "controls/QEL_DB_Controls_LookupDialogIntf.h"
 #include "controls/QEL_DB_Controls_LookupEdit.h"
-#include "controls_dbcontrols/KelvorPartners.h"
+#include "support/KelvorPartners.h"
 #include "support/ScriptedAnswers.h"
 
 #include <QApplication>
