@@ -1,0 +1,186 @@
+#pragma once
+// The dataset command manager: bound to one data source, it runs the 32 dataset commands on
+// its dataset (navigation with paging, editing with confirmations, sort and locate dialogs,
+// bookmarks, refresh) and decides for every command whether it is hidden, disabled, enabled,
+// pressed or checked. The states go in batches to the joined commands component
+// (TQELDBCommands::UpdateCommandsState) or to OnUpdateCommandsState.
+//
+// State engine. Two arrays of 32 bytes: the current states and the pending ones (what the
+// next send carries). An update opened at nesting 0 marks every pending byte unchanged; the
+// rules write the bytes they decide; closing the outermost update sends the pending array when
+// a send is pending (a command ran) or the owner form is the active window. A command that
+// was once hidden keeps its state (the show and level commands aside). The dataset's
+// notifications feed the engine: entering insert state, posting and cancelling send one
+// combined update (editing change and data-set change in either order); entering edit state
+// sends at once.
+
+#include "controls/QEL_DB_Dialogs.h"
+#include "controls/QEL_DB_ManagerPlus.h"
+#include "platform/db/DataSource.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class DataSet;
+class Field;
+class TQELDBManagerPlus;
+
+// Forwards the data-link notifications to its manager.
+class TQELNavDataLink : public DataLink {
+public:
+    explicit TQELNavDataLink(TQELDBManagerPlus* Manager) : FManager(Manager) {}
+
+protected:
+    void activeChanged() override;
+    void dataSetChanged() override;
+    void recordChanged(Field* Field) override;
+    void editingChanged() override;
+
+private:
+    TQELDBManagerPlus* FManager;
+};
+
+class TQELDBManagerPlus : public QObject, public IQELCommandManager {
+    Q_OBJECT
+
+public:
+    // Owner: the form the manager serves (its window is the owner form).
+    explicit TQELDBManagerPlus(QObject* Owner = nullptr);
+    ~TQELDBManagerPlus() override;
+
+    // Events.
+    std::function<void(QObject* Sender, const TCommandsState& States)> OnUpdateCommandsState;
+    // DefaultProcess starts True; False skips the command's default action.
+    std::function<void(QObject* Sender, TCommandIndex Index, bool RightButton, bool& DefaultProcess)> OnCommand;
+    std::function<void(QObject* Sender, TCommandIndex Index)> AfterCommand;
+    std::function<void(QObject* Sender, DataSource* Source, bool Active)> OnActiveChange;
+    std::function<void(QObject* Sender, DataSource* Source, Field* Field)> OnDataChange;
+    std::function<void(QObject* Sender, DataSource* Source, int State)> OnEditingChange;
+    TNotifyEvent OnSort;
+    TNotifyEvent OnFilter;
+
+    // Published properties with their defaults.
+    TCommandsIndex GetAvailableCommands() const { return FAvailableCommands; }
+    void SetAvailableCommands(TCommandsIndex Value);
+    QString BookmarkMessage;
+    bool GetCachedUpdates() const { return FCachedUpdates; }
+    void SetCachedUpdates(bool Value);
+    TQELDBCommands* GetCommands() const { return FCommands; }
+    // Joins this manager to the component (and parts it from the previous one).
+    void SetCommands(TQELDBCommands* Value);
+    bool ConfirmCancel = false;
+    bool ConfirmCancelUpdates = true;
+    bool ConfirmDelete = true;
+    bool ConfirmRevertRecord = false;
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool Value);
+    TQELDBLocateDialog* GetLocateDialog() const { return FLocateDialog; }
+    void SetLocateDialog(TQELDBLocateDialog* Value);
+    int GetSetMove() const { return FSetMove; }
+    // Kept within 1..100.
+    void SetSetMove(int Value);
+    bool ShowBookmarkMessage = true;
+    bool ShowRecordInfo = false;
+    TOwnerStatus GetOwnerStatusProp() const { return FOwnerStatus; }
+    void SetOwnerStatus(TOwnerStatus Value);
+    TQELDBSortDialog* GetSortDialog() const { return FSortDialog; }
+    void SetSortDialog(TQELDBSortDialog* Value);
+    DataSource* GetDataSource() const { return FDataLink.dataSource(); }
+    void SetDataSource(DataSource* Value);
+    DataSet* GetDataSet() const { return FDataLink.dataSet(); }
+
+    // The fields a duplicate copies.
+    QStringList DuplicFields;
+
+    // IQELCommandManager
+    void ExecuteCommand(TCommandIndex CommandIndex, bool RightButton) override;
+    TOwnerStatus GetOwnerStatus() const override { return FOwnerStatus; }
+    QWidget* GetOwnerForm() const override;
+    void SetActivatedByCommandButton() override { FActivatedByCommandButton = true; }
+
+    // Form loading: setters only store until Loaded, which recomputes every state.
+    void BeginLoading() { FLoading = true; }
+    void Loaded();
+
+    // The states last computed.
+    const TCommandsState& CommandsState() const { return FCurrent; }
+    // Recomputes every command and sends the result when a send is due.
+    void UpdateAllStates();
+
+protected:
+    friend class TQELNavDataLink;
+    void ActiveChanged();
+    void DataSetChanged();
+    void EditingChanged();
+    void RecordChanged(Field* Field);
+
+private:
+    // Engine.
+    void SetCommandState(TCommandIndex Index, std::uint8_t State);
+    void BeginUpdate(bool Reset = true);
+    void EndUpdate();
+    bool E() const;
+    bool A(TCommandIndex Index) const { return FAvailableCommands.contains(Index); }
+    bool CanModify() const;
+    bool Editing() const;
+    bool OwnerFormActive() const;
+    void RuleShowBrowser();
+    void RuleShowDetailVisible();
+    void RuleShowDetailAvailable();
+    void RuleBackward();
+    void RuleForward();
+    void RuleBookmarks();
+    void RuleInsertFromTemplate();
+    void RuleDuplicate();
+    void RuleEditing();
+    void RuleDelete();
+    void RuleRefresh();
+    void RuleSort();
+    void RuleOrderFields();
+    void RuleFilter();
+    void RuleLocate();
+    void RuleShowDeleted();
+    void RuleCachedUpdatesCommands();
+    void RuleCachedVisibility();
+    void RuleRevertMarker();
+    void RuleDeletedRecord();
+    void RuleDuplicFields();
+    void RuleLevels();
+    void RuleTemplates();
+    void RulePrint();
+
+    // Default actions.
+    void DefaultAction(TCommandIndex Index);
+    void MoveSet(int Direction);
+    bool Confirm(const QString& Text);
+    void DoSort();
+    void DoBookmarkGoto();
+
+    TQELNavDataLink FDataLink{this};
+    TCommandsIndex FAvailableCommands;
+    bool FCachedUpdates = false;
+    QPointer<TQELDBCommands> FCommands;
+    bool FEnabled = true;
+    QPointer<TQELDBLocateDialog> FLocateDialog;
+    int FSetMove = 10;
+    TOwnerStatus FOwnerStatus = osBrowser;
+    QPointer<TQELDBSortDialog> FSortDialog;
+
+    TCommandsState FCurrent{};
+    TCommandsState FPending{};
+    int FUpdateCount = 0;
+    bool FSendPending = false;
+    bool FDataChangePending = false;
+    bool FEditingChangePending = false;
+    bool FSuppressStateChange = false;
+    int FRecordStatusMarker = 0;
+    bool FLoading = false;
+    bool FDestroying = false;
+    bool FActivatedByCommandButton = false;
+
+    QByteArray FBookmark;
+    const DataSet* FBookmarkDataSet = nullptr;
+};
