@@ -209,7 +209,8 @@ bool TQELDBManagerPlus::Confirm(const QString& Text) { return MessageService::co
 void TQELDBManagerPlus::MoveSet(int Direction)
 {
     QWidget* form = GetOwnerForm();
-    QWidget* focused = form ? QApplication::focusWidget() : nullptr;
+    // The form's focused control, also while another window is active.
+    QWidget* focused = form ? form->focusWidget() : nullptr;
     auto* grid = qobject_cast<TQELDBGrid*>(focused);
     if (grid && grid->window() == form && grid->GetDataSource() == GetDataSource()) {
         QKeyEvent key(QEvent::KeyPress, Direction < 0 ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::NoModifier);
