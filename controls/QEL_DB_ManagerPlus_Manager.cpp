@@ -22,15 +22,6 @@ bool inEditStates(const DataSet* D)
     return s == dsEdit || s == dsInsert || s == dsSetKey;
 }
 
-QString aliasOf(DataSet* D)
-{
-    if (auto* c = dynamic_cast<TQELDataSetCore*>(D))
-        return c->GetAliasName();
-    if (auto* o = dynamic_cast<QObject*>(D))
-        return o->objectName();
-    return QString();
-}
-
 // Disables the dataset's controls for its lifetime.
 class ControlsDisabled {
 public:
@@ -50,6 +41,8 @@ TQELDBManagerPlus::TQELDBManagerPlus(QObject* Owner) : QObject(Owner) {}
 TQELDBManagerPlus::~TQELDBManagerPlus()
 {
     FDestroying = true;
+    if (FStatusBar)
+        FStatusBar->OnDrawPanel = nullptr;
     if (FCommands && FCommands->GetManager() == this)
         FCommands->SetManager(nullptr);
     FDataLink.setDataSource(nullptr);
@@ -289,6 +282,8 @@ void TQELDBManagerPlus::DefaultAction(TCommandIndex Index)
     case ciRefresh:
         // A failed refresh is the user's to know: it goes to the caller, not away.
         d->refresh();
+        if (FCountRecords)
+            TakeCountAnew();
         break;
     case ciLocate:
         if (FLocateDialog) {
@@ -304,15 +299,21 @@ void TQELDBManagerPlus::DefaultAction(TCommandIndex Index)
     case ciLast: d->last(); break;
     case ciInsert: d->insert(); break;
     case ciDelete:
-        if (ConfirmDelete && !Confirm(QStringLiteral("Smazat záznam?") + QChar('\r') + aliasOf(d)))
+        if (ConfirmDelete && !Confirm(QStringLiteral("Smazat záznam?") + QChar('\r') + DataSetAliasName(d)))
             break;
-        if (!d->isEmpty())
+        if (!d->isEmpty()) {
             d->deleteRecord();
+            CountRecordRemoved();
+        }
         break;
     case ciEdit: d->edit(); break;
     case ciPost:
-        if (inEditStates(d))
+        if (inEditStates(d)) {
+            const bool inserting = d->state() == dsInsert;
             d->post();
+            if (inserting)
+                CountRecordAdded();
+        }
         break;
     case ciCancel:
         if (ConfirmCancel && !Confirm(QStringLiteral("Stornovat záznam?")))

@@ -16,10 +16,12 @@
 
 #include "controls/QEL_DB_Dialogs.h"
 #include "controls/QEL_DB_ManagerPlus.h"
+#include "controls/QEL_StatusBar.h"
 #include "platform/db/DataSource.h"
 
 #include <QByteArray>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -27,6 +29,9 @@
 class DataSet;
 class Field;
 class TQELDBManagerPlus;
+
+// The dataset's AliasName (its object name when it has none).
+QString DataSetAliasName(DataSet* D);
 
 // Forwards the data-link notifications to its manager.
 class TQELNavDataLink : public DataLink {
@@ -61,6 +66,8 @@ public:
     std::function<void(QObject* Sender, DataSource* Source, int State)> OnEditingChange;
     TNotifyEvent OnSort;
     TNotifyEvent OnFilter;
+    // May change the table name panel 6 shows.
+    std::function<void(QObject* Sender, DataSet* DataSet, QString& TableName)> OnGetTableName;
 
     // Published properties with their defaults.
     TCommandsIndex GetAvailableCommands() const { return FAvailableCommands; }
@@ -84,6 +91,13 @@ public:
     void SetSetMove(int Value);
     bool ShowBookmarkMessage = true;
     bool ShowRecordInfo = false;
+    bool GetCountRecords() const { return FCountRecords; }
+    void SetCountRecords(bool Value);
+    // The bar gets seven panels: state picture, state name, (free), record-info icons, record
+    // count, active template, table name. Its previous OnDrawPanel runs after the manager's.
+    TStatusBar* GetStatusBar() const { return FStatusBar; }
+    void SetStatusBar(TStatusBar* Value);
+    int RecordCount() const { return FRecordCount; }
     TOwnerStatus GetOwnerStatusProp() const { return FOwnerStatus; }
     void SetOwnerStatus(TOwnerStatus Value);
     TQELDBSortDialog* GetSortDialog() const { return FSortDialog; }
@@ -152,6 +166,15 @@ private:
     void RuleTemplates();
     void RulePrint();
 
+    // Status bar and record count.
+    void TakeCountAnew();
+    void CountRecordRemoved();
+    void CountRecordAdded();
+    void ShowCount();
+    void ShowStateName();
+    void SetPanelText(int Panel, const QString& Text);
+    void DrawPanel(TStatusBar* Bar, QPainter& Painter, int Panel, const QRect& Rect);
+
     // Default actions.
     void DefaultAction(TCommandIndex Index);
     void MoveSet(int Direction);
@@ -180,6 +203,14 @@ private:
     bool FLoading = false;
     bool FDestroying = false;
     bool FActivatedByCommandButton = false;
+
+    bool FCountRecords = false;
+    int FRecordCount = 0;
+    int FDeletedCount = 0;
+    QPointer<TStatusBar> FStatusBar;
+    TStatusBar::TDrawPanelEvent FSavedDrawPanel;
+    QPixmap FLeds;
+    QPixmap FRecordInfo;
 
     QByteArray FBookmark;
     const DataSet* FBookmarkDataSet = nullptr;

@@ -3,6 +3,7 @@
 
 #include "controls/QEL_DB_ManagerPlus_Manager.h"
 
+#include "foundation/QEL_Const.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/db/DataSet.h"
 
@@ -34,6 +35,15 @@ bool filterInForce(DataSet* D)
 }
 
 } // namespace
+
+QString DataSetAliasName(DataSet* D)
+{
+    if (auto* c = dynamic_cast<TQELDataSetCore*>(D))
+        return c->GetAliasName();
+    if (auto* o = dynamic_cast<QObject*>(D))
+        return o->objectName();
+    return QString();
+}
 
 void TQELNavDataLink::activeChanged() { FManager->ActiveChanged(); }
 void TQELNavDataLink::dataSetChanged() { FManager->DataSetChanged(); }
@@ -127,8 +137,12 @@ void TQELDBManagerPlus::RuleBookmarks()
     SetCommandState(ciBookMarkGoto, E() && ours && A(ciBookMarkGoto) ? On : Off);
 }
 
-// Templates are not kept by this manager: the command stays disabled.
-void TQELDBManagerPlus::RuleInsertFromTemplate() { SetCommandState(ciInsertFromTemplate, Off); }
+// Templates are not kept by this manager: the command stays disabled, no template is shown.
+void TQELDBManagerPlus::RuleInsertFromTemplate()
+{
+    SetCommandState(ciInsertFromTemplate, Off);
+    SetPanelText(5, QString());
+}
 
 void TQELDBManagerPlus::RuleDuplicate()
 {
@@ -279,7 +293,17 @@ void TQELDBManagerPlus::UpdateAllStates()
 
 void TQELDBManagerPlus::ActiveChanged()
 {
+    DataSet* d = GetDataSet();
     if (E()) {
+        if (FStatusBar) {
+            ShowStateName();
+            QString tableName = DataSetAliasName(d);
+            if (OnGetTableName)
+                OnGetTableName(this, d, tableName);
+            SetPanelText(6, tableName);
+        }
+        if (FCountRecords)
+            TakeCountAnew();
         if (!FLoading) {
             BeginUpdate(false);
             DataSetChanged();
@@ -301,7 +325,21 @@ void TQELDBManagerPlus::ActiveChanged()
             if (FCurrent[c] & csEnabled)
                 FPending[c] = Off, FCurrent[c] = Off;
         EndUpdate();
+    }
+    if (!E()) {
+        if (FStatusBar) {
+            if (d) {
+                SetPanelText(1, DataSetStateName(dsInactive));
+            } else {
+                SetPanelText(1, QString());
+                SetPanelText(6, QString());
+            }
+            SetPanelText(4, QString());
+            FStatusBar->update();
+        }
         FRecordStatusMarker = 0;
+        FRecordCount = 0;
+        FDeletedCount = 0;
     }
     if (OnActiveChange)
         OnActiveChange(this, GetDataSource(), FDataLink.active());
@@ -336,6 +374,8 @@ void TQELDBManagerPlus::DataSetChanged()
     }
     if (OnDataChange)
         OnDataChange(this, GetDataSource(), nullptr);
+    if (FStatusBar)
+        FStatusBar->update();
 }
 
 void TQELDBManagerPlus::EditingChanged()
@@ -344,6 +384,7 @@ void TQELDBManagerPlus::EditingChanged()
         return;
     DataSet* d = GetDataSet();
     FUpdateCount = 0;
+    ShowStateName();
     if (!FDataChangePending)
         BeginUpdate(true);
     RuleEditing();
