@@ -61,8 +61,10 @@ void TQELDBManagerPlus::Loaded()
     RuleShowBrowser();
     RuleShowDetailVisible();
     EndUpdate();
-    if (FDataLink.active())
+    if (FDataLink.active()) {
+        ReadSettings();
         UpdateAllStates();
+    }
 }
 
 void TQELDBManagerPlus::SetAvailableCommands(TCommandsIndex Value)
@@ -148,11 +150,18 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
         FDataLink.setDataSource(Value);
         return;
     }
+    try {
+        SaveSettings();
+    } catch (const std::exception&) {
+        // A store that cannot be written does not keep the data source from changing.
+    }
     BeginUpdate();
     FDataLink.setDataSource(Value);
+    ReadSettings();
     if (FLocateDialog)
         FLocateDialog->SetDataSource(Value);
     RuleCachedVisibility();
+    RuleDuplicate();
     RuleOrderFields();
     RuleInsertFromTemplate();
     RuleShowBrowser();
@@ -279,6 +288,16 @@ void TQELDBManagerPlus::DefaultAction(TCommandIndex Index)
         EndUpdate();
         break;
     case ciBookMarkGoto: DoBookmarkGoto(); break;
+    case ciSetDuplicFields: SetDuplicFieldsByDialog(); break;
+    case ciDuplicate: Duplicate(); break;
+    case ciOrderFields:
+        if (auto* core = dynamic_cast<TQELDataSetCore*>(d)) {
+            core->SetOrderFields(!core->GetOrderFields());
+            BeginUpdate();
+            RuleOrderFields();
+            EndUpdate();
+        }
+        break;
     case ciRefresh:
         // A failed refresh is the user's to know: it goes to the caller, not away.
         d->refresh();

@@ -17,6 +17,7 @@
 #include "controls/QEL_DB_Dialogs.h"
 #include "controls/QEL_DB_ManagerPlus.h"
 #include "controls/QEL_StatusBar.h"
+#include "foundation/QEL_System.h"
 #include "platform/db/DataSource.h"
 
 #include <QByteArray>
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class DataSet;
 class Field;
@@ -98,6 +100,9 @@ public:
     TStatusBar* GetStatusBar() const { return FStatusBar; }
     void SetStatusBar(TStatusBar* Value);
     int RecordCount() const { return FRecordCount; }
+    // The store of the per-form settings (order of fields, duplicate fields).
+    TQELFormManager* GetConfig() const { return FConfig; }
+    void SetConfig(TQELFormManager* Value);
     TOwnerStatus GetOwnerStatusProp() const { return FOwnerStatus; }
     void SetOwnerStatus(TOwnerStatus Value);
     TQELDBSortDialog* GetSortDialog() const { return FSortDialog; }
@@ -175,6 +180,15 @@ private:
     void SetPanelText(int Panel, const QString& Text);
     void DrawPanel(TStatusBar* Bar, QPainter& Painter, int Panel, const QRect& Rect);
 
+    // Per-form settings.
+    std::unique_ptr<IniStore> OpenSettings() const;
+    QString SettingsSection(const char* Kind) const;
+    void ReadSettings();
+    void SaveSettings();
+    void SaveDuplicFields();
+    void SetDuplicFieldsByDialog();
+    void Duplicate();
+
     // Default actions.
     void DefaultAction(TCommandIndex Index);
     void MoveSet(int Direction);
@@ -211,6 +225,7 @@ private:
     TStatusBar::TDrawPanelEvent FSavedDrawPanel;
     QPixmap FLeds;
     QPixmap FRecordInfo;
+    QPointer<TQELFormManager> FConfig;
 
     QByteArray FBookmark;
     const DataSet* FBookmarkDataSet = nullptr;

@@ -305,6 +305,11 @@ void TQELDBManagerPlus::ActiveChanged()
         if (FCountRecords)
             TakeCountAnew();
         if (!FLoading) {
+            try {
+                ReadSettings();
+            } catch (const std::exception&) {
+                // An unreadable store leaves the defaults; the dataset opens all the same.
+            }
             BeginUpdate(false);
             DataSetChanged();
             RuleEditing();

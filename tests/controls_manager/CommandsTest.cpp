@@ -11,6 +11,8 @@
 #include "platform/db/Field.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"
+#include "foundation/QEL_System.h"
+#include "platform/ui/SettingsStore.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -278,4 +280,53 @@ TEST_F(ManagerCommands, ABookmarkGoesBackOnItsDatasetAndIsForgottenOnAnother)
     manager->ExecuteCommand(ciBookMarkGoto, false);
     EXPECT_EQ(answers.shown.size(), 1u);
     manager->SetDataSource(nullptr);
+}
+
+TEST_F(ManagerCommands, DuplicateFieldsChosenInTheDialogAreKeptPerFormAndCopiedIntoANewRecord)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    SettingsStore::setBaseFolder(settings.path());
+    table->SetAliasName(QStringLiteral("PARTNER"));
+    TQELFormManager config(form);
+    config.setObjectName(QStringLiteral("Config"));
+    config.SetIniFileName(QStringLiteral("MANAGER.INI"));
+    useAllCommands();
+    manager->SetConfig(&config);
+    table->open();
+    goToPartner(1);
+    EXPECT_EQ(manager->CommandsState()[ciDuplicate], 0);   // no fields chosen yet
+
+    const bool shown = testsupport::onModal<TDlgFields>(
+        [](TDlgFields* d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Duplikace polí - PARTNER"));
+            for (const char* name : {"OBEC", "ULICE"}) {
+                const auto items = d->SrcList->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+                ASSERT_EQ(items.size(), 1);
+                d->SrcList->setCurrentItem(items[0]);
+                QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
+            }
+            QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+        },
+        [&] { manager->ExecuteCommand(ciSetDuplicFields, false); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(manager->DuplicFields, (QStringList{"OBEC", "ULICE"}));
+    EXPECT_EQ(manager->CommandsState()[ciDuplicate], 4);
+
+    const QString town = table->fieldByName(QStringLiteral("OBEC")).asString();
+    ASSERT_FALSE(town.isEmpty());
+    manager->ExecuteCommand(ciDuplicate, false);
+    EXPECT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("OBEC")).asString(), town);
+    EXPECT_TRUE(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).isNull());
+    table->cancel();
+
+    // Another manager of the same form reads the choice back.
+    TQELDBManagerPlus second(form);
+    second.BeginLoading();
+    second.SetDataSource(source.get());
+    second.Loaded();
+    second.SetConfig(&config);
+    EXPECT_EQ(second.DuplicFields, (QStringList{"OBEC", "ULICE"}));
+    SettingsStore::setBaseFolder(QString());
 }
