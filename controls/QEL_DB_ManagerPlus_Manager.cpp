@@ -41,6 +41,8 @@ TQELDBManagerPlus::TQELDBManagerPlus(QObject* Owner) : QObject(Owner) {}
 TQELDBManagerPlus::~TQELDBManagerPlus()
 {
     FDestroying = true;
+    if (FHookedForm)
+        FHookedForm->removeEventFilter(this);
     if (FStatusBar)
         FStatusBar->OnDrawPanel = nullptr;
     if (FCommands && FCommands->GetManager() == this)
@@ -57,6 +59,10 @@ QWidget* TQELDBManagerPlus::GetOwnerForm() const
 void TQELDBManagerPlus::Loaded()
 {
     FLoading = false;
+    if (QWidget* form = GetOwnerForm(); form && form != FHookedForm) {
+        FHookedForm = form;
+        form->installEventFilter(this);
+    }
     BeginUpdate(false);
     RuleShowBrowser();
     RuleShowDetailVisible();
@@ -97,6 +103,7 @@ void TQELDBManagerPlus::SetCachedUpdates(bool Value)
 {
     if (FCachedUpdates == Value)
         return;
+    FShowDeletedRecords = FShowDeletedRecords && Value;
     if (!FLoading) {
         BeginUpdate();
         FCachedUpdates = Value;
@@ -158,8 +165,7 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
     BeginUpdate();
     FDataLink.setDataSource(Value);
     ReadSettings();
-    if (FLocateDialog)
-        FLocateDialog->SetDataSource(Value);
+    SyncLocate(false);
     RuleCachedVisibility();
     RuleDuplicate();
     RuleOrderFields();
@@ -300,16 +306,10 @@ void TQELDBManagerPlus::DefaultAction(TCommandIndex Index)
         break;
     case ciRefresh:
         // A failed refresh is the user's to know: it goes to the caller, not away.
-        d->refresh();
-        if (FCountRecords)
-            TakeCountAnew();
+        Refresh();
         break;
-    case ciLocate:
-        if (FLocateDialog) {
-            FLocateDialog->SetDataSource(GetDataSource());
-            FLocateDialog->Execute();
-        }
-        break;
+    case ciLocate: SyncLocate(true); break;
+    case ciShowDeletedRecords: SetShowDeletedRecords(!FShowDeletedRecords); break;
     case ciFirst: d->first(); break;
     case ciPriorSet: MoveSet(-1); break;
     case ciPrior: d->prior(); break;

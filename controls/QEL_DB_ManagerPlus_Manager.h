@@ -30,6 +30,7 @@
 
 class DataSet;
 class Field;
+class QTimer;
 class TQELDBManagerPlus;
 
 // The dataset's AliasName (its object name when it has none).
@@ -68,6 +69,9 @@ public:
     std::function<void(QObject* Sender, DataSource* Source, int State)> OnEditingChange;
     TNotifyEvent OnSort;
     TNotifyEvent OnFilter;
+    // Whether the refresh timer's tick refreshes (InternalRefresh starts False).
+    std::function<void(QObject* Sender, DataSet* DataSet, const QStringList& TableList, bool& InternalRefresh)>
+        OnTimerRefresh;
     // May change the table name panel 6 shows.
     std::function<void(QObject* Sender, DataSet* DataSet, QString& TableName)> OnGetTableName;
 
@@ -100,6 +104,17 @@ public:
     TStatusBar* GetStatusBar() const { return FStatusBar; }
     void SetStatusBar(TStatusBar* Value);
     int RecordCount() const { return FRecordCount; }
+    bool GetShowDeletedRecords() const { return FShowDeletedRecords; }
+    // True needs CachedUpdates: otherwise says "CachedUpdates not enabled" and stays False.
+    void SetShowDeletedRecords(bool Value);
+    bool UseConfig = false;   // stored only
+    bool GetUseRefreshTimer() const { return FRefreshTimer != nullptr; }
+    void SetUseRefreshTimer(bool Value);
+    int GetRefreshTimerInterval() const { return FRefreshTimerInterval; }
+    void SetRefreshTimerInterval(int Value);
+    // Table names the timer may refresh; empty: any.
+    QStringList RefreshDataSetList;
+    QTimer* RefreshTimer() const { return FRefreshTimer; }
     // The store of the per-form settings (order of fields, duplicate fields).
     TQELFormManager* GetConfig() const { return FConfig; }
     void SetConfig(TQELFormManager* Value);
@@ -180,6 +195,13 @@ private:
     void SetPanelText(int Panel, const QString& Text);
     void DrawPanel(TStatusBar* Bar, QPainter& Painter, int Panel, const QRect& Rect);
 
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // Points the locate dialog at the data source and at the field of the form's focused
+    // data control; with Show opens it (or says that no data control is focused).
+    void SyncLocate(bool Show);
+    void RefreshTimerTick();
+    void Refresh();
+
     // Per-form settings.
     std::unique_ptr<IniStore> OpenSettings() const;
     QString SettingsSection(const char* Kind) const;
@@ -226,6 +248,10 @@ private:
     QPixmap FLeds;
     QPixmap FRecordInfo;
     QPointer<TQELFormManager> FConfig;
+    bool FShowDeletedRecords = false;
+    QTimer* FRefreshTimer = nullptr;
+    int FRefreshTimerInterval = 5000;
+    QPointer<QWidget> FHookedForm;
 
     QByteArray FBookmark;
     const DataSet* FBookmarkDataSet = nullptr;

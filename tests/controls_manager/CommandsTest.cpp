@@ -15,6 +15,7 @@
 #include "platform/ui/SettingsStore.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -329,4 +330,74 @@ TEST_F(ManagerCommands, DuplicateFieldsChosenInTheDialogAreKeptPerFormAndCopiedI
     second.SetConfig(&config);
     EXPECT_EQ(second.DuplicFields, (QStringList{"OBEC", "ULICE"}));
     SettingsStore::setBaseFolder(QString());
+}
+
+TEST_F(ManagerCommands, LocateSearchesTheFocusedGridsFieldAndNeedsADataControl)
+{
+    TQELDBLocateDialog locate;
+    useAllCommands();
+    manager->SetLocateDialog(&locate);
+    table->open();
+    auto* other = new QLineEdit(form);
+    other->show();
+    other->setFocus();
+    {
+        testsupport::ScriptedAnswers answers;
+        manager->ExecuteCommand(ciLocate, false);
+        EXPECT_EQ(answers.texts(), QStringList{"Žádný datový objekt není aktivní."});
+        EXPECT_EQ(locate.LocateForm(), nullptr);
+    }
+    auto* grid = new TQELDBGrid(form);
+    grid->setGeometry(0, 60, 300, 100);
+    grid->SetDataSource(source.get());
+    grid->show();
+    grid->setFocus();
+    grid->SetSelectedField(QStringLiteral("OBEC"));
+    manager->ExecuteCommand(ciLocate, false);
+    ASSERT_NE(locate.LocateForm(), nullptr);
+    EXPECT_EQ(locate.GetActiveField(), QStringLiteral("OBEC"));
+    locate.LocateForm()->close();
+}
+
+TEST_F(ManagerCommands, RefreshTimerRefreshesOnlyWhenItsHandlerAsksForTheListedTables)
+{
+    useAllCommands();
+    table->open();
+    int changes = 0;
+    manager->OnDataChange = [&](QObject*, DataSource*, Field* F) { changes += F ? 0 : 1; };
+    manager->SetRefreshTimerInterval(0);
+    manager->SetUseRefreshTimer(true);
+    ASSERT_TRUE(manager->RefreshTimer());
+    EXPECT_EQ(manager->RefreshTimer()->interval(), 0);
+    auto ticks = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    ticks();
+    EXPECT_EQ(changes, 0);   // no handler: never refreshes
+
+    int asked = 0;
+    manager->OnTimerRefresh = [&](QObject*, DataSet*, const QStringList&, bool& Refresh) {
+        ++asked;
+        Refresh = true;
+    };
+    manager->RefreshDataSetList = QStringList{"PARTNER_BANKA"};
+    ticks();
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(changes, 0);   // another table's name
+    manager->RefreshDataSetList = QStringList{"partner"};
+    ticks();
+    EXPECT_GT(changes, 0);
+    manager->SetUseRefreshTimer(false);
+    EXPECT_FALSE(manager->RefreshTimer());
+}
+
+TEST_F(ManagerCommands, DeletedRecordsCannotBeShownWithoutCachedUpdates)
+{
+    useAllCommands();
+    table->open();
+    testsupport::ScriptedAnswers answers;
+    manager->ExecuteCommand(ciShowDeletedRecords, false);
+    EXPECT_EQ(answers.texts(), QStringList{"CachedUpdates not enabled"});
+    EXPECT_FALSE(manager->GetShowDeletedRecords());
 }
