@@ -401,3 +401,36 @@ TEST_F(ManagerCommands, DeletedRecordsCannotBeShownWithoutCachedUpdates)
     EXPECT_EQ(answers.texts(), QStringList{"CachedUpdates not enabled"});
     EXPECT_FALSE(manager->GetShowDeletedRecords());
 }
+
+TEST_F(ManagerCommands, ActivatingTheFormPointsLocateAtTheGridsFieldUnlessACommandButtonDidIt)
+{
+    TQELDBLocateDialog locate;
+    useAllCommands();
+    manager->SetLocateDialog(&locate);
+    table->open();
+    auto* grid = new TQELDBGrid(form);
+    grid->setGeometry(0, 60, 300, 100);
+    grid->SetDataSource(source.get());
+    grid->show();
+    grid->setFocus();
+    QWidget other;
+    other.show();
+    auto activate = [](QWidget* W) {
+        W->activateWindow();
+        return QTest::qWaitForWindowActive(W);
+    };
+    grid->SetSelectedField(QStringLiteral("OBEC"));
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(form));
+    EXPECT_EQ(locate.GetActiveField(), QStringLiteral("OBEC"));
+
+    grid->SetSelectedField(QStringLiteral("ULICE"));
+    ASSERT_TRUE(activate(&other));
+    manager->SetActivatedByCommandButton();
+    ASSERT_TRUE(activate(form));
+    EXPECT_EQ(locate.GetActiveField(), QStringLiteral("OBEC"));
+    // The mark serves one activation only.
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(form));
+    EXPECT_EQ(locate.GetActiveField(), QStringLiteral("ULICE"));
+}
