@@ -153,6 +153,10 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
 {
     if (Value == GetDataSource())
         return;
+    if (OnChangingDataSource)
+        OnChangingDataSource(this, GetDataSource(), Value, FAllowChange);
+    if (!FAllowChange)
+        return;
     if (FLoading) {
         FDataLink.setDataSource(Value);
         return;

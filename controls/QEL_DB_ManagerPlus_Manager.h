@@ -67,6 +67,10 @@ public:
     std::function<void(QObject* Sender, DataSource* Source, bool Active)> OnActiveChange;
     std::function<void(QObject* Sender, DataSource* Source, Field* Field)> OnDataChange;
     std::function<void(QObject* Sender, DataSource* Source, int State)> OnEditingChange;
+    // AllowChange is the manager's own flag (True after creation): a refusal holds until a
+    // handler allows again.
+    std::function<void(QObject* Sender, DataSource* OldSource, DataSource* NewSource, bool& AllowChange)>
+        OnChangingDataSource;
     TNotifyEvent OnSort;
     TNotifyEvent OnFilter;
     // Whether the refresh timer's tick refreshes (InternalRefresh starts False).
@@ -249,6 +253,7 @@ private:
     QPixmap FRecordInfo;
     QPointer<TQELFormManager> FConfig;
     bool FShowDeletedRecords = false;
+    bool FAllowChange = true;
     QTimer* FRefreshTimer = nullptr;
     int FRefreshTimerInterval = 5000;
     QPointer<QWidget> FHookedForm;

@@ -434,3 +434,31 @@ TEST_F(ManagerCommands, ActivatingTheFormPointsLocateAtTheGridsFieldUnlessAComma
     ASSERT_TRUE(activate(form));
     EXPECT_EQ(locate.GetActiveField(), QStringLiteral("ULICE"));
 }
+
+TEST_F(ManagerCommands, ARefusedDataSourceChangeHoldsUntilAHandlerAllowsIt)
+{
+    useAllCommands();
+    DataSource otherSource(table.get());
+    bool allow = false;
+    int asked = 0;
+    manager->OnChangingDataSource = [&](QObject*, DataSource* Old, DataSource* New, bool& AllowChange) {
+        ++asked;
+        EXPECT_EQ(Old, manager->GetDataSource());
+        EXPECT_EQ(New, &otherSource);
+        AllowChange = allow;
+    };
+    manager->SetDataSource(&otherSource);
+    EXPECT_EQ(manager->GetDataSource(), source.get());
+    manager->OnChangingDataSource = [&](QObject*, DataSource*, DataSource*, bool&) { ++asked; };
+    manager->SetDataSource(&otherSource);   // still refused: the flag stays False
+    EXPECT_EQ(manager->GetDataSource(), source.get());
+    allow = true;
+    manager->OnChangingDataSource = [&](QObject*, DataSource*, DataSource*, bool& AllowChange) {
+        ++asked;
+        AllowChange = allow;
+    };
+    manager->SetDataSource(&otherSource);
+    EXPECT_EQ(manager->GetDataSource(), &otherSource);
+    EXPECT_EQ(asked, 3);
+    manager->SetDataSource(nullptr);
+}
