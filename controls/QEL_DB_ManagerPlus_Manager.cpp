@@ -194,7 +194,7 @@ void TQELDBManagerPlus::ExecuteCommand(TCommandIndex CommandIndex, bool RightBut
     if (defaultProcess) {
         FSendPending = true;
         try {
-            DefaultAction(CommandIndex);
+            DefaultAction(CommandIndex, RightButton);
         } catch (...) {
             // The states follow the dataset as it now is, and the caller reports the error.
             FDataChangePending = false;
@@ -203,7 +203,9 @@ void TQELDBManagerPlus::ExecuteCommand(TCommandIndex CommandIndex, bool RightBut
             FSendPending = true;
             BeginUpdate();
             if (FDataLink.active()) {
-                if (CommandIndex == ciDuplicate)
+                if (CommandIndex == ciInsertFromTemplate)
+                    RuleInsertFromTemplate();
+                else if (CommandIndex == ciDuplicate)
                     RuleDuplicate();
                 else if (CommandIndex == ciInsert || CommandIndex == ciEdit)
                     RuleEditing();
@@ -278,7 +280,7 @@ void TQELDBManagerPlus::DoBookmarkGoto()
     d->gotoBookmark(FBookmark);
 }
 
-void TQELDBManagerPlus::DefaultAction(TCommandIndex Index)
+void TQELDBManagerPlus::DefaultAction(TCommandIndex Index, bool RightButton)
 {
     DataSet* d = GetDataSet();
     switch (Index) {
@@ -300,6 +302,10 @@ void TQELDBManagerPlus::DefaultAction(TCommandIndex Index)
     case ciBookMarkGoto: DoBookmarkGoto(); break;
     case ciSetDuplicFields: SetDuplicFieldsByDialog(); break;
     case ciDuplicate: Duplicate(); break;
+    case ciInsertFromTemplate:
+        if (!RightButton)
+            InsertFromTemplate(FTemplateLines);
+        break;
     case ciOrderFields:
         if (auto* core = dynamic_cast<TQELDataSetCore*>(d)) {
             core->SetOrderFields(!core->GetOrderFields());

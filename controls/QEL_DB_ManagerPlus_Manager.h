@@ -35,6 +35,8 @@ class TQELDBManagerPlus;
 
 // The dataset's AliasName (its object name when it has none).
 QString DataSetAliasName(DataSet* D);
+// The name of the component that owns the dataset (its form); empty without one.
+QString DataSetOwnerName(DataSet* D);
 
 // Forwards the data-link notifications to its manager.
 class TQELNavDataLink : public DataLink {
@@ -130,6 +132,14 @@ public:
     void SetDataSource(DataSource* Value);
     DataSet* GetDataSet() const { return FDataLink.dataSet(); }
 
+    // The active record template: its name and its lines ("label=value", "@description").
+    QString ActiveTemplateName() const { return FActiveTemplate; }
+    const QStringList& ActiveTemplateLines() const { return FTemplateLines; }
+    // Reads the active template of the dataset's table from the form's template store.
+    void LoadActiveTemplate();
+    // Inserts a record and gives each field whose display label a line names that line's value.
+    void InsertFromTemplate(const QStringList& Lines);
+
     // The fields a duplicate copies.
     QStringList DuplicFields;
 
@@ -214,9 +224,11 @@ private:
     void SaveDuplicFields();
     void SetDuplicFieldsByDialog();
     void Duplicate();
+    // Posts a record being edited, then inserts one.
+    void PostAndInsert();
 
     // Default actions.
-    void DefaultAction(TCommandIndex Index);
+    void DefaultAction(TCommandIndex Index, bool RightButton);
     void MoveSet(int Direction);
     bool Confirm(const QString& Text);
     void DoSort();
@@ -254,6 +266,8 @@ private:
     QPointer<TQELFormManager> FConfig;
     bool FShowDeletedRecords = false;
     bool FAllowChange = true;
+    QString FActiveTemplate;
+    QStringList FTemplateLines;
     QTimer* FRefreshTimer = nullptr;
     int FRefreshTimerInterval = 5000;
     QPointer<QWidget> FHookedForm;

@@ -14,14 +14,22 @@ namespace {
 
 TQELDataSetCore* libraryDataSet(DataSet* D) { return dynamic_cast<TQELDataSetCore*>(D); }
 
-// The name of the component that owns the dataset (its form), for the duplicate-field section.
-QString ownerName(DataSet* D)
+} // namespace
+
+QString DataSetOwnerName(DataSet* D)
 {
     auto* o = dynamic_cast<QObject*>(D);
     return o && o->parent() ? o->parent()->objectName() : QString();
 }
 
-} // namespace
+void TQELDBManagerPlus::PostAndInsert()
+{
+    DataSet* d = GetDataSet();
+    const DataSetState s = d->state();
+    if (s == dsEdit || s == dsInsert || s == dsSetKey)
+        d->post();
+    d->insert();
+}
 
 void TQELDBManagerPlus::SetConfig(TQELFormManager* Value)
 {
@@ -61,8 +69,9 @@ void TQELDBManagerPlus::ReadSettings()
             core->SetOrderFields(order);
     }
     const QString fields =
-        store->readString(ownerName(d) + QStringLiteral("\\DuplicFields"), DataSetAliasName(d), QString());
+        store->readString(DataSetOwnerName(d) + QStringLiteral("\\DuplicFields"), DataSetAliasName(d), QString());
     DuplicFields = fields.isEmpty() ? QStringList() : fields.split(u'|');
+    LoadActiveTemplate();
 }
 
 void TQELDBManagerPlus::SaveSettings()
@@ -81,7 +90,7 @@ void TQELDBManagerPlus::SaveDuplicFields()
     DataSet* d = GetDataSet();
     if (!FDataLink.active() || !FConfig)
         return;
-    OpenSettings()->writeString(ownerName(d) + QStringLiteral("\\DuplicFields"), DataSetAliasName(d),
+    OpenSettings()->writeString(DataSetOwnerName(d) + QStringLiteral("\\DuplicFields"), DataSetAliasName(d),
                                 DuplicFields.join(u'|'));
 }
 
@@ -105,15 +114,12 @@ void TQELDBManagerPlus::Duplicate()
     DataSet* d = GetDataSet();
     if (DuplicFields.isEmpty())
         return;
-    const DataSetState s = d->state();
-    if (s == dsEdit || s == dsInsert || s == dsSetKey)
-        d->post();
     std::vector<std::pair<Field*, QString>> values;
     for (const QString& name : std::as_const(DuplicFields))
         for (int i = 0; i < d->fieldCount(); ++i)
             if (d->field(i)->fieldName() == name)
                 values.emplace_back(d->field(i), d->field(i)->asString());
-    d->insert();
+    PostAndInsert();
     for (const auto& [field, text] : values)
         if (!text.isEmpty())
             field->setAsString(text);

@@ -137,11 +137,15 @@ void TQELDBManagerPlus::RuleBookmarks()
     SetCommandState(ciBookMarkGoto, E() && ours && A(ciBookMarkGoto) ? On : Off);
 }
 
-// Templates are not kept by this manager: the command stays disabled, no template is shown.
 void TQELDBManagerPlus::RuleInsertFromTemplate()
 {
-    SetCommandState(ciInsertFromTemplate, Off);
-    SetPanelText(5, QString());
+    if (E() && CanModify() && !FTemplateLines.isEmpty() && A(ciInsertFromTemplate)) {
+        SetCommandState(ciInsertFromTemplate, On);
+        SetPanelText(5, FActiveTemplate.section(u'|', 0, 0));
+    } else {
+        SetCommandState(ciInsertFromTemplate, Off);
+        SetPanelText(5, QString());
+    }
 }
 
 void TQELDBManagerPlus::RuleDuplicate()
