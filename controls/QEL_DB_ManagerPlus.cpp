@@ -434,7 +434,9 @@ void TQELDBCommands::FocusOwner()
     if (QWidget* owner = FManager->GetOwnerForm()) {
         FManager->SetActivatedByCommandButton();
         owner->activateWindow();
-        owner->setFocus();
+        // The form's own focused control keeps the focus (a grid the commands page).
+        QWidget* active = owner->focusWidget();
+        (active ? active : owner)->setFocus();
     }
 }
 

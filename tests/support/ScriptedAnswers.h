@@ -3,6 +3,7 @@
 
 #include "platform/ui/MessageService.h"
 
+#include <QStringList>
 #include <vector>
 
 namespace testsupport {
@@ -13,6 +14,14 @@ class ScriptedAnswers {
 public:
     explicit ScriptedAnswers(std::vector<QMessageBox::StandardButton> script = {});
     std::vector<MessageRequest> shown;
+    // The texts of the messages shown, in order.
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const MessageRequest& r : shown)
+            t << r.text;
+        return t;
+    }
 
 private:
     std::vector<QMessageBox::StandardButton> script_;

@@ -1,0 +1,464 @@
+// The command manager's default actions on the partner table of the Kelvor test database, run
+// as the user runs them: tool-bar buttons, keys in a search edit, paging in a grid, questions
+// answered, the sort dialog filled in.
+
+#include "ManagerFixture.h"
+
+#include "controls/QELDBFieldsDialog.h"
+#include "controls/QEL_DB_Controls_QuickFilter.h"
+#include "controls/QEL_DB_Grid.h"
+#include "platform/Exception.h"
+#include "platform/db/Field.h"
+#include "support/ModalDialogs.h"
+#include "support/ScriptedAnswers.h"
+#include "foundation/QEL_System.h"
+#include "platform/ui/SettingsStore.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+// The lookup window's search edit: Page Up / Page Down and Up / Down run the paging and
+// moving commands of its manager.
+class SearchKeys : public QObject {
+public:
+    explicit SearchKeys(TQELDBManagerPlus* Manager) : FManager(Manager) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() != QEvent::KeyPress)
+            return false;
+        switch (static_cast<QKeyEvent*>(Event)->key()) {
+        case Qt::Key_PageUp: FManager->ExecuteCommand(ciPriorSet, false); return true;
+        case Qt::Key_PageDown: FManager->ExecuteCommand(ciNextSet, false); return true;
+        case Qt::Key_Up: FManager->ExecuteCommand(ciPrior, false); return true;
+        case Qt::Key_Down: FManager->ExecuteCommand(ciNext, false); return true;
+        default: return false;
+        }
+    }
+
+private:
+    TQELDBManagerPlus* FManager;
+};
+
+} // namespace
+
+class ManagerCommands : public ManagerFixture {
+protected:
+    void useAllCommands()
+    {
+        TCommandsIndex all;
+        for (int i = 0; i < CommandCount; ++i)
+            all.insert(TCommandIndex(i));
+        load([&] {
+            manager->SetAvailableCommands(all);
+            manager->SetSortDialog(&sortDialog);
+            manager->SetDataSource(source.get());
+        });
+    }
+    qint64 recNo() const { return table->recNo(); }
+    // More partners than one set of SetMove records; the table is closed after.
+    void addPartners(int Count)
+    {
+        table->open();
+        for (int i = 1; i <= Count; ++i) {
+            table->append();
+            table->fieldByName(QStringLiteral("ID_PARTNER")).setValue(1000 + i);
+            table->fieldByName(QStringLiteral("PARTNER_NAZEV")).setAsString(QStringLiteral("Chovatel %1").arg(i));
+            table->post();
+        }
+        table->close();
+    }
+};
+
+TEST_F(ManagerCommands, ToolBarButtonsSearchEditKeysAndGridPagingMoveTheRecord)
+{
+    TQELDBCommandsAuto commands;
+    auto* toolBar = new QWidget(form);
+    toolBar->setGeometry(0, 0, 300, 30);
+    auto* edit = new QLineEdit(form);
+    edit->setGeometry(0, 30, 300, 20);
+    SearchKeys keys(manager);
+    edit->installEventFilter(&keys);
+    setUpAsLookupWindow();
+    addPartners(12);
+    commands.SetButtons({nbFirst, nbPriorSet, nbPrior, nbNext, nbNextSet, nbLast, nbRefresh, nbSort});
+    commands.SetToolBar(toolBar);
+    manager->SetCommands(&commands);
+    table->open();
+    const qint64 rows = table->recordCount();
+    ASSERT_GT(rows, 12) << "the paging needs more partners than one set";
+    ASSERT_EQ(recNo(), 1);
+    TQELSpeedButton* prior = commands.ButtonRegistry().Get(nbPrior);
+    TQELSpeedButton* next = commands.ButtonRegistry().Get(nbNext);
+    EXPECT_FALSE(prior->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
+
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(recNo(), 2);
+    EXPECT_TRUE(prior->isEnabled());
+    QTest::mouseClick(commands.ButtonRegistry().Get(nbLast), Qt::LeftButton);
+    EXPECT_EQ(recNo(), rows);
+    EXPECT_FALSE(next->isEnabled());
+    QTest::mouseClick(commands.ButtonRegistry().Get(nbFirst), Qt::LeftButton);
+    EXPECT_EQ(recNo(), 1);
+    EXPECT_FALSE(prior->isEnabled());
+
+    // From the edit the page keys move SetMove records.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_PageDown);
+    EXPECT_EQ(recNo(), 11);
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(recNo(), 10);
+    QTest::keyClick(edit, Qt::Key_PageUp);
+    EXPECT_EQ(recNo(), 1);
+    manager->SetSetMove(3);
+    QTest::keyClick(edit, Qt::Key_PageDown);
+    QTest::keyClick(edit, Qt::Key_Down);
+    EXPECT_EQ(recNo(), 5);
+    EXPECT_THROW(manager->SetSetMove(0), Exception);
+    EXPECT_THROW(manager->SetSetMove(101), Exception);
+    EXPECT_EQ(manager->GetSetMove(), 3);
+    manager->SetSetMove(100);
+    manager->SetSetMove(1);
+
+    // A focused grid on the same source pages by its own page, not by SetMove.
+    manager->SetSetMove(50);
+    auto* grid = new TQELDBGrid(form);
+    grid->setGeometry(0, 60, 300, 100);
+    grid->SetDataSource(source.get());
+    grid->show();
+    grid->setFocus();
+    QTest::mouseClick(commands.ButtonRegistry().Get(nbFirst), Qt::LeftButton);
+    ASSERT_EQ(recNo(), 1);
+    QTest::mouseClick(commands.ButtonRegistry().Get(nbNextSet), Qt::LeftButton);
+    EXPECT_GT(recNo(), 1);
+    EXPECT_LT(recNo(), rows);
+}
+
+TEST_F(ManagerCommands, EditingAsksBeforeDeleteAndCancelAndPostsWhatWasTyped)
+{
+    useAllCommands();
+    manager->ConfirmCancel = true;
+    table->SetAliasName(QStringLiteral("PARTNER"));
+    table->open();
+    const qint64 rows = table->recordCount();
+
+    manager->ExecuteCommand(ciInsert, false);
+    ASSERT_EQ(table->state(), dsInsert);
+    table->fieldByName(QStringLiteral("ID_PARTNER")).setValue(9001);
+    table->fieldByName(QStringLiteral("PARTNER_NAZEV")).setAsString(QStringLiteral("Žába s.r.o."));
+    {
+        testsupport::ScriptedAnswers answers({QMessageBox::No});
+        manager->ExecuteCommand(ciCancel, false);
+        EXPECT_EQ(answers.texts(), QStringList{"Stornovat záznam?"});
+        EXPECT_EQ(table->state(), dsInsert);
+    }
+    manager->ExecuteCommand(ciPost, false);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(table->recordCount(), rows + 1);
+
+    ASSERT_TRUE(table->locate(QStringLiteral("ID_PARTNER"), {9001}));
+    manager->ExecuteCommand(ciEdit, false);
+    table->fieldByName(QStringLiteral("PARTNER_NAZEV")).setAsString(QStringLiteral("Jiný"));
+    {
+        testsupport::ScriptedAnswers answers({QMessageBox::Yes});
+        manager->ExecuteCommand(ciCancel, false);
+        EXPECT_EQ(table->state(), dsBrowse);
+        EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(), QStringLiteral("Žába s.r.o."));
+    }
+    {
+        testsupport::ScriptedAnswers answers({QMessageBox::No});
+        manager->ExecuteCommand(ciDelete, false);
+        EXPECT_EQ(answers.texts(), QStringList{"Smazat záznam?\rPARTNER"});
+        EXPECT_EQ(table->recordCount(), rows + 1);
+    }
+    {
+        testsupport::ScriptedAnswers answers({QMessageBox::Yes});
+        manager->ExecuteCommand(ciDelete, false);
+        EXPECT_EQ(table->recordCount(), rows);
+        EXPECT_FALSE(table->locate(QStringLiteral("ID_PARTNER"), {9001}));
+    }
+}
+
+TEST_F(ManagerCommands, AFailingCommandReachesTheCallerAndTheStatesFollowTheDataset)
+{
+    useAllCommands();
+    table->open();
+    int after = 0;
+    manager->AfterCommand = [&](QObject*, TCommandIndex) { ++after; };
+    // Partner -5 is there already: the post fails on the primary key.
+    manager->ExecuteCommand(ciInsert, false);
+    settle();
+    table->fieldByName(QStringLiteral("ID_PARTNER")).setValue(-5);
+    sent.clear();
+    EXPECT_THROW(manager->ExecuteCommand(ciPost, false), std::exception);
+    EXPECT_EQ(after, 1);   // the insert only
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(manager->CommandsState()[ciPost], 4);   // still inserting: post and cancel stay
+    EXPECT_EQ(manager->CommandsState()[ciCancel], 4);
+    manager->ExecuteCommand(ciCancel, false);
+    settle();
+    EXPECT_EQ(manager->CommandsState()[ciPost], 0);
+}
+
+TEST_F(ManagerCommands, SortThroughTheDialogAndACommandHandlerThatKeepsTheDefault)
+{
+    table->GetSort()->Params().clear();   // no fixed order ahead of the user's
+    table->GetSort()->Changed = true;
+    table->ApplyParams();
+    setUpAsLookupWindow();
+    table->open();
+    bool asked = false;
+    manager->OnCommand = [&](QObject*, TCommandIndex Index, bool, bool& DefaultProcess) {
+        asked = Index == ciSort;
+        DefaultProcess = true;
+    };
+    const bool shown = testsupport::onModal<TDlgFields>(
+        [](TDlgFields* d) {
+            while (d->DstList->count() > 0) {
+                d->DstList->setCurrentRow(0);
+                QTest::mouseClick(d->ExcludeBtn, Qt::LeftButton);
+            }
+            const auto items = d->SrcList->findItems(QStringLiteral("PARTNER_NAZEV"), Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1);
+            d->SrcList->setCurrentItem(items[0]);
+            QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
+            QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+        },
+        [&] { manager->ExecuteCommand(ciSort, false); });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(table->GetSort()->GetUserList(), QStringList{"PARTNER_NAZEV"});
+    QStringList names;
+    for (table->first(); !table->eof(); table->next())
+        names << table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString();
+    EXPECT_EQ(names.join(u'|'), QStringLiteral("Alfavet distribuce s.r.o.|Bez partnera|Biofarm Čechy a.s.|Dodavatelé|"
+                                               "Odběratelé|Pojišťovny|Vlastní firma|Živa zdravotnický materiál"));
+
+    // A handler that takes the command over: no dialog, AfterCommand still fires.
+    manager->OnCommand = [](QObject*, TCommandIndex, bool, bool& DefaultProcess) { DefaultProcess = false; };
+    int after = 0;
+    manager->AfterCommand = [&](QObject*, TCommandIndex) { ++after; };
+    EXPECT_FALSE(testsupport::onModal<TDlgFields>([](TDlgFields* d) { d->reject(); },
+                                                  [&] { manager->ExecuteCommand(ciSort, false); }));
+    EXPECT_EQ(after, 1);
+    // On a closed dataset nothing runs and nothing fires.
+    table->close();
+    manager->ExecuteCommand(ciSort, false);
+    EXPECT_EQ(after, 1);
+}
+
+TEST_F(ManagerCommands, ABookmarkGoesBackOnItsDatasetAndIsForgottenOnAnother)
+{
+    useAllCommands();
+    table->open();
+    table->next();
+    table->next();
+    manager->ExecuteCommand(ciBookMarkSet, false);
+    EXPECT_EQ(manager->CommandsState()[ciBookMarkGoto], 4);
+    table->last();
+    manager->ExecuteCommand(ciBookMarkGoto, false);
+    EXPECT_EQ(recNo(), 3);
+
+    TQELTable other;
+    other.setDatabaseName(QStringLiteral("DestDB"));
+    other.SetTableName(QStringLiteral("PARTNER_BANKA"));
+    DataSource otherSource(&other);
+    other.open();
+    manager->SetDataSource(&otherSource);
+    EXPECT_EQ(manager->CommandsState()[ciBookMarkGoto], 0);
+    testsupport::ScriptedAnswers answers;
+    manager->ExecuteCommand(ciBookMarkGoto, false);
+    EXPECT_EQ(answers.texts(), QStringList{"Definovaná záložka nenáleží této tabulce a bude smazána."});
+    manager->SetDataSource(source.get());
+    EXPECT_EQ(manager->CommandsState()[ciBookMarkGoto], 0);   // the bookmark is gone
+    manager->ExecuteCommand(ciBookMarkGoto, false);
+    EXPECT_EQ(answers.shown.size(), 1u);
+    manager->SetDataSource(nullptr);
+}
+
+TEST_F(ManagerCommands, DuplicateFieldsChosenInTheDialogAreKeptPerFormAndCopiedIntoANewRecord)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    SettingsStore::setBaseFolder(settings.path());
+    table->SetAliasName(QStringLiteral("PARTNER"));
+    TQELFormManager config(form);
+    config.setObjectName(QStringLiteral("Config"));
+    config.SetIniFileName(QStringLiteral("MANAGER.INI"));
+    useAllCommands();
+    manager->SetConfig(&config);
+    table->open();
+    goToPartner(1);
+    EXPECT_EQ(manager->CommandsState()[ciDuplicate], 0);   // no fields chosen yet
+
+    const bool shown = testsupport::onModal<TDlgFields>(
+        [](TDlgFields* d) {
+            EXPECT_EQ(d->windowTitle(), QStringLiteral("Duplikace polí - PARTNER"));
+            for (const char* name : {"OBEC", "ULICE"}) {
+                const auto items = d->SrcList->findItems(QString::fromLatin1(name), Qt::MatchExactly);
+                ASSERT_EQ(items.size(), 1);
+                d->SrcList->setCurrentItem(items[0]);
+                QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
+            }
+            QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+        },
+        [&] { manager->ExecuteCommand(ciSetDuplicFields, false); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(manager->DuplicFields, (QStringList{"OBEC", "ULICE"}));
+    EXPECT_EQ(manager->CommandsState()[ciDuplicate], 4);
+
+    const QString town = table->fieldByName(QStringLiteral("OBEC")).asString();
+    ASSERT_FALSE(town.isEmpty());
+    manager->ExecuteCommand(ciDuplicate, false);
+    EXPECT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("OBEC")).asString(), town);
+    EXPECT_TRUE(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).isNull());
+    table->cancel();
+
+    // Another manager of the same form reads the choice back.
+    TQELDBManagerPlus second(form);
+    second.BeginLoading();
+    second.SetDataSource(source.get());
+    second.Loaded();
+    second.SetConfig(&config);
+    EXPECT_EQ(second.DuplicFields, (QStringList{"OBEC", "ULICE"}));
+    SettingsStore::setBaseFolder(QString());
+}
+
+TEST_F(ManagerCommands, LocateSearchesTheFocusedGridsFieldAndNeedsADataControl)
+{
+    TQELDBLocateDialog locate;
+    useAllCommands();
+    manager->SetLocateDialog(&locate);
+    table->open();
+    auto* other = new QLineEdit(form);
+    other->show();
+    other->setFocus();
+    {
+        testsupport::ScriptedAnswers answers;
+        manager->ExecuteCommand(ciLocate, false);
+        EXPECT_EQ(answers.texts(), QStringList{"Žádný datový objekt není aktivní."});
+        EXPECT_EQ(locate.LocateForm(), nullptr);
+    }
+    auto* grid = new TQELDBGrid(form);
+    grid->setGeometry(0, 60, 300, 100);
+    grid->SetDataSource(source.get());
+    grid->show();
+    grid->setFocus();
+    grid->SetSelectedField(QStringLiteral("OBEC"));
+    manager->ExecuteCommand(ciLocate, false);
+    ASSERT_NE(locate.LocateForm(), nullptr);
+    EXPECT_EQ(locate.GetActiveField(), QStringLiteral("OBEC"));
+    locate.LocateForm()->close();
+}
+
+TEST_F(ManagerCommands, RefreshTimerRefreshesOnlyWhenItsHandlerAsksForTheListedTables)
+{
+    useAllCommands();
+    table->open();
+    int changes = 0;
+    manager->OnDataChange = [&](QObject*, DataSource*, Field* F) { changes += F ? 0 : 1; };
+    manager->SetRefreshTimerInterval(0);
+    manager->SetUseRefreshTimer(true);
+    ASSERT_TRUE(manager->RefreshTimer());
+    EXPECT_EQ(manager->RefreshTimer()->interval(), 0);
+    auto ticks = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    ticks();
+    EXPECT_EQ(changes, 0);   // no handler: never refreshes
+
+    int asked = 0;
+    manager->OnTimerRefresh = [&](QObject*, DataSet*, const QStringList&, bool& Refresh) {
+        ++asked;
+        Refresh = true;
+    };
+    manager->RefreshDataSetList = QStringList{"PARTNER_BANKA"};
+    ticks();
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(changes, 0);   // another table's name
+    manager->RefreshDataSetList = QStringList{"partner"};
+    ticks();
+    EXPECT_GT(changes, 0);
+    manager->SetUseRefreshTimer(false);
+    EXPECT_FALSE(manager->RefreshTimer());
+}
+
+TEST_F(ManagerCommands, DeletedRecordsCannotBeShownWithoutCachedUpdates)
+{
+    useAllCommands();
+    table->open();
+    testsupport::ScriptedAnswers answers;
+    manager->ExecuteCommand(ciShowDeletedRecords, false);
+    EXPECT_EQ(answers.texts(), QStringList{"CachedUpdates not enabled"});
+    EXPECT_FALSE(manager->GetShowDeletedRecords());
+}
+
+TEST_F(ManagerCommands, ActivatingTheFormPointsLocateAtTheGridsFieldUnlessACommandButtonDidIt)
+{
+    TQELDBLocateDialog locate;
+    useAllCommands();
+    manager->SetLocateDialog(&locate);
+    table->open();
+    auto* grid = new TQELDBGrid(form);
+    grid->setGeometry(0, 60, 300, 100);
+    grid->SetDataSource(source.get());
+    grid->show();
+    grid->setFocus();
+    QWidget other;
+    other.show();
+    auto activate = [](QWidget* W) {
+        W->activateWindow();
+        return QTest::qWaitForWindowActive(W);
+    };
+    grid->SetSelectedField(QStringLiteral("OBEC"));
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(form));
+    EXPECT_EQ(locate.GetActiveField(), QStringLiteral("OBEC"));
+
+    grid->SetSelectedField(QStringLiteral("ULICE"));
+    ASSERT_TRUE(activate(&other));
+    manager->SetActivatedByCommandButton();
+    ASSERT_TRUE(activate(form));
+    EXPECT_EQ(locate.GetActiveField(), QStringLiteral("OBEC"));
+    // The mark serves one activation only.
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(form));
+    EXPECT_EQ(locate.GetActiveField(), QStringLiteral("ULICE"));
+}
+
+TEST_F(ManagerCommands, ARefusedDataSourceChangeHoldsUntilAHandlerAllowsIt)
+{
+    useAllCommands();
+    DataSource otherSource(table.get());
+    bool allow = false;
+    int asked = 0;
+    manager->OnChangingDataSource = [&](QObject*, DataSource* Old, DataSource* New, bool& AllowChange) {
+        ++asked;
+        EXPECT_EQ(Old, manager->GetDataSource());
+        EXPECT_EQ(New, &otherSource);
+        AllowChange = allow;
+    };
+    manager->SetDataSource(&otherSource);
+    EXPECT_EQ(manager->GetDataSource(), source.get());
+    manager->OnChangingDataSource = [&](QObject*, DataSource*, DataSource*, bool&) { ++asked; };
+    manager->SetDataSource(&otherSource);   // still refused: the flag stays False
+    EXPECT_EQ(manager->GetDataSource(), source.get());
+    allow = true;
+    manager->OnChangingDataSource = [&](QObject*, DataSource*, DataSource*, bool& AllowChange) {
+        ++asked;
+        AllowChange = allow;
+    };
+    manager->SetDataSource(&otherSource);
+    EXPECT_EQ(manager->GetDataSource(), &otherSource);
+    EXPECT_EQ(asked, 3);
+    manager->SetDataSource(nullptr);
+}
