@@ -174,6 +174,8 @@ void TQELQuickFilter::HookGrid()
         return;
     FGrid->installEventFilter(this);
     FGrid->viewport()->installEventFilter(this);
+    FWatchedGrid = FGrid.data();
+    FWatchedViewport = FGrid->viewport();
     FColumnMoved = connect(FGrid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
         if (FEdit)
             FEdit->clear();
@@ -183,6 +185,8 @@ void TQELQuickFilter::HookGrid()
 void TQELQuickFilter::UnhookGrid()
 {
     disconnect(FColumnMoved);
+    FWatchedGrid = nullptr;
+    FWatchedViewport = nullptr;
     if (!FGrid)
         return;
     FGrid->removeEventFilter(this);
@@ -320,7 +324,9 @@ void TQELQuickFilter::EditChange()
 
 bool TQELQuickFilter::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (FGrid && Watched == FGrid.data() && Event->type() == QEvent::KeyPress) {
+    // The grid is compared as a plain object: its children send events while it is being
+    // destroyed, when it is no longer a grid.
+    if (FWatchedGrid && Watched == FWatchedGrid.data() && Event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(Event);
         if (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier)
             return GridKeyDown(key);
@@ -333,7 +339,7 @@ bool TQELQuickFilter::eventFilter(QObject* Watched, QEvent* Event)
             return GridKeyPress(key);
         return false;
     }
-    if (FGrid && Watched == FGrid->viewport() && Event->type() == QEvent::MouseButtonPress) {
+    if (FWatchedViewport && Watched == FWatchedViewport.data() && Event->type() == QEvent::MouseButtonPress) {
         HideOwnEdit();
         return false;
     }

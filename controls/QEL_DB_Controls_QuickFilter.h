@@ -148,6 +148,8 @@ private:
     QColor FColor = QColor(0xFF, 0xFF, 0x00);
     bool FEnabled = true;
     QPointer<TQELDBGrid> FGrid;
+    QPointer<QObject> FWatchedGrid;       // FGrid and its viewport while hooked
+    QPointer<QObject> FWatchedViewport;
     QPointer<QLineEdit> FEdit;
     bool FOwnEdit = false;
     TQELQuickFilterDataLink FLink;

@@ -805,7 +805,9 @@ void TQELUserFilter::PopupMenuPopup(const QPoint& Pos)
 
 bool TQELUserFilter::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (FTreeView && Watched == FTreeView->viewport() && Event->type() == QEvent::ToolTip) {
+    // The type first: the viewport also sends events while the tree is being destroyed, when
+    // it is no longer a tree.
+    if (Event->type() == QEvent::ToolTip && FTreeView && Watched == FTreeView->viewport()) {
         auto* Help = static_cast<QHelpEvent*>(Event);
         QTreeWidgetItem* Item = FTreeView->itemAt(Help->pos());
         QString Hint;
