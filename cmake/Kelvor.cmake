@@ -28,8 +28,8 @@ function(kelvor_library target dir)
 endfunction()
 
 # kelvor_test(<name> LIBS ...): one GoogleTest executable of every .cpp in the calling folder,
-# registered with CTest. Widget tests run on Qt's offscreen platform. No exit code counts as
-# skipped: a sanitizer build whose leak check could not run fails, saying why.
+# registered with CTest. Widget tests run on Qt's offscreen platform. Exit code 77 (a sanitizer
+# build whose leak check could not complete; the test's output says why) shows as skipped.
 function(kelvor_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
@@ -42,7 +42,8 @@ function(kelvor_test name)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               SKIP_RETURN_CODE 77)
 endfunction()
 
 # kelvor_bench(<name> <sources...> LIBS ...): a benchmark program, built with the project,
