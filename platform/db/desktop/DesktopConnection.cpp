@@ -538,6 +538,15 @@ struct DesktopConnection::Impl {
     };
     QHash<QString, Made> made;
     QHash<QString, FieldDefs> fieldsByTable;   // SQLite name (lower case) -> columns
+    // Rows of the table files counted so far: path -> the count and the file's size and time
+    // when counted. A job counts a source for its progress and then reads it; counting it
+    // again for the next step, or again for the same step, reads the whole file once more.
+    struct Counted {
+        qint64 size;
+        QDateTime modified;
+        qint64 rows;
+    };
+    QHash<QString, Counted> counted;
 
     ~Impl()
     {
@@ -576,6 +585,23 @@ struct DesktopConnection::Impl {
              + arg + QStringLiteral("')"));
         made.insert(key, Made{path, fi.size(), fi.lastModified()});
         fieldsByTable.insert(key, openTableReader(path)->fields());
+    }
+
+    // The rows of the table file `path` that are not deleted (counted again when the file changed).
+    qint64 rowsOf(const QString& path)
+    {
+        const QFileInfo fi(path);
+        const qint64 size = fi.size();
+        const QDateTime modified = fi.lastModified();
+        const auto it = counted.constFind(path);
+        if (it != counted.constEnd() && it->size == size && it->modified == modified)
+            return it->rows;
+        const auto reader = openTableReader(path);
+        qint64 n = 0;
+        while (reader->next())
+            ++n;
+        counted.insert(path, Counted{size, modified, n});
+        return n;
     }
 
     // The query with its table names resolved to virtual tables that exist.
@@ -803,6 +829,11 @@ std::unique_ptr<RowCursor> DesktopConnection::openQuery(const QString& sql)
     const QString single = LocalSqlText::singleTableOf(sql);
     if (!single.isEmpty())
         return openTable(single);
+    // "select count(*) from <table>" answers from the counted rows of the file.
+    const QString counted = LocalSqlText::countedTableOf(sql);
+    if (!counted.isEmpty())
+        return std::make_unique<SqliteCursor>(*d, QStringLiteral("select ?1 as \"count(*)\""),
+                                              QVector<QVariant>{QVariant(d->rowsOf(tablePathOf(counted)))});
     return std::make_unique<SqliteCursor>(*d, sql);
 }
 
@@ -820,13 +851,8 @@ void DesktopConnection::execute(const QString& sql)
 qint64 DesktopConnection::countRows(const QString& selectSql)
 {
     const QString single = LocalSqlText::singleTableOf(selectSql);
-    if (!single.isEmpty()) {
-        auto cursor = openTable(single);
-        qint64 n = 0;
-        while (cursor->next())
-            ++n;
-        return n;
-    }
+    if (!single.isEmpty())
+        return d->rowsOf(tablePathOf(single));
     SqliteCursor cursor(*d, QStringLiteral("select count(*) from (") + statementText(selectSql) + QStringLiteral(")"));
     return cursor.next() ? cursor.value(0).toLongLong() : 0;
 }
@@ -836,13 +862,18 @@ FieldDefs DesktopConnection::describeTable(const QString& tableName)
     return openTable(tableName)->fields();
 }
 
-std::unique_ptr<RowCursor> DesktopConnection::openTable(const QString& tableName)
+QString DesktopConnection::tablePathOf(const QString& tableName) const
 {
     const QString path = d->resolve(tableName);
     if (path.isEmpty())
         throw EDatabaseError(QStringLiteral("Tabulka '%1' v adresáři %2 neexistuje")
                                  .arg(tableName, QDir::toNativeSeparators(d->directory)));
-    return std::make_unique<TableCursor>(openTableReader(path));
+    return path;
+}
+
+std::unique_ptr<RowCursor> DesktopConnection::openTable(const QString& tableName)
+{
+    return std::make_unique<TableCursor>(openTableReader(tablePathOf(tableName)));
 }
 
 std::unique_ptr<RowWriter> DesktopConnection::openWriter(const QString& tableName, const FieldDefs&)
