@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,22 +110,25 @@ TEST_F(LocalSql, CountsFollowATableWrittenAgain)
         const qint64 records = q.recordCount();
         return QStringList{QString::number(records)} + rows("select count(*) from sklad");
     };
+    // Files last changed long ago, so that what was read from them is kept.
+    const QString path = dir.filePath("sklad.dbf");
+    const QDateTime now = QDateTime::currentDateTime();
+    auto setTime = [&path](const QDateTime& time) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    ASSERT_TRUE(setTime(now.addSecs(-3600)));
     EXPECT_EQ(counts(), QStringList({"2", "2"}));
-    ASSERT_TRUE(fixtures::writeDbf(dir.filePath("sklad.dbf"), "ID_SKLAD N(5,0); SKLAD C(20)",
-                                   "[(1, 'Hlavní'), (2, 'Lékárna'), (3, 'Sklad 3')]"));
+    ASSERT_TRUE(fixtures::writeDbf(path, "ID_SKLAD N(5,0); SKLAD C(20)", "[(1, 'Hlavní'), (2, 'Lékárna'), (3, 'Sklad 3')]"));
+    ASSERT_TRUE(setTime(now.addSecs(-1800)));
     EXPECT_EQ(counts(), QStringList({"3", "3"}));
     // A row deleted in place: the file keeps its size, only its time changes.
-    const QString path = dir.filePath("sklad.dbf");
     QByteArray bytes = testsupport::readFile(path);
     const int headerLength = uchar(bytes[8]) | uchar(bytes[9]) << 8;
     const int recordLength = uchar(bytes[10]) | uchar(bytes[11]) << 8;
     bytes[headerLength + recordLength] = '*';
-    const QDateTime written = QFileInfo(path).lastModified();
     testsupport::writeFile(path, bytes);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(written.addSecs(2), QFileDevice::FileModificationTime));
-    file.close();
+    ASSERT_TRUE(setTime(now.addSecs(-1798)));
     EXPECT_EQ(counts(), QStringList({"2", "2"}));
 }
 
