@@ -222,8 +222,9 @@ void TImportTable::CopyRows(std::optional<QString>& LastSaveError)
     const QString noText;
     const int fieldCount = int(FieldSlots.size());
     int Position = 0;
+    PacedEventPump pump;   // the window's events every few milliseconds, not on every row
     while (!source.eof()) {
-        ProcessMessages();
+        pump.offer();
         if (OnRowProgress)
             OnRowProgress(Position, Count, noText);
         ++Position;

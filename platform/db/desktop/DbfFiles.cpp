@@ -27,6 +27,13 @@ QString findFileIgnoringCase(const QString& dir, const QString& fileName)
 
 QString resolvePathIgnoringCase(const QString& baseDir, const QString& relativePath)
 {
+    return resolvePathIgnoringCase(baseDir, relativePath, [](const QString& dir, const QString& name, bool folder) {
+        return findEntryIgnoringCase(dir, name, folder ? QDir::Dirs : QDir::Files);
+    });
+}
+
+QString resolvePathIgnoringCase(const QString& baseDir, const QString& relativePath, const EntryFinder& find)
+{
     static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
     const QStringList parts = relativePath.split(separators, Qt::SkipEmptyParts);
     if (parts.isEmpty())
@@ -41,7 +48,7 @@ QString resolvePathIgnoringCase(const QString& baseDir, const QString& relativeP
             continue;
         }
         const bool last = i == parts.size() - 1;
-        current = findEntryIgnoringCase(current, part, last ? QDir::Files : QDir::Dirs);
+        current = find(current, part, !last);
         if (current.isEmpty())
             return {};
     }

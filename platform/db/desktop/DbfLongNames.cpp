@@ -71,7 +71,7 @@ QStringList byPosition(const QStringList& longNames, const QStringList& headerNa
 }
 } // namespace
 
-QStringList dbcLongFieldNames(const QString& dbcPath, const QString& tableName, const QStringList& headerNames)
+QVector<DbcTable> readDbcTables(const QString& dbcPath)
 {
     DbfReader dbc(dbcPath, false);
     const int idColumn = columnIndex(dbc, "OBJECTID");
@@ -89,25 +89,35 @@ QStringList dbcLongFieldNames(const QString& dbcPath, const QString& tableName, 
             fields.append({dbc.value(parentColumn).toInt(), dbc.value(nameColumn).toString().trimmed()});
     }
 
-    auto fieldsOf = [&](int tableId) {
+    QVector<DbcTable> result;
+    result.reserve(tables.size());
+    for (const DbcRow& table : tables) {
         QStringList names;
         for (const DbcRow& field : fields) {
-            if (field.id == tableId)
+            if (field.id == table.id)
                 names << field.name;
         }
-        return names;
-    };
+        result.append({table.name, names});
+    }
+    return result;
+}
 
-    for (const DbcRow& table : tables) {
+QStringList longFieldNames(const QVector<DbcTable>& tables, const QString& tableName, const QStringList& headerNames)
+{
+    for (const DbcTable& table : tables) {
         if (table.name.compare(tableName, Qt::CaseInsensitive) == 0)
-            return byPosition(fieldsOf(table.id), headerNames);
+            return byPosition(table.fields, headerNames);
     }
     // The container may know the table under a name of its own: the one table whose fields
     // are, column by column, what the header's names were cut from.
-    for (const DbcRow& table : tables) {
-        const QStringList names = fieldsOf(table.id);
-        if (fitsHeader(names, headerNames))
-            return byPosition(names, headerNames);
+    for (const DbcTable& table : tables) {
+        if (fitsHeader(table.fields, headerNames))
+            return byPosition(table.fields, headerNames);
     }
     return headerNames;
+}
+
+QStringList dbcLongFieldNames(const QString& dbcPath, const QString& tableName, const QStringList& headerNames)
+{
+    return longFieldNames(readDbcTables(dbcPath), tableName, headerNames);
 }

@@ -5,6 +5,19 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+// A table a container lists, with its field names in column order.
+struct DbcTable {
+    QString name;
+    QStringList fields;
+};
+
+// The tables of the container `dbcPath`, in its order. Throws EDatabaseError when the
+// container cannot be read.
+QVector<DbcTable> readDbcTables(const QString& dbcPath);
+// dbcLongFieldNames() among tables read beforehand.
+QStringList longFieldNames(const QVector<DbcTable>& tables, const QString& tableName, const QStringList& headerNames);
 
 // One name for each of `headerNames` (the table's header names in column order): the long
 // name of the container's field row in the same position among the table's field rows, written

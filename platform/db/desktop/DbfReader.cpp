@@ -2,6 +2,7 @@
 #include "platform/db/ValueText.h"
 #include "platform/db/desktop/DbfFiles.h"
 #include "platform/db/desktop/DbfLongNames.h"
+#include "platform/db/desktop/DirectoryCache.h"
 #include "platform/db/desktop/RegularFile.h"
 #include "platform/Exception.h"
 
@@ -72,8 +73,8 @@ QDateTime dateTimeFromDays(qint64 julianDay, qint64 msOfDay)
 }
 } // namespace
 
-DbfReader::DbfReader(const QString& path, bool longNames)
-    : path_(QFileInfo(path).absoluteFilePath()), file_(path)
+DbfReader::DbfReader(const QString& path, bool longNames, DirectoryCache* files)
+    : path_(QFileInfo(path).absoluteFilePath()), files_(files), file_(path)
 {
     readHeader(longNames);
 }
@@ -210,9 +211,12 @@ void DbfReader::locateMemoFile()
     const QString preferred = base + (foxPro ? QStringLiteral(".FPT") : QStringLiteral(".DBT"));
     const QString other = base + (foxPro ? QStringLiteral(".DBT") : QStringLiteral(".FPT"));
     memoExpected_ = QDir(info.absolutePath()).filePath(preferred);
-    memoPath_ = findFileIgnoringCase(info.absolutePath(), preferred);
+    auto find = [&](const QString& name) {
+        return files_ ? files_->findFile(info.absolutePath(), name) : findFileIgnoringCase(info.absolutePath(), name);
+    };
+    memoPath_ = find(preferred);
     if (memoPath_.isEmpty())
-        memoPath_ = findFileIgnoringCase(info.absolutePath(), other);
+        memoPath_ = find(other);
     if (memoPath_.endsWith(QLatin1String(".fpt"), Qt::CaseInsensitive))
         memoFormat_ = DbfMemoFile::Format::Fpt;
     else   // bit 3 of the version: a dBASE IV (or later) memo file
@@ -337,11 +341,12 @@ void DbfReader::applyContainerNames(const QByteArray& header, qint64 backlinkOff
         return;
 
     const QFileInfo info(path_);
-    QString dbcPath = resolvePathIgnoringCase(info.absolutePath(), backlink);
+    QString dbcPath = files_ ? files_->resolvePath(info.absolutePath(), backlink)
+                             : resolvePathIgnoringCase(info.absolutePath(), backlink);
     if (dbcPath.isEmpty()) {
         // A container moved together with its tables.
         const QString name = backlink.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
-        dbcPath = findFileIgnoringCase(info.absolutePath(), name);
+        dbcPath = files_ ? files_->findFile(info.absolutePath(), name) : findFileIgnoringCase(info.absolutePath(), name);
     }
     if (dbcPath.isEmpty())
         return;
@@ -351,7 +356,8 @@ void DbfReader::applyContainerNames(const QByteArray& header, qint64 backlinkOff
         headerNames << columns_[index].name;
     QStringList names;
     try {
-        names = dbcLongFieldNames(dbcPath, info.completeBaseName(), headerNames);
+        names = files_ ? files_->longFieldNames(dbcPath, info.completeBaseName(), headerNames)
+                       : dbcLongFieldNames(dbcPath, info.completeBaseName(), headerNames);
     } catch (const Exception&) {
         return;   // an unreadable container leaves the header names
     }
@@ -602,7 +608,7 @@ QVariant DbfReader::memoValue(const Column& c, const char* p)
     return bytes;
 }
 
-std::unique_ptr<TableReader> openDbfReader(const QString& path)
+std::unique_ptr<TableReader> openDbfReader(const QString& path, DirectoryCache* files)
 {
-    return std::make_unique<DbfReader>(path, true);
+    return std::make_unique<DbfReader>(path, true, files);
 }

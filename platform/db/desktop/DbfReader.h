@@ -12,12 +12,16 @@
 #include <memory>
 #include <vector>
 
+class DirectoryCache;
+
 class DbfReader final : public TableReader {
 public:
     // Reads the header; throws EDatabaseError naming the file when it is missing, truncated or
     // damaged. With `longNames` a Visual FoxPro table bound to a database container takes its
     // long field names from the container (off when the container itself is read).
-    DbfReader(const QString& path, bool longNames);
+    // With `files` the container and the memo file are looked for in its listings and the
+    // long names come from its containers read once.
+    DbfReader(const QString& path, bool longNames, DirectoryCache* files = nullptr);
 
     QString fileName() const override { return path_; }
     const FieldDefs& fields() const override { return defs_; }
@@ -66,6 +70,7 @@ private:
     bool bit(int index) const;
 
     QString path_;
+    DirectoryCache* files_ = nullptr;
     QFile file_;
     CodePage codePage_;
     unsigned char version_ = 0;

@@ -2,6 +2,8 @@
 #include "platform/db/ValueText.h"
 
 #include "platform/Exception.h"
+#include "platform/db/desktop/DirectoryCache.h"
+#include "platform/db/desktop/FileStamp.h"
 #include "platform/db/desktop/KeyIndex.h"
 #include "platform/db/desktop/LocalSqlText.h"
 #include "platform/db/desktop/TableReader.h"
@@ -189,6 +191,7 @@ const char* affinityOf(FieldType type)
 struct VTab {
     sqlite3_vtab base{};
     QString path;
+    DirectoryCache* files = nullptr;   // the connection's
     FieldDefs fields;
     qint64 rows = 0;
     bool canSeek = false;
@@ -234,7 +237,7 @@ bool lookupRows(VTab& vt, int column, sqlite3_value* arg, const QVector<KeyIndex
         return false;
     auto& index = vt.indexes[column];
     if (!index) {
-        const auto reader = openTableReader(vt.path);
+        const auto reader = openTableReader(vt.path, vt.files);
         index = std::make_unique<KeyIndex>(*reader, column);
     }
     if (textColumn) {
@@ -278,7 +281,7 @@ QString unquoteArgument(const char* arg)
     return s;
 }
 
-int vtConnect(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vtab** out, char** err)
+int vtConnect(sqlite3* db, void* files, int argc, const char* const* argv, sqlite3_vtab** out, char** err)
 {
     if (argc < 4) {
         *err = sqlite3_mprintf("table file not given");
@@ -286,8 +289,9 @@ int vtConnect(sqlite3* db, void*, int argc, const char* const* argv, sqlite3_vta
     }
     auto vt = std::make_unique<VTab>();
     vt->path = unquoteArgument(argv[3]);
+    vt->files = static_cast<DirectoryCache*>(files);
     try {
-        const auto reader = openTableReader(vt->path);
+        const auto reader = openTableReader(vt->path, vt->files);
         vt->fields = reader->fields();
         vt->rows = reader->physicalRowCount();
         vt->canSeek = reader->canSeek();
@@ -349,7 +353,7 @@ int vtOpen(sqlite3_vtab* base, sqlite3_vtab_cursor** out)
     auto* vt = reinterpret_cast<VTab*>(base);
     auto cur = std::make_unique<VCursor>();
     try {
-        cur->reader = vt->spare ? std::move(vt->spare) : openTableReader(vt->path);
+        cur->reader = vt->spare ? std::move(vt->spare) : openTableReader(vt->path, vt->files);
     } catch (const Exception& e) {
         return setError(base, e.message());
     }
@@ -538,6 +542,15 @@ struct DesktopConnection::Impl {
     };
     QHash<QString, Made> made;
     QHash<QString, FieldDefs> fieldsByTable;   // SQLite name (lower case) -> columns
+    // The folder listings and container names the readers share.
+    DirectoryCache cache;
+    // Rows of the table files counted so far: path -> the count and the file's stamp. A job counts a source for its progress and then reads it; counting it
+    // again for the next step, or again for the same step, reads the whole file once more.
+    struct Counted {
+        FileStamp stamp;
+        qint64 rows;
+    };
+    QHash<QString, Counted> counted;
 
     ~Impl()
     {
@@ -575,7 +588,22 @@ struct DesktopConnection::Impl {
         exec(QStringLiteral("CREATE VIRTUAL TABLE temp.") + quoteIdentifier(name) + QStringLiteral(" USING kelvor_table('")
              + arg + QStringLiteral("')"));
         made.insert(key, Made{path, fi.size(), fi.lastModified()});
-        fieldsByTable.insert(key, openTableReader(path)->fields());
+        fieldsByTable.insert(key, openTableReader(path, &cache)->fields());
+    }
+
+    // The rows of the table file `path` that are not deleted (counted again when the file changed).
+    qint64 rowsOf(const QString& path)
+    {
+        const auto it = counted.constFind(path);
+        if (it != counted.constEnd() && it->stamp.holds(path))
+            return it->rows;
+        const FileStamp stamp = FileStamp::of(path);
+        const auto reader = openTableReader(path, &cache);
+        qint64 n = 0;
+        while (reader->next())
+            ++n;
+        counted.insert(path, Counted{stamp, n});
+        return n;
     }
 
     // The query with its table names resolved to virtual tables that exist.
@@ -780,7 +808,7 @@ DesktopConnection::DesktopConnection(const QString& directory) : d(std::make_uni
     if (sqlite3_open_v2(":memory:", &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         throw EDatabaseError(QStringLiteral("SQLite: ") + d->sqliteError());
     d->exec(QStringLiteral("PRAGMA encoding = 'UTF-16le'"));
-    sqlite3_create_module(d->db, "kelvor_table", &kTableModule, nullptr);
+    sqlite3_create_module(d->db, "kelvor_table", &kTableModule, &d->cache);
     sqlite3_create_function16(d->db, u"upper", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, upperFunction, nullptr, nullptr);
     sqlite3_create_function16(d->db, u"lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, lowerFunction, nullptr, nullptr);
 }
@@ -803,6 +831,11 @@ std::unique_ptr<RowCursor> DesktopConnection::openQuery(const QString& sql)
     const QString single = LocalSqlText::singleTableOf(sql);
     if (!single.isEmpty())
         return openTable(single);
+    // "select count(*) from <table>" answers from the counted rows of the file.
+    const QString counted = LocalSqlText::countedTableOf(sql);
+    if (!counted.isEmpty())
+        return std::make_unique<SqliteCursor>(*d, QStringLiteral("select ?1 as \"count(*)\""),
+                                              QVector<QVariant>{QVariant(d->rowsOf(tablePathOf(counted)))});
     return std::make_unique<SqliteCursor>(*d, sql);
 }
 
@@ -820,13 +853,8 @@ void DesktopConnection::execute(const QString& sql)
 qint64 DesktopConnection::countRows(const QString& selectSql)
 {
     const QString single = LocalSqlText::singleTableOf(selectSql);
-    if (!single.isEmpty()) {
-        auto cursor = openTable(single);
-        qint64 n = 0;
-        while (cursor->next())
-            ++n;
-        return n;
-    }
+    if (!single.isEmpty())
+        return d->rowsOf(tablePathOf(single));
     SqliteCursor cursor(*d, QStringLiteral("select count(*) from (") + statementText(selectSql) + QStringLiteral(")"));
     return cursor.next() ? cursor.value(0).toLongLong() : 0;
 }
@@ -836,13 +864,18 @@ FieldDefs DesktopConnection::describeTable(const QString& tableName)
     return openTable(tableName)->fields();
 }
 
-std::unique_ptr<RowCursor> DesktopConnection::openTable(const QString& tableName)
+QString DesktopConnection::tablePathOf(const QString& tableName) const
 {
     const QString path = d->resolve(tableName);
     if (path.isEmpty())
         throw EDatabaseError(QStringLiteral("Tabulka '%1' v adresáři %2 neexistuje")
                                  .arg(tableName, QDir::toNativeSeparators(d->directory)));
-    return std::make_unique<TableCursor>(openTableReader(path));
+    return path;
+}
+
+std::unique_ptr<RowCursor> DesktopConnection::openTable(const QString& tableName)
+{
+    return std::make_unique<TableCursor>(openTableReader(tablePathOf(tableName), &d->cache));
 }
 
 std::unique_ptr<RowWriter> DesktopConnection::openWriter(const QString& tableName, const FieldDefs&)

@@ -45,5 +45,9 @@ public:
     struct Impl;
 
 private:
+    // The path of the table file a name refers to; throws EDatabaseError naming the table
+    // and the directory when there is none.
+    QString tablePathOf(const QString& tableName) const;
+
     std::unique_ptr<Impl> d;
 };

@@ -175,7 +175,10 @@ LocalSqlText::LocalSqlText(const QString& sql, const std::function<QString(const
     }
 }
 
-QString LocalSqlText::singleTableOf(const QString& sql)
+namespace {
+
+// The statement's tokens without blanks and comments, a trailing ";" dropped.
+QVector<Token> significantTokens(const QString& sql)
 {
     QVector<Token> tokens;
     for (const Token& t : tokenize(sql))
@@ -183,17 +186,51 @@ QString LocalSqlText::singleTableOf(const QString& sql)
             tokens.append(t);
     while (!tokens.isEmpty() && tokens.back().kind == Token::Other && tokens.back().text == QLatin1String(";"))
         tokens.removeLast();
-    if (tokens.size() < 4 || tokens[0].text.compare(QLatin1String("select"), Qt::CaseInsensitive) != 0
-        || tokens[1].text != QLatin1String("*") || tokens[2].text.compare(QLatin1String("from"), Qt::CaseInsensitive) != 0)
-        return {};
-    if (tokens.size() == 4) {
-        if (tokens[3].kind == Token::Word)
-            return tokens[3].text;
-        if (tokens[3].kind == Token::Quoted)
-            return tokens[3].value;
+    return tokens;
+}
+
+bool isKeyword(const Token& t, const char* word)
+{
+    return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool isSymbol(const Token& t, const char* symbol)
+{
+    return t.kind == Token::Other && t.text == QLatin1String(symbol);
+}
+
+// The table named by the tokens from `from` to the end (a name, a quoted name or NAME.EXT),
+// unquoted; empty when they are anything else.
+QString tableNameAt(const QVector<Token>& tokens, int from)
+{
+    const int rest = int(tokens.size()) - from;
+    if (rest == 1) {
+        if (tokens[from].kind == Token::Word)
+            return tokens[from].text;
+        if (tokens[from].kind == Token::Quoted)
+            return tokens[from].value;
         return {};
     }
-    if (tokens.size() == 6 && tokens[3].kind == Token::Word && isDot(tokens[4]) && tokens[5].kind == Token::Word)
-        return tokens[3].text + QLatin1Char('.') + tokens[5].text;
+    if (rest == 3 && tokens[from].kind == Token::Word && isDot(tokens[from + 1]) && tokens[from + 2].kind == Token::Word)
+        return tokens[from].text + QLatin1Char('.') + tokens[from + 2].text;
     return {};
+}
+
+} // namespace
+
+QString LocalSqlText::singleTableOf(const QString& sql)
+{
+    const QVector<Token> tokens = significantTokens(sql);
+    if (tokens.size() < 4 || !isKeyword(tokens[0], "select") || !isSymbol(tokens[1], "*") || !isKeyword(tokens[2], "from"))
+        return {};
+    return tableNameAt(tokens, 3);
+}
+
+QString LocalSqlText::countedTableOf(const QString& sql)
+{
+    const QVector<Token> tokens = significantTokens(sql);
+    if (tokens.size() < 7 || !isKeyword(tokens[0], "select") || !isKeyword(tokens[1], "count") || !isSymbol(tokens[2], "(")
+        || !isSymbol(tokens[3], "*") || !isSymbol(tokens[4], ")") || !isKeyword(tokens[5], "from"))
+        return {};
+    return tableNameAt(tokens, 6);
 }

@@ -31,6 +31,8 @@ public:
     // The table of a query that is exactly "select * from <table>" (any case, a trailing ";"
     // allowed): its name as given, unquoted; empty for any other query.
     static QString singleTableOf(const QString& sql);
+    // The same for a query that is exactly "select count(*) from <table>".
+    static QString countedTableOf(const QString& sql);
 
 private:
     QString rewritten_;

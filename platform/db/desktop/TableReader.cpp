@@ -4,11 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-std::unique_ptr<TableReader> openTableReader(const QString& path)
+std::unique_ptr<TableReader> openTableReader(const QString& path, DirectoryCache* files)
 {
     const QString suffix = QFileInfo(path).suffix();
     if (suffix.compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0)
-        return openDbfReader(path);
+        return openDbfReader(path, files);
     if (suffix.compare(QLatin1String("db"), Qt::CaseInsensitive) == 0)
         return openParadoxReader(path);
     throw EDatabaseError(QStringLiteral("%1 is not a table file (.DBF or .DB)").arg(QDir::toNativeSeparators(path)));

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <memory>
 
+class DirectoryCache;
+
 class TableReader {
 public:
     virtual ~TableReader() = default;
@@ -38,6 +40,8 @@ public:
 
 // Opens a table file by its extension (.dbf or .db, any case). Throws EDatabaseError that
 // names the file when it does not exist or cannot be read.
-std::unique_ptr<TableReader> openTableReader(const QString& path);
-std::unique_ptr<TableReader> openDbfReader(const QString& path);
+// With `files` (a connection's) the readers look for their companion files in its listings
+// and take long field names from its containers read once.
+std::unique_ptr<TableReader> openTableReader(const QString& path, DirectoryCache* files = nullptr);
+std::unique_ptr<TableReader> openDbfReader(const QString& path, DirectoryCache* files = nullptr);
 std::unique_ptr<TableReader> openParadoxReader(const QString& path);

@@ -6,6 +6,8 @@
 #include "platform/db/Database.h"
 #include "support/TestDatabases.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +55,9 @@ TEST_F(LocalSql, StatementFormsOfThePrograms)
         {"select NAZEV from \"ceník 2024.dbf\" where upper(NAZEV) = 'ČISTIČ'", {"Čistič"}},
         {"select * from \"o'hara.dbf\"", {"7"}},
         {"select count(*) from sklad where SKLAD = 'sklad.dbf'", {"0"}},
+        {"select count(*) from sklad", {"2"}},
+        {"select COUNT ( * ) from SKLAD.DBF;", {"2"}},
+        {"select count(*) from \"ceník 2024.dbf\"", {"2"}},
         // Lookups by equality go through an index of the column; every form of the value
         // must still find exactly the rows a scan finds.
         {"select ID_VS from varianta_sklad where ID_SKLAD = 1 order by ID_VS", {"1", "4"}},
@@ -94,23 +99,51 @@ TEST_F(LocalSql, RecordCountOfAQuery)
     EXPECT_EQ(q.recordCount(), 4);
 }
 
+// A table's rows are counted once for the count of a query and the progress of a job; a table
+// written again in between is counted again.
+TEST_F(LocalSql, CountsFollowATableWrittenAgain)
+{
+    auto counts = [this] {
+        Query q;
+        q.setDatabaseName("SourceDB");
+        q.setSql("select * from sklad");
+        const qint64 records = q.recordCount();
+        return QStringList{QString::number(records)} + rows("select count(*) from sklad");
+    };
+    // Files last changed long ago, so that what was read from them is kept.
+    const QString path = dir.filePath("sklad.dbf");
+    const QDateTime now = QDateTime::currentDateTime();
+    auto setTime = [&path](const QDateTime& time) {
+        QFile file(path);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    ASSERT_TRUE(setTime(now.addSecs(-3600)));
+    EXPECT_EQ(counts(), QStringList({"2", "2"}));
+    ASSERT_TRUE(fixtures::writeDbf(path, "ID_SKLAD N(5,0); SKLAD C(20)", "[(1, 'Hlavní'), (2, 'Lékárna'), (3, 'Sklad 3')]"));
+    ASSERT_TRUE(setTime(now.addSecs(-1800)));
+    EXPECT_EQ(counts(), QStringList({"3", "3"}));
+    // A row deleted in place: the file keeps its size, only its time changes.
+    QByteArray bytes = testsupport::readFile(path);
+    const int headerLength = uchar(bytes[8]) | uchar(bytes[9]) << 8;
+    const int recordLength = uchar(bytes[10]) | uchar(bytes[11]) << 8;
+    bytes[headerLength + recordLength] = '*';
+    testsupport::writeFile(path, bytes);
+    ASSERT_TRUE(setTime(now.addSecs(-1798)));
+    EXPECT_EQ(counts(), QStringList({"2", "2"}));
+}
+
 TEST_F(LocalSql, BadStatementsGiveClearErrors)
 {
     Query q;
     q.setDatabaseName("SourceDB");
-    q.setSql("select * from uzivatel");
-    try {
-        q.open();
-        FAIL() << "a missing table must raise";
-    } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.message().contains("uzivatel")) << e.what();
-    }
-    q.setSql("select count(*) from uzivatel where x = 1");
-    try {
-        q.open();
-        FAIL() << "a missing table must raise";
-    } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.message().contains("uzivatel")) << e.what();
+    for (const char* sql : {"select count(*) from uzivatel", "select * from uzivatel", "select count(*) from uzivatel where x = 1"}) {
+        q.setSql(sql);
+        try {
+            q.open();
+            ADD_FAILURE() << "a missing table must raise: " << sql;
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().contains("uzivatel")) << e.what();
+        }
     }
     q.setSql("delete from sklad");
     EXPECT_THROW(q.execSQL(), EDatabaseError);

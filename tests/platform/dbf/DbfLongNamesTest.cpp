@@ -2,6 +2,7 @@
 // bound to, and from a dBASE level 7 header.
 
 #include "DbfFixtures.h"
+#include "platform/db/desktop/DesktopConnection.h"
 #include "platform/db/desktop/TableReader.h"
 #include "support/TestSupport.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/time.h>
 
 using namespace dbftest;
 
@@ -45,6 +47,28 @@ struct ContainerCase {
 
 const QStringList headerNames{"ID", "ZALOZENI_Z", "POSLEDNI_M", "NAZEV"};
 const QStringList longNames{"ID", "ZALOZENI_ZAZNAMU", "POSLEDNI_MODIFIKACE", "NAZEV"};
+
+// Sets the time of the last change of a file or folder.
+bool setModified(const QString& path, const QDateTime& time)
+{
+    const qint64 ms = time.toMSecsSinceEpoch();
+    const timeval times[2] = {{time_t(ms / 1000), suseconds_t(ms % 1000 * 1000)}, {time_t(ms / 1000), suseconds_t(ms % 1000 * 1000)}};
+    return ::utimes(QFile::encodeName(path).constData(), times) == 0;
+}
+
+// The table "zakaznik" as the connection's readers see it.
+std::unique_ptr<RowCursor> openTableReaderOf(DesktopConnection& connection)
+{
+    return connection.openTable(QStringLiteral("zakaznik"));
+}
+
+QStringList fieldNames(const RowCursor& cursor)
+{
+    QStringList names;
+    for (const FieldDef& def : cursor.fields())
+        names << def.name;
+    return names;
+}
 
 } // namespace
 
@@ -121,6 +145,40 @@ TEST(DbfLongNames, AContainerListingAnotherNumberOfFieldsLeavesTheHeaderNames)
     writeBacklink(table, "firma.dbc");
     const auto reader = openDbfReader(table);
     EXPECT_EQ(fieldNames(*reader), QStringList({"ID_VARIANT", "ID_VARIAN2", "ID_CENIK"}));
+}
+
+// A connection reads its folder's listing and each container once: a container that appears,
+// or one written again, is read again.
+TEST(DbfLongNames, AConnectionSeesAContainerThatAppearsOrChanges)
+{
+    QTemporaryDir dir;
+    copyInto(dir.path(), {QStringLiteral("zakaznik.dbf"), QStringLiteral("firma.dbc")});
+    const QString container = dir.filePath(QStringLiteral("firma.dbc"));
+    const QString parked = dir.filePath(QStringLiteral("stranou/firma.dbc"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("stranou")));
+    ASSERT_TRUE(moveFile(container, parked));
+    writeBacklink(dir.filePath(QStringLiteral("zakaznik.dbf")), "FIRMA.DBC");
+
+    // Folder and container last changed long ago, so that what was read from them is kept.
+    const QDateTime now = QDateTime::currentDateTime();
+    DesktopConnection connection(dir.path());
+    auto names = [&] { return fieldNames(*openTableReaderOf(connection)); };
+    ASSERT_TRUE(setModified(dir.path(), now.addSecs(-3600)));
+    EXPECT_EQ(names(), headerNames);
+    ASSERT_TRUE(moveFile(parked, container));
+    ASSERT_TRUE(setModified(container, now.addSecs(-3600)));
+    ASSERT_TRUE(setModified(dir.path(), now.addSecs(-1800)));
+    EXPECT_EQ(names(), longNames);
+
+    // The container written again in place: the same size, another name, another time.
+    QByteArray bytes = testsupport::readFile(container);
+    const qsizetype at = bytes.indexOf("posledni_modifikace ");
+    ASSERT_GE(at, 0);
+    bytes.replace(at, 19, "posledni_zmena_cele");
+    testsupport::writeFile(container, bytes);
+    ASSERT_TRUE(setModified(container, now.addSecs(-3598)));
+    ASSERT_TRUE(setModified(dir.path(), now.addSecs(-1800)));
+    EXPECT_EQ(names(), QStringList({"ID", "ZALOZENI_ZAZNAMU", "POSLEDNI_ZMENA_CELE", "NAZEV"}));
 }
 
 TEST(DbfLongNames, ReadLongNamesOfALevel7Header)
