@@ -25,7 +25,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -34,29 +33,10 @@
 
 namespace controls {
 
-class Files {
-public:
-    static Files& instance()
-    {
-        static Files f;
-        return f;
-    }
-    bool ready() const { return ready_; }
-    QString freshKelvor()
-    {
-        const QString copy = dir_.filePath(QStringLiteral("kelvor%1.fdb").arg(++copies_));
-        QFile::copy(dir_.filePath("partners.fdb"), copy);
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        return copy;
-    }
-    QString dbfDir() const { return dir_.filePath("dbf"); }
-
-private:
-    Files()
-    {
-        QDir(dir_.path()).mkdir("dbf");
-        const QString db = dir_.filePath("partners.fdb");
-        const char* rows = R"(
+// The partners of the table above, put into the Kelvor test database.
+inline const QString& partnerRows()
+{
+    static const QString rows = QString::fromUtf8(R"(
 delete from PARTNER;
 insert into PARTNER (ID_PARTNER, PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA, KOEFICIENT_L) values (1, 'ADAM', 'Adam', 1, 1.5);
 insert into PARTNER (ID_PARTNER, PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA, KOEFICIENT_L) values (2, 'BACH', 'Bach', 2, 2.5);
@@ -66,17 +46,32 @@ insert into PARTNER (ID_PARTNER, PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA) valu
 insert into PARTNER (ID_PARTNER, PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA) values (6, 'OHARA', 'O''Hara', 6);
 insert into PARTNER (ID_PARTNER, PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA) values (7, 'NOVOTNY', 'novotný', 7);
 insert into PARTNER (ID_PARTNER, PARTNER, PARTNER_NAZEV) values (8, 'ZAK', 'Žák');
-commit;
-)";
-        ready_ = testsupport::copyKelvorDatabase(db) && testsupport::runIsql(db, QString::fromUtf8(rows), false)
-                 && testsupport::writeDbf(dir_.filePath("dbf/PARTNER.DBF"),
-                                          "ID_PARTNER N(5,0); PARTNER_NA C(51); ID_TRIDA N(5,0)",
-                                          "[(1, 'Adam', 1), (2, 'Bach', 2), (3, 'Bílý', -1), (4, 'Nováček', 4),"
-                                          " (5, 'Novák', 5), (6, \"O'Hara\", 6), (7, 'novotný', 7), (8, 'Žák', None)]");
+)");
+    return rows;
+}
+
+// The folder of FoxPro tables, written once per test program.
+class Files {
+public:
+    static Files& instance()
+    {
+        static Files f;
+        return f;
+    }
+    bool ready() const { return ready_; }
+    QString dbfDir() const { return dir_.filePath("dbf"); }
+
+private:
+    Files()
+    {
+        QDir(dir_.path()).mkdir("dbf");
+        ready_ = testsupport::writeDbf(dir_.filePath("dbf/PARTNER.DBF"),
+                                       "ID_PARTNER N(5,0); PARTNER_NA C(51); ID_TRIDA N(5,0)",
+                                       "[(1, 'Adam', 1), (2, 'Bach', 2), (3, 'Bílý', -1), (4, 'Nováček', 4),"
+                                       " (5, 'Novák', 5), (6, \"O'Hara\", 6), (7, 'novotný', 7), (8, 'Žák', None)]");
     }
 
     QTemporaryDir dir_;
-    int copies_ = 0;
     bool ready_ = false;
 };
 
@@ -121,8 +116,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Files::instance().ready());
+        ASSERT_TRUE(kelvorDir.isValid());
+        const QString kelvor = kelvorDir.filePath(QStringLiteral("kelvor.fdb"));
+        ASSERT_TRUE(testsupport::copyKelvorDatabase(kelvor, false, partnerRows()));
         db = std::make_unique<Database>(QStringLiteral("KelvorDB"));
-        testsupport::setFirebirdAlias(*db, Files::instance().freshKelvor());
+        testsupport::setFirebirdAlias(*db, kelvor);
         dbf = std::make_unique<Database>(QStringLiteral("PartnerDBF"));
         testsupport::setDesktopAlias(*dbf, Files::instance().dbfDir());
         form = std::make_unique<Form>();
@@ -189,6 +187,7 @@ protected:
         return texts;
     }
 
+    QTemporaryDir kelvorDir;
     std::unique_ptr<Database> db, dbf;
     std::unique_ptr<Form> form;
     TQELDBGrid* grid = nullptr;

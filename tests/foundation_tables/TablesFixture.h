@@ -19,36 +19,14 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace tables {
 
-class Files {
-public:
-    static Files& instance()
-    {
-        static Files f;
-        return f;
-    }
-    bool ready() const { return ready_; }
-    QString freshFirebird()
-    {
-        const QString copy = dir_.filePath(QStringLiteral("copy%1.fdb").arg(++copies_));
-        QFile::copy(dir_.filePath("tables.fdb"), copy);
-        return copy;
-    }
-    QString dbfDir() const { return dir_.filePath("dbf"); }
-    QString settingsDir() const { return dir_.filePath("settings"); }
-
-private:
-    Files()
-    {
-        QDir(dir_.path()).mkdir("dbf");
-        QDir(dir_.path()).mkdir("settings");
-        const char* schema = R"(
+// The Firebird database of the tests.
+constexpr const char* kSchema = R"(
 create table PARTNER (ID_PARTNER integer not null primary key, PARTNER varchar(20), ID_PREDEK integer,
   POZNAMKA blob sub_type 1, DATUM date, POCET smallint, AKTIVNI boolean, TOTAL computed by (ID_PARTNER * 2));
 create index PARTNER_IX on PARTNER (PARTNER);
@@ -64,21 +42,37 @@ insert into PARTNER values (7, 'novotný', -3, null, null, null, null);
 insert into PARTNER values (8, 'Žák', null, null, null, null, null);
 insert into NOKEY values (1, 'x');
 )";
-        ready_ = testsupport::runIsql(dir_.filePath("tables.fdb"), QString::fromUtf8(schema), true)
-                 && testsupport::writeDbf(dir_.filePath("dbf/PARTNER.DBF"),
-                                          "ID_PARTNER N(5,0); PARTNER C(20); ID_PREDEK N(5,0); POZNAMKA M; DATUM D; POCET N(3,0)",
-                                          "[(1, 'Adam', -3, None, datetime.date(2024, 2, 1), 1),"
-                                          " (2, 'Bach', -3, 'dlouhá poznámka o Bachovi', datetime.date(2024, 2, 2), 2),"
-                                          " (3, 'Bílý', -3, None, None, -1), (4, 'Nováček', 5, None, None, None),"
-                                          " (5, 'Novák', -3, None, datetime.date(2024, 2, 3), None),"
-                                          " (6, \"O'Hara\", -3, None, None, None), (7, 'novotný', -3, None, None, None),"
-                                          " (8, 'Žák', None, None, None, None)]")
+
+// The folder of .DBF files, written once per test program, and the folder of the settings.
+class Files {
+public:
+    static Files& instance()
+    {
+        static Files f;
+        return f;
+    }
+    bool ready() const { return ready_; }
+    QString dbfDir() const { return dir_.filePath("dbf"); }
+    QString settingsDir() const { return dir_.filePath("settings"); }
+
+private:
+    Files()
+    {
+        QDir(dir_.path()).mkdir("dbf");
+        QDir(dir_.path()).mkdir("settings");
+        ready_ = testsupport::writeDbf(dir_.filePath("dbf/PARTNER.DBF"),
+                                       "ID_PARTNER N(5,0); PARTNER C(20); ID_PREDEK N(5,0); POZNAMKA M; DATUM D; POCET N(3,0)",
+                                       "[(1, 'Adam', -3, None, datetime.date(2024, 2, 1), 1),"
+                                       " (2, 'Bach', -3, 'dlouhá poznámka o Bachovi', datetime.date(2024, 2, 2), 2),"
+                                       " (3, 'Bílý', -3, None, None, -1), (4, 'Nováček', 5, None, None, None),"
+                                       " (5, 'Novák', -3, None, datetime.date(2024, 2, 3), None),"
+                                       " (6, \"O'Hara\", -3, None, None, None), (7, 'novotný', -3, None, None, None),"
+                                       " (8, 'Žák', None, None, None, None)]")
                  && testsupport::writeDbf(dir_.filePath("dbf/VIEW_NAZEV.DBF"), "NAZEV C(20); ID_NAZEV N(5,0)",
                                           "[('a', 1)]");
     }
 
     QTemporaryDir dir_;
-    int copies_ = 0;
     bool ready_ = false;
 };
 
@@ -88,9 +82,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Files::instance().ready());
+        ASSERT_TRUE(fbDir.isValid());
+        const QString file = fbDir.filePath(QStringLiteral("tables.fdb"));
+        ASSERT_TRUE(testsupport::copySchemaDatabase(QString::fromUtf8(kSchema), file));
         fb = std::make_unique<Database>(QStringLiteral("TablesFB"));
         fb->setDriverName("INTRBASE");
-        fb->params() << "SERVER NAME=" + Files::instance().freshFirebird() << "USER NAME=SYSDBA" << "SQLDIALECT=3";
+        fb->params() << "SERVER NAME=" + file << "USER NAME=SYSDBA" << "SQLDIALECT=3";
         dbf = std::make_unique<Database>(QStringLiteral("TablesDBF"));
         dbf->setDriverName("STANDARD");
         dbf->params() << "PATH=" + Files::instance().dbfDir() << "DEFAULT DRIVER=FOXPRO";
@@ -103,6 +100,7 @@ protected:
         dbf.reset();
     }
 
+    QTemporaryDir fbDir;
     std::unique_ptr<Database> fb, dbf;
 };
 

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -94,33 +95,15 @@ bool writeDbf(const QString& path, const QString& fields, const QString& rows)
     return runPython(script, {path, fields});
 }
 
-bool copyKelvorDatabase(const QString& path, bool practice)
+// Puts a copy of the template database `made` at `path`; the first call makes the template with
+// `make` (a template that could not be made completely is removed, so that no later test starts
+// from half of it).
+static bool copyTemplateDatabase(const QString& made, const std::function<bool()>& make, const QString& path)
 {
-    static QTemporaryDir templates;
-    const QString made = templates.filePath(practice ? QStringLiteral("practice.fdb") : QStringLiteral("empty.fdb"));
-    if (!QFile::exists(made)) {
-        QStringList args{QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh")};
-        if (practice)
-            args << QStringLiteral("--practice");
-        if (!runProcess(QStringLiteral("bash"), args << made, {}, nullptr, QStringLiteral("create-kelvor-db.sh")))
-            return false;
-    }
-    QFile::remove(path);
-    if (!QFile::copy(made, path)) {
-        ADD_FAILURE() << "cannot copy the Kelvor test database to " << path.toStdString();
+    if (!QFile::exists(made) && !make()) {
+        QFile::remove(made);
         return false;
     }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return true;
-}
-
-bool copySchemaDatabase(const QString& schema, const QString& path)
-{
-    static QTemporaryDir templates;
-    const QString made = templates.filePath(
-        QString::fromLatin1(QCryptographicHash::hash(schema.toUtf8(), QCryptographicHash::Sha1).toHex()) + ".fdb");
-    if (!QFile::exists(made) && !runIsql(made, schema, true))
-        return false;
     QFile::remove(path);
     if (!QFile::copy(made, path)) {
         ADD_FAILURE() << "cannot copy " << made.toStdString() << " to " << path.toStdString();
@@ -128,6 +111,39 @@ bool copySchemaDatabase(const QString& schema, const QString& path)
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return true;
+}
+
+static QString sqlKey(const QString& sql)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(sql.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+bool copyKelvorDatabase(const QString& path, bool practice, const QString& sql)
+{
+    static QTemporaryDir templates;
+    const QString base = practice ? QStringLiteral("practice") : QStringLiteral("empty");
+    if (!sql.isEmpty()) {
+        const QString made = templates.filePath(base + QLatin1Char('-') + sqlKey(sql) + QStringLiteral(".fdb"));
+        return copyTemplateDatabase(
+            made, [&] { return copyKelvorDatabase(made, practice) && runIsql(made, sql, false); }, path);
+    }
+    const QString made = templates.filePath(base + QStringLiteral(".fdb"));
+    return copyTemplateDatabase(
+        made,
+        [&] {
+            QStringList args{QStringLiteral(KELVOR_SOURCE_DIR "/schema/create-kelvor-db.sh")};
+            if (practice)
+                args << QStringLiteral("--practice");
+            return runProcess(QStringLiteral("bash"), args << made, {}, nullptr, QStringLiteral("create-kelvor-db.sh"));
+        },
+        path);
+}
+
+bool copySchemaDatabase(const QString& schema, const QString& path)
+{
+    static QTemporaryDir templates;
+    const QString made = templates.filePath(sqlKey(schema) + QStringLiteral(".fdb"));
+    return copyTemplateDatabase(made, [&] { return runIsql(made, schema, true); }, path);
 }
 
 QByteArray readFile(const QString& path)

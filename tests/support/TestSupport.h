@@ -26,9 +26,10 @@ bool runIsql(const QString& databasePath, const QString& sql, bool create, QByte
 bool writeDbf(const QString& path, const QString& fields, const QString& rows);
 
 // Puts a Kelvor test database (schema/create-kelvor-db.sh; with `practice` a small
-// practice's data) at `path`, replacing a file there. Each variant is built once per test
-// program and copied after that. Fails the current test and returns false when it cannot.
-bool copyKelvorDatabase(const QString& path, bool practice = false);
+// practice's data; then `sql`, when given, run on it through runIsql) at `path`, replacing a
+// file there. Each variant is built once per test program and copied after that. Fails the
+// current test and returns false when it cannot.
+bool copyKelvorDatabase(const QString& path, bool practice = false, const QString& sql = QString());
 
 // Puts a Firebird database made from `schema` (runIsql with create) at `path`. Each schema is
 // made once per test program and copied after that. Fails the current test and returns false
