@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -55,6 +56,40 @@ bool boundsComplete(const Bounds& b)
            && b.second != QLatin1String("-");
 }
 
+// F<>x as every builder writes it.
+QString differs(const QString& F, const QString& x)
+{
+    return F + u'<' + x + QStringLiteral(" or ") + F + u'>' + x;
+}
+
+// What every builder does first: an empty text gives no condition (false); otherwise the
+// operator at the front of Text goes into r.Operator and Text keeps the rest.
+bool openCondition(QString& Text, TQuickCondition& r)
+{
+    if (Text.isEmpty())
+        return false;
+    r.Operator = TakeOperator(Text);
+    return true;
+}
+
+// Numbers and dates: the operator and the bounds of Text, when they are complete and Valid
+// accepts each value. Otherwise nothing, with r marked incomplete (and, for a range begun, its
+// condition the marker of an incomplete one); an empty Text leaves r as it is.
+template <typename Valid>
+std::optional<Bounds> completeBounds(const QString& Text, TQuickCondition& r, Valid valid)
+{
+    QString t = Text;
+    if (!openCondition(t, r))
+        return std::nullopt;
+    const Bounds b = splitBounds(r.Operator, t);
+    if (boundsComplete(b) && valid(b.first) && (b.op2.isEmpty() || valid(b.second)))
+        return b;
+    r.Incomplete = true;
+    if (!b.op2.isEmpty())
+        r.Condition = IncompleteCondition();
+    return std::nullopt;
+}
+
 // The condition of the forms that numbers and dates share; Value writes one value.
 template <typename Write>
 QString boundsCondition(const QString& F, const QString& op, const Bounds& b, QString noOperator, Write value)
@@ -63,7 +98,7 @@ QString boundsCondition(const QString& F, const QString& op, const Bounds& b, QS
     if (op.isEmpty())
         return F + noOperator + x;
     if (op == QLatin1String("<>"))
-        return F + u'<' + x + QStringLiteral(" or ") + F + u'>' + x;
+        return differs(F, x);
     if (b.op2.isEmpty())
         return F + op + x;
     const QString y = value(b.second);
@@ -175,9 +210,8 @@ QString TakeOperator(QString& Text)
 TQuickCondition StringCondition(const QString& F, QString& Text, bool Collate, bool Contains)
 {
     TQuickCondition r;
-    if (Text.isEmpty())
+    if (!openCondition(Text, r))
         return r;
-    r.Operator = TakeOperator(Text);
     QString& t = Text;
     if (t.isEmpty() || (Contains && t.size() < 3)) {
         r.Incomplete = true;
@@ -191,7 +225,7 @@ TQuickCondition StringCondition(const QString& F, QString& Text, bool Collate, b
     const QString coll = Collate ? kCollate : QString();
     const QString q = literal(t);
     if (r.Operator == QLatin1String("<>"))
-        r.Condition = F + u'<' + q + coll + QStringLiteral(" or ") + F + u'>' + q + coll;
+        r.Condition = differs(F, q + coll);
     else if (!r.Operator.isEmpty())
         r.Condition = F + r.Operator + q + coll;
     else if (Contains)
@@ -208,22 +242,10 @@ TQuickCondition StringCondition(const QString& F, QString& Text, bool Collate, b
 TQuickCondition NumberCondition(const QString& F, const QString& Text)
 {
     TQuickCondition r;
-    if (Text.isEmpty())
-        return r;
-    QString t = Text;
-    r.Operator = TakeOperator(t);
-    const Bounds b = splitBounds(r.Operator, t);
-    bool complete = boundsComplete(b);
     // Only numbers go into the condition unquoted.
-    if (complete && (numberLiteral(b.first).isEmpty() || (!b.op2.isEmpty() && numberLiteral(b.second).isEmpty())))
-        complete = false;
-    if (!complete) {
-        r.Incomplete = true;
-        if (!b.op2.isEmpty())
-            r.Condition = IncompleteCondition();
-        return r;
-    }
-    r.Condition = enclose(boundsCondition(F, r.Operator, b, QStringLiteral(">="), numberLiteral));
+    const auto isNumber = [](const QString& v) { return !numberLiteral(v).isEmpty(); };
+    if (const auto b = completeBounds(Text, r, isNumber))
+        r.Condition = enclose(boundsCondition(F, r.Operator, *b, QStringLiteral(">="), numberLiteral));
     return r;
 }
 
@@ -255,33 +277,21 @@ bool IsValidDateText(const QString& Text, bool LocalTable)
 TQuickCondition DateCondition(const QString& F, const QString& Text, bool LocalTable)
 {
     TQuickCondition r;
-    if (Text.isEmpty())
-        return r;
-    QString t = Text;
-    r.Operator = TakeOperator(t);
-    const Bounds b = splitBounds(r.Operator, t);
-    const bool complete = boundsComplete(b) && IsValidDateText(b.first, LocalTable)
-                          && (b.op2.isEmpty() || IsValidDateText(b.second, LocalTable));
-    if (!complete) {
-        r.Incomplete = true;
-        if (!b.op2.isEmpty())
-            r.Condition = IncompleteCondition();
-        return r;
-    }
+    const auto isDate = [LocalTable](const QString& v) { return IsValidDateText(v, LocalTable); };
     const auto value = [LocalTable](const QString& v) {
         return literal(FilterTextToDate(v, LocalTable).toString(QStringLiteral("d.M.yyyy")));
     };
-    r.Condition = enclose(boundsCondition(F, r.Operator, b, QStringLiteral("="), value));
+    if (const auto b = completeBounds(Text, r, isDate))
+        r.Condition = enclose(boundsCondition(F, r.Operator, *b, QStringLiteral("="), value));
     return r;
 }
 
 TQuickCondition BooleanCondition(const QString& F, const QString& Text)
 {
     TQuickCondition r;
-    if (Text.isEmpty())
-        return r;
     QString t = Text;
-    r.Operator = TakeOperator(t);
+    if (!openCondition(t, r))
+        return r;
     if (t.isEmpty()) {
         r.Incomplete = true;
         return r;
@@ -290,7 +300,7 @@ TQuickCondition BooleanCondition(const QString& F, const QString& Text)
     if (r.Operator.isEmpty())
         r.Condition = F + u'=' + c;
     else if (r.Operator == QLatin1String("<>"))
-        r.Condition = F + u'<' + c + QStringLiteral(" or ") + F + u'>' + c;
+        r.Condition = differs(F, c);
     else
         r.Condition = F + r.Operator + c;
     r.Condition = enclose(r.Condition);
