@@ -17,9 +17,9 @@
 //   bench_conversion [scale]    (default 150: some 300 000 source rows)
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/ConversionAliases.h"
 #include "bench/support/StoredRows.h"
 #include "brevan/KelvorToSQL.h"
-#include "platform/db/Database.h"
 #include "tools/sampledata/OldGeneration.h"
 
 #include <QCoreApplication>
@@ -81,16 +81,9 @@ int main(int argc, char** argv)
         long rssBefore = 0, peak = 0;
         int saveErrors = 0, conversionErrors = 0;
         {
-            Database source(QStringLiteral("SourceDB"));
-            source.setDriverName(QStringLiteral("STANDARD"));
-            source.params() << QStringLiteral("PATH=") + sourceDir;
-            Database dest(QStringLiteral("DestDB"));
-            dest.setDriverName(QStringLiteral("INTRBASE"));
-            dest.params() << QStringLiteral("USER NAME=SYSDBA") << QStringLiteral("SERVER NAME=") + dbPath
-                          << QStringLiteral("SQLDIALECT=3");
-
+            bench::ConversionAliases aliases(sourceDir, dbPath);
             TToSQL job(QStringLiteral("SourceDB"), QStringLiteral("DestDB"));
-            job.DestDatabase = &dest;
+            job.DestDatabase = &aliases.dest;
             bench::Stopwatch stepClock;
             job.OnProgress = [&](int, int, const QString& caption) {
                 if (!steps.empty())

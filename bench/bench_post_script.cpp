@@ -11,9 +11,9 @@
 // it grows faster than the data.
 
 #include "bench/support/BenchSupport.h"
+#include "bench/support/ConversionAliases.h"
 #include "brevan/KelvorToSQL.h"
 #include "brevan/PostConversionScript.h"
-#include "platform/db/Database.h"
 #include "tools/sampledata/OldGeneration.h"
 
 #include <QCoreApplication>
@@ -43,22 +43,16 @@ struct Timing {
 bool convertAndRunScript(const Side& side, const QString& dbPath, Timing& timing)
 {
     {
-        Database source(QStringLiteral("SourceDB"));
-        source.setDriverName(QStringLiteral("STANDARD"));
-        source.params() << QStringLiteral("PATH=") + side.source;
-        Database dest(QStringLiteral("DestDB"));
-        dest.setDriverName(QStringLiteral("INTRBASE"));
-        dest.params() << QStringLiteral("USER NAME=SYSDBA") << QStringLiteral("SERVER NAME=") + dbPath
-                      << QStringLiteral("SQLDIALECT=3");
+        bench::ConversionAliases aliases(side.source, dbPath);
         TToSQL job(QStringLiteral("SourceDB"), QStringLiteral("DestDB"));
-        job.DestDatabase = &dest;
+        job.DestDatabase = &aliases.dest;
         bench::Stopwatch clock;
         if (!job.Execute()) {
             std::fprintf(stderr, "the conversion at scale %ld did not run\n", side.scale);
             return false;
         }
         timing.conversion = clock.seconds();
-        dest.close();
+        aliases.dest.close();
     }
     bench::Stopwatch clock;
     const TPostConversionResult result = RunPostConversionScript(dbPath);
