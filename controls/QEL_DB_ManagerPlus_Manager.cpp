@@ -303,9 +303,12 @@ void TQELDBManagerPlus::DefaultAction(TCommandIndex Index, bool RightButton)
     case ciSetDuplicFields: SetDuplicFieldsByDialog(); break;
     case ciDuplicate: Duplicate(); break;
     case ciInsertFromTemplate:
-        if (!RightButton)
+        if (RightButton)
+            ChooseTemplate();
+        else
             InsertFromTemplate(FTemplateLines);
         break;
+    case ciSetTemplates: EditTemplates(); break;
     case ciOrderFields:
         if (auto* core = dynamic_cast<TQELDataSetCore*>(d)) {
             core->SetOrderFields(!core->GetOrderFields());

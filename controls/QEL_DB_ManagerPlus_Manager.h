@@ -139,6 +139,12 @@ public:
     void LoadActiveTemplate();
     // Inserts a record and gives each field whose display label a line names that line's value.
     void InsertFromTemplate(const QStringList& Lines);
+    // The templates dialog to pick a template: on OK a record is inserted from the selected
+    // one (which the dialog may have made active on the way).
+    void ChooseTemplate();
+    // The templates dialog to create, edit, activate and delete templates; the active template
+    // is read again afterwards.
+    void EditTemplates();
 
     // The fields a duplicate copies.
     QStringList DuplicFields;
@@ -226,6 +232,9 @@ private:
     void Duplicate();
     // Posts a record being edited, then inserts one.
     void PostAndInsert();
+
+    // Runs the templates dialog of the dataset's table; Choose inserts from the selection on OK.
+    void RunTemplatesDialog(bool Choose);
 
     // Default actions.
     void DefaultAction(TCommandIndex Index, bool RightButton);
