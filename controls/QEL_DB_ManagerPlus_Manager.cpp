@@ -149,6 +149,8 @@ void TQELDBManagerPlus::SetOwnerStatus(TOwnerStatus Value)
 
 void TQELDBManagerPlus::SetSortDialog(TQELDBSortDialog* Value) { FSortDialog = Value; }
 
+void TQELDBManagerPlus::SetFilterDialog(TQELDBFilterDialog* Value) { FFilterDialog = Value; }
+
 void TQELDBManagerPlus::SetDataSource(DataSource* Value)
 {
     if (Value == GetDataSource())
@@ -259,6 +261,19 @@ void TQELDBManagerPlus::DoSort()
         query->GetSort()->SetUserList(list);
 }
 
+void TQELDBManagerPlus::DoFilter()
+{
+    if (OnFilter)
+        OnFilter(this);
+    else if (FFilterDialog)
+        FFilterDialog->Execute(GetDataSet(), FConfig ? FConfig->GetIniFileName() : QString());
+    // The filter's mark reaches the buttons whether or not the form is active.
+    FSendPending = true;
+    BeginUpdate();
+    RuleFilter();
+    EndUpdate();
+}
+
 void TQELDBManagerPlus::DoBookmarkGoto()
 {
     DataSet* d = GetDataSet();
@@ -284,13 +299,7 @@ void TQELDBManagerPlus::DefaultAction(TCommandIndex Index, bool RightButton)
 {
     DataSet* d = GetDataSet();
     switch (Index) {
-    case ciFilter:
-        if (OnFilter)
-            OnFilter(this);
-        BeginUpdate();
-        RuleFilter();
-        EndUpdate();
-        break;
+    case ciFilter: DoFilter(); break;
     case ciSort: DoSort(); break;
     case ciBookMarkSet:
         FBookmark = d->bookmark();

@@ -15,6 +15,7 @@
 // sends at once.
 
 #include "controls/QEL_DB_Dialogs.h"
+#include "controls/QEL_DB_Dialogs_Filter.h"
 #include "controls/QEL_DB_ManagerPlus.h"
 #include "controls/QEL_StatusBar.h"
 #include "foundation/QEL_System.h"
@@ -128,6 +129,10 @@ public:
     void SetOwnerStatus(TOwnerStatus Value);
     TQELDBSortDialog* GetSortDialog() const { return FSortDialog; }
     void SetSortDialog(TQELDBSortDialog* Value);
+    // The filter command shows it (unless OnFilter takes the command), with the saved filters
+    // kept under the Config's IniFileName.
+    TQELDBFilterDialog* GetFilterDialog() const { return FFilterDialog; }
+    void SetFilterDialog(TQELDBFilterDialog* Value);
     DataSource* GetDataSource() const { return FDataLink.dataSource(); }
     void SetDataSource(DataSource* Value);
     DataSet* GetDataSet() const { return FDataLink.dataSet(); }
@@ -241,6 +246,7 @@ private:
     void MoveSet(int Direction);
     bool Confirm(const QString& Text);
     void DoSort();
+    void DoFilter();
     void DoBookmarkGoto();
 
     TQELNavDataLink FDataLink{this};
@@ -252,6 +258,7 @@ private:
     int FSetMove = 10;
     TOwnerStatus FOwnerStatus = osBrowser;
     QPointer<TQELDBSortDialog> FSortDialog;
+    QPointer<TQELDBFilterDialog> FFilterDialog;
 
     TCommandsState FCurrent{};
     TCommandsState FPending{};

@@ -203,7 +203,7 @@ void TQELDBManagerPlus::RuleOrderFields()
 // The filter dialog is not joined to this manager: the command follows OnFilter alone.
 void TQELDBManagerPlus::RuleFilter()
 {
-    if (E() && OnFilter && A(ciFilter))
+    if (E() && (FFilterDialog || OnFilter) && A(ciFilter))
         SetCommandState(ciFilter, filterInForce(FDataLink.dataSet()) ? std::uint8_t(OnDown | csChecked) : On);
     else
         SetCommandState(ciFilter, Off);

@@ -5,6 +5,8 @@
 #include "ManagerFixture.h"
 
 #include "controls/QELDBFieldsDialog.h"
+#include "controls/QELDBFilterDialog.h"
+#include "controls/QEL_DB_Filter_Edit.h"
 #include "controls/QEL_DB_Controls_QuickFilter.h"
 #include "controls/QEL_DB_Grid.h"
 #include "platform/Exception.h"
@@ -18,7 +20,9 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -461,4 +465,62 @@ TEST_F(ManagerCommands, ARefusedDataSourceChangeHoldsUntilAHandlerAllowsIt)
     EXPECT_EQ(manager->GetDataSource(), &otherSource);
     EXPECT_EQ(asked, 3);
     manager->SetDataSource(nullptr);
+}
+
+TEST_F(ManagerCommands, FilterButtonRunsTheFilterDialogAndMarksTheFilterInForce)
+{
+    TQELDBCommandsAuto commands;
+    auto* toolBar = new QWidget(form);
+    toolBar->setGeometry(0, 0, 300, 30);
+    TQELDBFilterDialog filterDialog;
+    // The saved filters are kept under the Config's IniFileName.
+    QTemporaryDir settings;
+    SettingsStore::setBaseFolder(settings.path());
+    auto* config = new TQELFormManager(form);
+    config->SetIniFileName(QStringLiteral("Software\\Dromal\\Kelvor"));
+    load([&] {
+        manager->SetAvailableCommands({ciFilter, ciFirst, ciNext});
+        manager->SetFilterDialog(&filterDialog);
+        manager->SetConfig(config);
+        manager->SetDataSource(source.get());
+    });
+    commands.SetButtons({nbFilter, nbFirst, nbNext});
+    commands.SetToolBar(toolBar);
+    manager->SetCommands(&commands);
+    table->open();
+    TQELSpeedButton* filter = commands.ButtonRegistry().Get(nbFilter);
+    ASSERT_TRUE(filter->isEnabled());
+    EXPECT_FALSE(filter->GetDown());
+    EXPECT_EQ(manager->CommandsState()[ciFilter], 4);
+
+    testsupport::ScriptedAnswers answers({QMessageBox::No});   // the new filter is not saved
+    const bool shown = testsupport::onModal<TDlgFilter>(
+        [](TDlgFilter* d) {
+            EXPECT_TRUE(testsupport::onModal<TFilterEditDlg>(
+                [](TFilterEditDlg* e) {
+                    QTest::keyClicks(e->ExprEdit, QStringLiteral("~ID_PARTNER~ > 1"));
+                    QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+                },
+                [&] { QTest::keyClick(d->TV_Filter, Qt::Key_Insert); }));
+            ASSERT_EQ(d->TV_Filter->topLevelItemCount(), 2);
+            d->TV_Filter->setCurrentItem(d->TV_Filter->topLevelItem(1));
+            QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+        },
+        [&] { QTest::mouseClick(filter, Qt::LeftButton); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(answers.texts(), QStringList{"Filtr není uložen. Uložit?"});
+    EXPECT_EQ(table->GetFilter()->GetUserList(), QStringList{"(ID_PARTNER>1)"});
+    table->first();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("ID_PARTNER")).asInteger(), 2);
+    EXPECT_EQ(manager->CommandsState()[ciFilter], 28);   // enabled, down, checked
+    EXPECT_TRUE(filter->GetDown());
+
+    // An OnFilter handler takes the command: no dialog.
+    int handled = 0;
+    manager->OnFilter = [&](QObject*) { ++handled; };
+    const bool again = testsupport::onModal<TDlgFilter>([](TDlgFilter* d) { d->reject(); },
+                                                        [&] { manager->ExecuteCommand(ciFilter, false); });
+    EXPECT_FALSE(again);
+    EXPECT_EQ(handled, 1);
+    SettingsStore::setBaseFolder(QString());
 }
