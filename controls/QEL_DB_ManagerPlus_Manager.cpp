@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QWidget>
 
 namespace {
@@ -274,6 +275,20 @@ void TQELDBManagerPlus::DoFilter()
     EndUpdate();
 }
 
+void TQELDBManagerPlus::CallOwnerShowDetail()
+{
+    DataSet* d = GetDataSet();
+    auto* object = dynamic_cast<QObject*>(d);
+    QObject* owner = object ? object->parent() : nullptr;
+    if (!owner)
+        return;
+    const QMetaObject* meta = owner->metaObject();
+    const int index = meta->indexOfMethod("ShowDetail(DataSet*)");
+    if (index < 0)
+        return;
+    meta->method(index).invoke(owner, Qt::DirectConnection, Q_ARG(DataSet*, d));
+}
+
 void TQELDBManagerPlus::DoBookmarkGoto()
 {
     DataSet* d = GetDataSet();
@@ -299,6 +314,7 @@ void TQELDBManagerPlus::DefaultAction(TCommandIndex Index, bool RightButton)
 {
     DataSet* d = GetDataSet();
     switch (Index) {
+    case ciShowDetail: CallOwnerShowDetail(); break;
     case ciFilter: DoFilter(); break;
     case ciSort: DoSort(); break;
     case ciBookMarkSet:

@@ -247,6 +247,9 @@ private:
     bool Confirm(const QString& Text);
     void DoSort();
     void DoFilter();
+    // ciShowDetail: the dataset's owner shows its detail when it declares an invokable
+    // ShowDetail(DataSet*); an owner without one is left alone.
+    void CallOwnerShowDetail();
     void DoBookmarkGoto();
 
     TQELNavDataLink FDataLink{this};

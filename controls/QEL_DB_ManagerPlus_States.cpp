@@ -316,6 +316,11 @@ void TQELDBManagerPlus::ActiveChanged()
             }
             BeginUpdate(false);
             DataSetChanged();
+            // The detail command follows the dataset like the others; otherwise a browser
+            // whose dataset opens after loading, or closes and opens again, could never show
+            // its detail. A hidden detail command stays hidden.
+            if (!(FCurrent[ciShowDetail] & csHidden))
+                RuleShowDetailAvailable();
             RuleEditing();
             RuleFilter();
             RuleLocate();

@@ -524,3 +524,63 @@ TEST_F(ManagerCommands, FilterButtonRunsTheFilterDialogAndMarksTheFilterInForce)
     EXPECT_EQ(handled, 1);
     SettingsStore::setBaseFolder(QString());
 }
+
+namespace {
+
+// A browser form whose tables' detail it shows itself.
+class DetailOwner : public QObject {
+    Q_OBJECT
+public:
+    std::vector<DataSet*> shown;
+    bool fail = false;
+    Q_INVOKABLE void ShowDetail(DataSet* D)
+    {
+        if (fail)
+            throw Exception(QStringLiteral("Detail nelze otevřít"));
+        shown.push_back(D);
+    }
+};
+
+} // namespace
+
+TEST_F(ManagerCommands, ShowDetailCallsTheDatasetOwnersShowDetailWithTheDataset)
+{
+    TQELDBCommandsAuto commands;
+    auto* toolBar = new QWidget(form);
+    toolBar->setGeometry(0, 0, 300, 30);
+    DetailOwner owner;
+    table->setParent(&owner);
+    load([&] {
+        manager->SetAvailableCommands({ciShowDetail, ciShowBrowser, ciFirst});
+        manager->SetOwnerStatus(osBrowser);
+        manager->SetDataSource(source.get());
+    });
+    commands.SetButtons({nbShowBrowser, nbShowDetail, nbFirst});
+    commands.SetToolBar(toolBar);
+    manager->SetCommands(&commands);
+    table->open();
+    EXPECT_EQ(manager->CommandsState()[ciShowBrowser] & csHidden, csHidden);   // a browser shows no browser
+    TQELSpeedButton* detail = commands.ButtonRegistry().Get(nbShowDetail);
+    ASSERT_TRUE(detail->isEnabled());
+    int after = 0;
+    manager->AfterCommand = [&](QObject*, TCommandIndex) { ++after; };
+    QTest::mouseClick(detail, Qt::LeftButton);
+    ASSERT_EQ(owner.shown.size(), 1u);
+    EXPECT_EQ(owner.shown[0], table.get());
+    EXPECT_EQ(after, 1);
+
+    // A failing detail reaches the caller; AfterCommand does not fire.
+    owner.fail = true;
+    EXPECT_THROW(manager->ExecuteCommand(ciShowDetail, false), Exception);
+    EXPECT_EQ(after, 1);
+
+    // An owner without ShowDetail: nothing happens.
+    QObject plainOwner;
+    table->setParent(&plainOwner);
+    manager->ExecuteCommand(ciShowDetail, false);
+    EXPECT_EQ(owner.shown.size(), 1u);
+    EXPECT_EQ(after, 2);
+    table->setParent(nullptr);
+}
+
+#include "CommandsTest.moc"
