@@ -13,9 +13,11 @@
 #include "platform/db/Field.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"
+#include "foundation/QEL_DB_Options.h"
 #include "foundation/QEL_System.h"
 #include "platform/ui/SettingsStore.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QLineEdit>
@@ -333,6 +335,66 @@ TEST_F(ManagerCommands, DuplicateFieldsChosenInTheDialogAreKeptPerFormAndCopiedI
     second.Loaded();
     second.SetConfig(&config);
     EXPECT_EQ(second.DuplicFields, (QStringList{"OBEC", "ULICE"}));
+    SettingsStore::setBaseFolder(QString());
+}
+
+TEST_F(ManagerCommands, SettingsFollowTheUserInTheProgramOptionsStoreWhenOneIsInstalled)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    SettingsStore::setBaseFolder(settings.path());
+    fb::ConnectParams params;
+    params.database = dir.filePath(QStringLiteral("kelvor.fdb"));
+    TOptionStore options;
+    options.UserIdent = QStringLiteral("novak");
+    options.Connect(params);
+    ASSERT_EQ(GetOptionStore(), &options);
+    QObject tableOwner;
+    tableOwner.setObjectName(QStringLiteral("FrmPartneri"));
+    table->setParent(&tableOwner);
+    table->SetAliasName(QStringLiteral("PARTNER"));
+    TQELFormManager config(form);
+    config.setObjectName(QStringLiteral("Config"));
+    config.SetIniFileName(QStringLiteral("MANAGER.INI"));
+    config.SetUseRegistry(true);
+    useAllCommands();
+    manager->SetConfig(&config);
+    table->open();
+
+    const bool shown = testsupport::onModal<TDlgFields>(
+        [](TDlgFields* d) {
+            const auto items = d->SrcList->findItems(QStringLiteral("OBEC"), Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1);
+            d->SrcList->setCurrentItem(items[0]);
+            QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
+            QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+        },
+        [&] { manager->ExecuteCommand(ciSetDuplicFields, false); });
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(config.GetUseRegistry());
+    manager->ExecuteCommand(ciOrderFields, false);
+    ASSERT_TRUE(table->GetOrderFields());
+    manager->SetDataSource(nullptr);   // the old table's settings are written
+
+    // The user's row "Desktop;Forms" holds both settings; no file was written.
+    fb::Connection check(params);
+    auto row = check.prepare(QStringLiteral(
+        "select PARAMETRY from NASTAVENI where SKUPINA = 'Desktop' and NAZEV = 'Forms' and IDENTIFIKACE = 'novak'"));
+    row->execute();
+    ASSERT_TRUE(row->fetch());
+    const QString text = row->value(0).toString();
+    check.commit();
+    EXPECT_TRUE(text.contains(QStringLiteral("[FrmPartneri\\DuplicFields]\r\nPARTNER=OBEC"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\\Config\\OrderFields]\r\nPARTNER=1"))) << text.toStdString();
+    EXPECT_TRUE(QDir(settings.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+
+    // Read back when the table comes again.
+    table->SetOrderFields(false);
+    manager->DuplicFields.clear();
+    manager->SetDataSource(source.get());
+    EXPECT_TRUE(table->GetOrderFields());
+    EXPECT_EQ(manager->DuplicFields, QStringList{"OBEC"});
+    table->setParent(nullptr);
     SettingsStore::setBaseFolder(QString());
 }
 
