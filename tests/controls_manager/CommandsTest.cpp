@@ -52,6 +52,15 @@ private:
     TQELDBManagerPlus* FManager;
 };
 
+// Moves the field of that name to the chosen fields of the fields dialog, as a user does.
+void includeField(TDlgFields* d, const QString& Name)
+{
+    const auto items = d->SrcList->findItems(Name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << Name.toStdString();
+    d->SrcList->setCurrentItem(items[0]);
+    QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
+}
+
 } // namespace
 
 class ManagerCommands : public ManagerFixture {
@@ -231,10 +240,7 @@ TEST_F(ManagerCommands, SortThroughTheDialogAndACommandHandlerThatKeepsTheDefaul
                 d->DstList->setCurrentRow(0);
                 QTest::mouseClick(d->ExcludeBtn, Qt::LeftButton);
             }
-            const auto items = d->SrcList->findItems(QStringLiteral("PARTNER_NAZEV"), Qt::MatchExactly);
-            ASSERT_EQ(items.size(), 1);
-            d->SrcList->setCurrentItem(items[0]);
-            QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
+            includeField(d, QStringLiteral("PARTNER_NAZEV"));
             QTest::mouseClick(d->BtnOk, Qt::LeftButton);
         },
         [&] { manager->ExecuteCommand(ciSort, false); });
@@ -307,12 +313,8 @@ TEST_F(ManagerCommands, DuplicateFieldsChosenInTheDialogAreKeptPerFormAndCopiedI
     const bool shown = testsupport::onModal<TDlgFields>(
         [](TDlgFields* d) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Duplikace polí - PARTNER"));
-            for (const char* name : {"OBEC", "ULICE"}) {
-                const auto items = d->SrcList->findItems(QString::fromLatin1(name), Qt::MatchExactly);
-                ASSERT_EQ(items.size(), 1);
-                d->SrcList->setCurrentItem(items[0]);
-                QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
-            }
+            for (const char* name : {"OBEC", "ULICE"})
+                includeField(d, QString::fromLatin1(name));
             QTest::mouseClick(d->BtnOk, Qt::LeftButton);
         },
         [&] { manager->ExecuteCommand(ciSetDuplicFields, false); });
@@ -363,10 +365,7 @@ TEST_F(ManagerCommands, SettingsFollowTheUserInTheProgramOptionsStoreWhenOneIsIn
 
     const bool shown = testsupport::onModal<TDlgFields>(
         [](TDlgFields* d) {
-            const auto items = d->SrcList->findItems(QStringLiteral("OBEC"), Qt::MatchExactly);
-            ASSERT_EQ(items.size(), 1);
-            d->SrcList->setCurrentItem(items[0]);
-            QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
+            includeField(d, QStringLiteral("OBEC"));
             QTest::mouseClick(d->BtnOk, Qt::LeftButton);
         },
         [&] { manager->ExecuteCommand(ciSetDuplicFields, false); });
