@@ -8,6 +8,7 @@
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/Exception.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
 #include "platform/ui/MessageService.h"
 
 #include <QApplication>
@@ -169,6 +170,7 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
     } catch (const std::exception&) {
         // A store that cannot be written does not keep the data source from changing.
     }
+    PostForDetail(Value);
     BeginUpdate();
     FDataLink.setDataSource(Value);
     ReadSettings();
@@ -185,6 +187,17 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
     // The link told nothing when the new source's dataset is already open.
     if (FDataLink.active())
         ActiveChanged();
+}
+
+void TQELDBManagerPlus::PostForDetail(DataSource* NewSource)
+{
+    DataSet* old = GetDataSet();
+    if (!FDataLink.active() || !NewSource || !inEditStates(old))
+        return;
+    auto* detail = dynamic_cast<Table*>(NewSource->dataSet());
+    // A failed post passes on, and the manager stays with the record being edited.
+    if (detail && detail->masterSource() == GetDataSource() && old->modified())
+        old->checkBrowseMode();
 }
 
 void TQELDBManagerPlus::ExecuteCommand(TCommandIndex CommandIndex, bool RightButton)

@@ -134,6 +134,8 @@ public:
     TQELDBFilterDialog* GetFilterDialog() const { return FFilterDialog; }
     void SetFilterDialog(TQELDBFilterDialog* Value);
     DataSource* GetDataSource() const { return FDataLink.dataSource(); }
+    // A record of the old dataset being edited is posted first when the new source's
+    // dataset is its detail (a table whose master source is the old source).
     void SetDataSource(DataSource* Value);
     DataSet* GetDataSet() const { return FDataLink.dataSet(); }
 
@@ -235,6 +237,8 @@ private:
     void SaveDuplicFields();
     void SetDuplicFieldsByDialog();
     void Duplicate();
+    // Posts the modified record of the old dataset when the new source shows its detail.
+    void PostForDetail(DataSource* NewSource);
     // Posts a record being edited, then inserts one.
     void PostAndInsert();
 

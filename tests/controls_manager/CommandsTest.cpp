@@ -11,6 +11,7 @@
 #include "controls/QEL_DB_Grid.h"
 #include "platform/Exception.h"
 #include "platform/db/Field.h"
+#include "platform/db/Table.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"
 #include "foundation/QEL_DB_Options.h"
@@ -584,6 +585,57 @@ TEST_F(ManagerCommands, FilterButtonRunsTheFilterDialogAndMarksTheFilterInForce)
     EXPECT_FALSE(again);
     EXPECT_EQ(handled, 1);
     SettingsStore::setBaseFolder(QString());
+}
+
+TEST_F(ManagerCommands, ChangingToTheDetailSourcePostsTheMasterRecordBeingEdited)
+{
+    useAllCommands();
+    table->open();
+    Table banks;
+    banks.setDatabaseName(QStringLiteral("DestDB"));
+    banks.setTableName(QStringLiteral("PARTNER_BANKA"));
+    banks.setMasterSource(source.get());
+    banks.setMasterFields(QStringLiteral("ID_PARTNER"));
+    banks.open();
+    DataSource bankSource(&banks);
+    TQELTable other;
+    other.setDatabaseName(QStringLiteral("DestDB"));
+    other.SetTableName(QStringLiteral("PARTNER_KONTAKT"));
+    other.open();
+    DataSource otherSource(&other);
+    Field& name = table->fieldByName(QStringLiteral("PARTNER_NAZEV"));
+
+    // Not the detail: the edit goes on.
+    goToPartner(2);
+    manager->ExecuteCommand(ciEdit, false);
+    name.setAsString(QStringLiteral("Biofarm Morava"));
+    manager->SetDataSource(&otherSource);
+    EXPECT_EQ(table->state(), dsEdit);
+    // Back, then to the detail: an unchanged record is left as it is...
+    manager->SetDataSource(source.get());
+    table->cancel();
+    manager->ExecuteCommand(ciEdit, false);
+    manager->SetDataSource(&bankSource);
+    EXPECT_EQ(table->state(), dsEdit);
+    // ... a changed one is posted.
+    manager->SetDataSource(source.get());
+    name.setAsString(QStringLiteral("Biofarm Morava"));
+    manager->SetDataSource(&bankSource);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(manager->GetDataSource(), &bankSource);
+    table->close();
+    table->open();
+    goToPartner(2);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(), QStringLiteral("Biofarm Morava"));
+
+    // A post that fails reaches the caller and the manager keeps its source.
+    manager->SetDataSource(source.get());
+    manager->ExecuteCommand(ciInsert, false);
+    table->fieldByName(QStringLiteral("ID_PARTNER")).setValue(-5);
+    EXPECT_THROW(manager->SetDataSource(&bankSource), std::exception);
+    EXPECT_EQ(manager->GetDataSource(), source.get());
+    EXPECT_EQ(table->state(), dsInsert);
+    table->cancel();
 }
 
 namespace {
