@@ -14,7 +14,10 @@
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"
 
+#include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolTip>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -328,4 +331,53 @@ TEST_F(ManagerTemplates, EditsAskToBeSavedOnOkAndANameIsRequired)
               QStringLiteral("OBEC=Brno\r\n@Jen jeden radek\r\n"));
     // The renamed active template stays active.
     EXPECT_EQ(manager->ActiveTemplateName(), QStringLiteral("Brno-sever"));
+}
+
+TEST_F(ManagerTemplates, ButtonsMenuAndHintsFollowTheSelection)
+{
+    store()->writeString(kSection, QStringLiteral("Cheb"), QStringLiteral("OBEC=Cheb\r\n@Na západ\r\n@od Prahy\r\n"));
+    useTemplates();
+    withTemplatesDialog(ciSetTemplates, false, [&](TDlgTemplates* d) {
+        QTreeWidgetItem* cheb = templateNode(d, QStringLiteral("Cheb"));
+        ASSERT_NE(cheb, nullptr);
+        cheb->setExpanded(true);
+        struct Case {
+            const char* what;
+            QTreeWidgetItem* select;
+            bool modified;
+            bool edit, del, save;
+        };
+        const Case cases[] = {
+            {"nothing", nullptr, false, false, false, false},
+            {"a value line", cheb->child(0), false, true, false, false},
+            {"a saved template", cheb, false, true, true, false},
+            {"a modified template", cheb, true, true, true, true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            d->RecOf(cheb)->Modified = c.modified;
+            d->TrvTemplates->setCurrentItem(c.select);
+            d->UpdateButtons();
+            EXPECT_EQ(d->SB_Edit->isEnabled(), c.edit);
+            EXPECT_EQ(d->SB_Delete->isEnabled(), c.del);
+            EXPECT_EQ(d->SB_Save->isEnabled(), c.save);
+            EXPECT_EQ(d->MnuEdit->isVisible(), c.edit);
+            EXPECT_EQ(d->MnuDelete->isVisible(), c.del);
+            EXPECT_EQ(d->MnuSave->isVisible(), c.save);
+            EXPECT_FALSE(d->MnuNewFromRecord->isEnabled());
+        }
+        d->RecOf(cheb)->Modified = false;
+
+        // The hint of a template's name is its name and description; a value line has none.
+        auto hintAt = [&](QTreeWidgetItem* Node) {
+            const QRect r = d->TrvTemplates->visualItemRect(Node);
+            const QPoint at(r.left() + 2 * 18 + 8, r.center().y());
+            QHelpEvent help(QEvent::ToolTip, at, d->TrvTemplates->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(d->TrvTemplates->viewport(), &help);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        EXPECT_EQ(hintAt(cheb->child(0)), QString());
+        EXPECT_EQ(hintAt(cheb), QStringLiteral("Cheb\nNa západ\nod Prahy"));
+        QTest::mouseClick(d->BtnStorno, Qt::LeftButton);
+    });
 }
