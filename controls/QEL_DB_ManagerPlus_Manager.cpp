@@ -269,10 +269,14 @@ void TQELDBManagerPlus::DoSort()
         list = query->GetSort()->GetUserList();
     if (!FSortDialog->Execute(d, list))
         return;
+    if (BeforeDefaultSort)
+        BeforeDefaultSort(d, list);
     if (table)
         table->GetSort()->SetUserList(list);
     else if (query)
         query->GetSort()->SetUserList(list);
+    if (AfterDefaultSort)
+        AfterDefaultSort(d);
 }
 
 void TQELDBManagerPlus::DoFilter()

@@ -75,6 +75,10 @@ public:
     std::function<void(QObject* Sender, DataSource* OldSource, DataSource* NewSource, bool& AllowChange)>
         OnChangingDataSource;
     TNotifyEvent OnSort;
+    // The default sort: before the list chosen in the sort dialog is given to the dataset (the
+    // handler may change it), and after the dataset has it.
+    std::function<void(DataSet* DataSet, QStringList& List)> BeforeDefaultSort;
+    std::function<void(DataSet* DataSet)> AfterDefaultSort;
     TNotifyEvent OnFilter;
     // Whether the refresh timer's tick refreshes (InternalRefresh starts False).
     std::function<void(QObject* Sender, DataSet* DataSet, const QStringList& TableList, bool& InternalRefresh)>

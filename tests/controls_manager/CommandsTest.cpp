@@ -235,6 +235,16 @@ TEST_F(ManagerCommands, SortThroughTheDialogAndACommandHandlerThatKeepsTheDefaul
         asked = Index == ciSort;
         DefaultProcess = true;
     };
+    QStringList chosen;
+    QStringList appliedAfter;
+    manager->BeforeDefaultSort = [&](DataSet* D, QStringList& List) {
+        EXPECT_EQ(D, table.get());
+        chosen = List;
+    };
+    manager->AfterDefaultSort = [&](DataSet* D) {
+        EXPECT_EQ(D, table.get());
+        appliedAfter = table->GetSort()->GetUserList();
+    };
     const bool shown = testsupport::onModal<TDlgFields>(
         [](TDlgFields* d) {
             while (d->DstList->count() > 0) {
@@ -248,6 +258,8 @@ TEST_F(ManagerCommands, SortThroughTheDialogAndACommandHandlerThatKeepsTheDefaul
     ASSERT_TRUE(shown);
     EXPECT_TRUE(asked);
     EXPECT_EQ(table->GetSort()->GetUserList(), QStringList{"PARTNER_NAZEV"});
+    EXPECT_EQ(chosen, QStringList{"PARTNER_NAZEV"});
+    EXPECT_EQ(appliedAfter, QStringList{"PARTNER_NAZEV"});
     QStringList names;
     for (table->first(); !table->eof(); table->next())
         names << table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString();
