@@ -73,17 +73,14 @@ void TQELDBManagerPlus::RunTemplatesDialog(bool Choose)
     dialog.KeyPath = templateKey(FConfig->GetIniFileName(), d);
     dialog.Section = DataSetAliasName(d);
     dialog.UseRegistry = FConfig->GetUseRegistry();
-    const QString active = FActiveTemplate;
     const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (Choose && !accepted)
-        return;
-    if (!Choose || dialog.SelectedTemplateName() != active) {
-        LoadActiveTemplate();
-        BeginUpdate();
-        RuleInsertFromTemplate();
-        EndUpdate();
-    }
-    if (Choose)
+    // The dialog writes an activation or a deletion at once, whichever button closes it, so
+    // the active template is read again every time.
+    LoadActiveTemplate();
+    BeginUpdate();
+    RuleInsertFromTemplate();
+    EndUpdate();
+    if (Choose && accepted)
         InsertFromTemplate(dialog.SelectedTemplateLines());
 }
 

@@ -284,12 +284,25 @@ TEST_F(ManagerTemplates, ChoosingWithTheRightButtonInsertsFromTheSelectedTemplat
     EXPECT_EQ(manager->ActiveTemplateName(), QStringLiteral("Brno"));   // choosing does not activate
     table->cancel();
 
-    // Storno inserts nothing.
+    // Storno inserts nothing; an activation made on the way holds.
     withTemplatesDialog(ciInsertFromTemplate, true, [&](TDlgTemplates* d) {
         d->TrvTemplates->setCurrentItem(templateNode(d, QStringLiteral("Cheb")));
+        clickStateIcon(d, templateNode(d, QStringLiteral("Cheb")));
         QTest::mouseClick(d->BtnStorno, Qt::LeftButton);
     });
     EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(manager->ActiveTemplateName(), QStringLiteral("Cheb"));
+
+    // Activating one template and choosing another: the record comes from the chosen one and
+    // the manager knows the new active one.
+    withTemplatesDialog(ciInsertFromTemplate, true, [&](TDlgTemplates* d) {
+        clickStateIcon(d, templateNode(d, QStringLiteral("Brno")));
+        d->TrvTemplates->setCurrentItem(templateNode(d, QStringLiteral("Cheb")));
+        QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(table->fieldByName(QStringLiteral("OBEC")).asString(), QStringLiteral("Cheb"));
+    EXPECT_EQ(manager->ActiveTemplateName(), QStringLiteral("Brno"));
+    table->cancel();
 }
 
 TEST_F(ManagerTemplates, EditsAskToBeSavedOnOkAndANameIsRequired)
