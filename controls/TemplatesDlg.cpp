@@ -112,7 +112,7 @@ public:
     }
 
 private:
-    const QVector<QIcon>& FImages;
+    const QVector<QIcon> FImages;   // shared copies: the delegate may outlive the dialog's list
 };
 
 } // namespace
