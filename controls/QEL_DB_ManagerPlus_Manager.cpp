@@ -8,10 +8,12 @@
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/Exception.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
 #include "platform/ui/MessageService.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QWidget>
 
 namespace {
@@ -149,6 +151,8 @@ void TQELDBManagerPlus::SetOwnerStatus(TOwnerStatus Value)
 
 void TQELDBManagerPlus::SetSortDialog(TQELDBSortDialog* Value) { FSortDialog = Value; }
 
+void TQELDBManagerPlus::SetFilterDialog(TQELDBFilterDialog* Value) { FFilterDialog = Value; }
+
 void TQELDBManagerPlus::SetDataSource(DataSource* Value)
 {
     if (Value == GetDataSource())
@@ -166,6 +170,7 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
     } catch (const std::exception&) {
         // A store that cannot be written does not keep the data source from changing.
     }
+    PostForDetail(Value);
     BeginUpdate();
     FDataLink.setDataSource(Value);
     ReadSettings();
@@ -182,6 +187,17 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
     // The link told nothing when the new source's dataset is already open.
     if (FDataLink.active())
         ActiveChanged();
+}
+
+void TQELDBManagerPlus::PostForDetail(DataSource* NewSource)
+{
+    DataSet* old = GetDataSet();
+    if (!FDataLink.active() || !NewSource || !inEditStates(old))
+        return;
+    auto* detail = dynamic_cast<Table*>(NewSource->dataSet());
+    // A failed post passes on, and the manager stays with the record being edited.
+    if (detail && detail->masterSource() == GetDataSource() && old->modified())
+        old->checkBrowseMode();
 }
 
 void TQELDBManagerPlus::ExecuteCommand(TCommandIndex CommandIndex, bool RightButton)
@@ -253,10 +269,41 @@ void TQELDBManagerPlus::DoSort()
         list = query->GetSort()->GetUserList();
     if (!FSortDialog->Execute(d, list))
         return;
+    if (BeforeDefaultSort)
+        BeforeDefaultSort(d, list);
     if (table)
         table->GetSort()->SetUserList(list);
     else if (query)
         query->GetSort()->SetUserList(list);
+    if (AfterDefaultSort)
+        AfterDefaultSort(d);
+}
+
+void TQELDBManagerPlus::DoFilter()
+{
+    if (OnFilter)
+        OnFilter(this);
+    else if (FFilterDialog)
+        FFilterDialog->Execute(GetDataSet(), FConfig ? FConfig->GetIniFileName() : QString());
+    // The filter's mark reaches the buttons whether or not the form is active.
+    FSendPending = true;
+    BeginUpdate();
+    RuleFilter();
+    EndUpdate();
+}
+
+void TQELDBManagerPlus::CallOwnerShowDetail()
+{
+    DataSet* d = GetDataSet();
+    auto* object = dynamic_cast<QObject*>(d);
+    QObject* owner = object ? object->parent() : nullptr;
+    if (!owner)
+        return;
+    const QMetaObject* meta = owner->metaObject();
+    const int index = meta->indexOfMethod("ShowDetail(DataSet*)");
+    if (index < 0)
+        return;
+    meta->method(index).invoke(owner, Qt::DirectConnection, Q_ARG(DataSet*, d));
 }
 
 void TQELDBManagerPlus::DoBookmarkGoto()
@@ -284,13 +331,8 @@ void TQELDBManagerPlus::DefaultAction(TCommandIndex Index, bool RightButton)
 {
     DataSet* d = GetDataSet();
     switch (Index) {
-    case ciFilter:
-        if (OnFilter)
-            OnFilter(this);
-        BeginUpdate();
-        RuleFilter();
-        EndUpdate();
-        break;
+    case ciShowDetail: CallOwnerShowDetail(); break;
+    case ciFilter: DoFilter(); break;
     case ciSort: DoSort(); break;
     case ciBookMarkSet:
         FBookmark = d->bookmark();
@@ -303,9 +345,12 @@ void TQELDBManagerPlus::DefaultAction(TCommandIndex Index, bool RightButton)
     case ciSetDuplicFields: SetDuplicFieldsByDialog(); break;
     case ciDuplicate: Duplicate(); break;
     case ciInsertFromTemplate:
-        if (!RightButton)
+        if (RightButton)
+            ChooseTemplate();
+        else
             InsertFromTemplate(FTemplateLines);
         break;
+    case ciSetTemplates: EditTemplates(); break;
     case ciOrderFields:
         if (auto* core = dynamic_cast<TQELDataSetCore*>(d)) {
             core->SetOrderFields(!core->GetOrderFields());

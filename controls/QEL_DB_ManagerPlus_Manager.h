@@ -15,6 +15,7 @@
 // sends at once.
 
 #include "controls/QEL_DB_Dialogs.h"
+#include "controls/QEL_DB_Dialogs_Filter.h"
 #include "controls/QEL_DB_ManagerPlus.h"
 #include "controls/QEL_StatusBar.h"
 #include "foundation/QEL_System.h"
@@ -74,6 +75,10 @@ public:
     std::function<void(QObject* Sender, DataSource* OldSource, DataSource* NewSource, bool& AllowChange)>
         OnChangingDataSource;
     TNotifyEvent OnSort;
+    // The default sort: before the list chosen in the sort dialog is given to the dataset (the
+    // handler may change it), and after the dataset has it.
+    std::function<void(DataSet* DataSet, QStringList& List)> BeforeDefaultSort;
+    std::function<void(DataSet* DataSet)> AfterDefaultSort;
     TNotifyEvent OnFilter;
     // Whether the refresh timer's tick refreshes (InternalRefresh starts False).
     std::function<void(QObject* Sender, DataSet* DataSet, const QStringList& TableList, bool& InternalRefresh)>
@@ -128,7 +133,13 @@ public:
     void SetOwnerStatus(TOwnerStatus Value);
     TQELDBSortDialog* GetSortDialog() const { return FSortDialog; }
     void SetSortDialog(TQELDBSortDialog* Value);
+    // The filter command shows it (unless OnFilter takes the command), with the saved filters
+    // kept under the Config's IniFileName.
+    TQELDBFilterDialog* GetFilterDialog() const { return FFilterDialog; }
+    void SetFilterDialog(TQELDBFilterDialog* Value);
     DataSource* GetDataSource() const { return FDataLink.dataSource(); }
+    // A record of the old dataset being edited is posted first when the new source's
+    // dataset is its detail (a table whose master source is the old source).
     void SetDataSource(DataSource* Value);
     DataSet* GetDataSet() const { return FDataLink.dataSet(); }
 
@@ -139,6 +150,12 @@ public:
     void LoadActiveTemplate();
     // Inserts a record and gives each field whose display label a line names that line's value.
     void InsertFromTemplate(const QStringList& Lines);
+    // The templates dialog to pick a template: on OK a record is inserted from the selected
+    // one (which the dialog may have made active on the way).
+    void ChooseTemplate();
+    // The templates dialog to create, edit, activate and delete templates; the active template
+    // is read again afterwards.
+    void EditTemplates();
 
     // The fields a duplicate copies.
     QStringList DuplicFields;
@@ -224,14 +241,23 @@ private:
     void SaveDuplicFields();
     void SetDuplicFieldsByDialog();
     void Duplicate();
+    // Posts the modified record of the old dataset when the new source shows its detail.
+    void PostForDetail(DataSource* NewSource);
     // Posts a record being edited, then inserts one.
     void PostAndInsert();
+
+    // Runs the templates dialog of the dataset's table; Choose inserts from the selection on OK.
+    void RunTemplatesDialog(bool Choose);
 
     // Default actions.
     void DefaultAction(TCommandIndex Index, bool RightButton);
     void MoveSet(int Direction);
     bool Confirm(const QString& Text);
     void DoSort();
+    void DoFilter();
+    // ciShowDetail: the dataset's owner shows its detail when it declares an invokable
+    // ShowDetail(DataSet*); an owner without one is left alone.
+    void CallOwnerShowDetail();
     void DoBookmarkGoto();
 
     TQELNavDataLink FDataLink{this};
@@ -243,6 +269,7 @@ private:
     int FSetMove = 10;
     TOwnerStatus FOwnerStatus = osBrowser;
     QPointer<TQELDBSortDialog> FSortDialog;
+    QPointer<TQELDBFilterDialog> FFilterDialog;
 
     TCommandsState FCurrent{};
     TCommandsState FPending{};

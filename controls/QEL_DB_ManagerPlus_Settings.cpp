@@ -1,9 +1,11 @@
 // The command manager's settings per form and table: the order of fields and the fields a
-// duplicate copies, kept in the store of the form's configuration manager; and the duplicate
-// command that uses them.
+// duplicate copies, kept in the program options store when one is installed (options file
+// "Forms"), else in the store of the form's configuration manager (registry-style key or ini
+// file); and the duplicate command that uses them.
 
 #include "controls/QEL_DB_ManagerPlus_Manager.h"
 
+#include "foundation/QEL_DB_Options.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "foundation/QEL_DB_Utilities.h"
 #include "platform/db/DataSet.h"
@@ -47,6 +49,12 @@ void TQELDBManagerPlus::SetConfig(TQELFormManager* Value)
 
 std::unique_ptr<IniStore> TQELDBManagerPlus::OpenSettings() const
 {
+    // With the program options store installed the settings follow the user: its options
+    // file "Forms" of the default group, and the Config keeps no registry store of its own.
+    if (TOptionStore* options = GetOptionStore()) {
+        FConfig->SetUseRegistry(false);
+        return CreateOptionIniFile(options, QString(), QStringLiteral("Forms"));
+    }
     if (FConfig->GetUseRegistry())
         return SettingsStore::openKey(FConfig->GetIniFileName());
     return SettingsStore::openIniFile(FConfig->GetIniFileName());

@@ -203,7 +203,7 @@ void TQELDBManagerPlus::RuleOrderFields()
 // The filter dialog is not joined to this manager: the command follows OnFilter alone.
 void TQELDBManagerPlus::RuleFilter()
 {
-    if (E() && OnFilter && A(ciFilter))
+    if (E() && (FFilterDialog || OnFilter) && A(ciFilter))
         SetCommandState(ciFilter, filterInForce(FDataLink.dataSet()) ? std::uint8_t(OnDown | csChecked) : On);
     else
         SetCommandState(ciFilter, Off);
@@ -316,6 +316,11 @@ void TQELDBManagerPlus::ActiveChanged()
             }
             BeginUpdate(false);
             DataSetChanged();
+            // The detail command follows the dataset like the others; otherwise a browser
+            // whose dataset opens after loading, or closes and opens again, could never show
+            // its detail. A hidden detail command stays hidden.
+            if (!(FCurrent[ciShowDetail] & csHidden))
+                RuleShowDetailAvailable();
             RuleEditing();
             RuleFilter();
             RuleLocate();

@@ -1,12 +1,16 @@
 // Record templates of the command manager: the active template of a table, read from the
-// form's template store, and the insertion of a record from template lines.
+// form's template store, the insertion of a record from template lines, and the templates
+// dialog.
 //
 // The store is the settings key <Config's IniFileName>\<the dataset owner's name>\Templates\;
 // its section is the table's alias; "@@ActiveTemplate" names the active template and each
-// template is a value holding its lines, each ended by CR LF.
+// template is a value holding its text (TemplateText.h). The manager and the dialog both use
+// the key's store, whichever store the Config keeps its other settings in.
 
 #include "controls/QEL_DB_ManagerPlus_Manager.h"
 
+#include "controls/TemplateText.h"
+#include "controls/TemplatesDlg.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/SettingsStore.h"
@@ -42,12 +46,10 @@ void TQELDBManagerPlus::InsertFromTemplate(const QStringList& Lines)
         return;
     PostAndInsert();
     for (const QString& line : Lines) {
-        const int eq = line.indexOf(u'=');
-        if (line.startsWith(u'@') || eq < 0)
+        if (IsTemplateDescriptionLine(line) || !line.contains(u'='))
             continue;
-        // The value is all after the first "=", so that one holding "=" comes back whole.
-        const QString label = line.left(eq);
-        const QString value = line.mid(eq + 1);
+        const QString label = TemplateLineLabel(line);
+        const QString value = TemplateLineValue(line);
         if (value.isEmpty())
             continue;
         for (int i = 0; i < d->fieldCount(); ++i)
@@ -57,3 +59,31 @@ void TQELDBManagerPlus::InsertFromTemplate(const QStringList& Lines)
             }
     }
 }
+
+void TQELDBManagerPlus::RunTemplatesDialog(bool Choose)
+{
+    DataSet* d = GetDataSet();
+    if (!FDataLink.active() || !FConfig)
+        return;
+    TDlgTemplates dialog(GetOwnerForm());
+    for (int i = 0; i < d->fieldCount(); ++i)
+        if (d->field(i)->visible())
+            dialog.FieldList << d->field(i)->displayLabel();
+    dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") + DataSetAliasName(d));
+    dialog.KeyPath = templateKey(FConfig->GetIniFileName(), d);
+    dialog.Section = DataSetAliasName(d);
+    dialog.UseRegistry = FConfig->GetUseRegistry();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    // The dialog writes an activation or a deletion at once, whichever button closes it, so
+    // the active template is read again every time.
+    LoadActiveTemplate();
+    BeginUpdate();
+    RuleInsertFromTemplate();
+    EndUpdate();
+    if (Choose && accepted)
+        InsertFromTemplate(dialog.SelectedTemplateLines());
+}
+
+void TQELDBManagerPlus::ChooseTemplate() { RunTemplatesDialog(true); }
+
+void TQELDBManagerPlus::EditTemplates() { RunTemplatesDialog(false); }

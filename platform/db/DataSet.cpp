@@ -366,6 +366,7 @@ void DataSet::setState(DataSetState state)
         savedKey_ = keyBuffer_;
     const bool endsKey = state_ == dsSetKey;
     state_ = state;
+    modified_ = false;
     if (endsKey)
         keyStateEnded();
     notify(DataSource::EditingChange);
@@ -772,11 +773,13 @@ void DataSet::setRecordValue(int slot, const QVariant& value)
         if (!isKeyField(slot))
             throw EDatabaseError(QStringLiteral("Pole '%1' není indexováno a nelze jej modifikovat").arg(defs_[slot].name));
         keyBuffer_[slot] = value;
+        modified_ = true;
         return;
     }
     if (state_ != dsEdit && state_ != dsInsert)
         throw EDatabaseError(kNotEditing);
     record_[slot] = value;
+    modified_ = true;
     if (!sources_.isEmpty()) {
         for (const auto& f : fields_)
             if (f->slot_ == slot) {

@@ -92,6 +92,8 @@ public:
     bool active() const { return state_ != dsInactive; }
     void setActive(bool on) { on ? open() : close(); }
     DataSetState state() const { return state_; }
+    // A value (or, in the set-key state, a key value) was set since the state last changed.
+    bool modified() const { return modified_; }
 
     // Moving.
     void first();
@@ -250,6 +252,7 @@ private:
     Session* session_;
     QString databaseName_;
     DataSetState state_ = dsInactive;
+    bool modified_ = false;
     std::vector<std::unique_ptr<Field>> fields_;
     FieldDefs defs_;
     SelectRequest request_;

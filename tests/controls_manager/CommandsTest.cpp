@@ -5,20 +5,27 @@
 #include "ManagerFixture.h"
 
 #include "controls/QELDBFieldsDialog.h"
+#include "controls/QELDBFilterDialog.h"
+#include "controls/QEL_DB_Filter_Edit.h"
 #include "controls/QEL_DB_Controls_QuickFilter.h"
 #include "controls/QEL_DB_Grid.h"
 #include "platform/Exception.h"
 #include "platform/db/Field.h"
+#include "platform/db/Table.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"
+#include "foundation/QEL_DB_Options.h"
 #include "foundation/QEL_System.h"
 #include "platform/ui/SettingsStore.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -45,6 +52,15 @@ protected:
 private:
     TQELDBManagerPlus* FManager;
 };
+
+// Moves the field of that name to the chosen fields of the fields dialog, as a user does.
+void includeField(TDlgFields* d, const QString& Name)
+{
+    const auto items = d->SrcList->findItems(Name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << Name.toStdString();
+    d->SrcList->setCurrentItem(items[0]);
+    QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
+}
 
 } // namespace
 
@@ -219,22 +235,31 @@ TEST_F(ManagerCommands, SortThroughTheDialogAndACommandHandlerThatKeepsTheDefaul
         asked = Index == ciSort;
         DefaultProcess = true;
     };
+    QStringList chosen;
+    QStringList appliedAfter;
+    manager->BeforeDefaultSort = [&](DataSet* D, QStringList& List) {
+        EXPECT_EQ(D, table.get());
+        chosen = List;
+    };
+    manager->AfterDefaultSort = [&](DataSet* D) {
+        EXPECT_EQ(D, table.get());
+        appliedAfter = table->GetSort()->GetUserList();
+    };
     const bool shown = testsupport::onModal<TDlgFields>(
         [](TDlgFields* d) {
             while (d->DstList->count() > 0) {
                 d->DstList->setCurrentRow(0);
                 QTest::mouseClick(d->ExcludeBtn, Qt::LeftButton);
             }
-            const auto items = d->SrcList->findItems(QStringLiteral("PARTNER_NAZEV"), Qt::MatchExactly);
-            ASSERT_EQ(items.size(), 1);
-            d->SrcList->setCurrentItem(items[0]);
-            QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
+            includeField(d, QStringLiteral("PARTNER_NAZEV"));
             QTest::mouseClick(d->BtnOk, Qt::LeftButton);
         },
         [&] { manager->ExecuteCommand(ciSort, false); });
     ASSERT_TRUE(shown);
     EXPECT_TRUE(asked);
     EXPECT_EQ(table->GetSort()->GetUserList(), QStringList{"PARTNER_NAZEV"});
+    EXPECT_EQ(chosen, QStringList{"PARTNER_NAZEV"});
+    EXPECT_EQ(appliedAfter, QStringList{"PARTNER_NAZEV"});
     QStringList names;
     for (table->first(); !table->eof(); table->next())
         names << table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString();
@@ -301,12 +326,8 @@ TEST_F(ManagerCommands, DuplicateFieldsChosenInTheDialogAreKeptPerFormAndCopiedI
     const bool shown = testsupport::onModal<TDlgFields>(
         [](TDlgFields* d) {
             EXPECT_EQ(d->windowTitle(), QStringLiteral("Duplikace polí - PARTNER"));
-            for (const char* name : {"OBEC", "ULICE"}) {
-                const auto items = d->SrcList->findItems(QString::fromLatin1(name), Qt::MatchExactly);
-                ASSERT_EQ(items.size(), 1);
-                d->SrcList->setCurrentItem(items[0]);
-                QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
-            }
+            for (const char* name : {"OBEC", "ULICE"})
+                includeField(d, QString::fromLatin1(name));
             QTest::mouseClick(d->BtnOk, Qt::LeftButton);
         },
         [&] { manager->ExecuteCommand(ciSetDuplicFields, false); });
@@ -329,6 +350,63 @@ TEST_F(ManagerCommands, DuplicateFieldsChosenInTheDialogAreKeptPerFormAndCopiedI
     second.Loaded();
     second.SetConfig(&config);
     EXPECT_EQ(second.DuplicFields, (QStringList{"OBEC", "ULICE"}));
+    SettingsStore::setBaseFolder(QString());
+}
+
+TEST_F(ManagerCommands, SettingsFollowTheUserInTheProgramOptionsStoreWhenOneIsInstalled)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    SettingsStore::setBaseFolder(settings.path());
+    fb::ConnectParams params;
+    params.database = dir.filePath(QStringLiteral("kelvor.fdb"));
+    TOptionStore options;
+    options.UserIdent = QStringLiteral("novak");
+    options.Connect(params);
+    ASSERT_EQ(GetOptionStore(), &options);
+    QObject tableOwner;
+    tableOwner.setObjectName(QStringLiteral("FrmPartneri"));
+    table->setParent(&tableOwner);
+    table->SetAliasName(QStringLiteral("PARTNER"));
+    TQELFormManager config(form);
+    config.setObjectName(QStringLiteral("Config"));
+    config.SetIniFileName(QStringLiteral("MANAGER.INI"));
+    config.SetUseRegistry(true);
+    useAllCommands();
+    manager->SetConfig(&config);
+    table->open();
+
+    const bool shown = testsupport::onModal<TDlgFields>(
+        [](TDlgFields* d) {
+            includeField(d, QStringLiteral("OBEC"));
+            QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+        },
+        [&] { manager->ExecuteCommand(ciSetDuplicFields, false); });
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(config.GetUseRegistry());
+    manager->ExecuteCommand(ciOrderFields, false);
+    ASSERT_TRUE(table->GetOrderFields());
+    manager->SetDataSource(nullptr);   // the old table's settings are written
+
+    // The user's row "Desktop;Forms" holds both settings; no file was written.
+    fb::Connection check(params);
+    auto row = check.prepare(QStringLiteral(
+        "select PARAMETRY from NASTAVENI where SKUPINA = 'Desktop' and NAZEV = 'Forms' and IDENTIFIKACE = 'novak'"));
+    row->execute();
+    ASSERT_TRUE(row->fetch());
+    const QString text = row->value(0).toString();
+    check.commit();
+    EXPECT_TRUE(text.contains(QStringLiteral("[FrmPartneri\\DuplicFields]\r\nPARTNER=OBEC"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\\Config\\OrderFields]\r\nPARTNER=1"))) << text.toStdString();
+    EXPECT_TRUE(QDir(settings.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+
+    // Read back when the table comes again.
+    table->SetOrderFields(false);
+    manager->DuplicFields.clear();
+    manager->SetDataSource(source.get());
+    EXPECT_TRUE(table->GetOrderFields());
+    EXPECT_EQ(manager->DuplicFields, QStringList{"OBEC"});
+    table->setParent(nullptr);
     SettingsStore::setBaseFolder(QString());
 }
 
@@ -462,3 +540,172 @@ TEST_F(ManagerCommands, ARefusedDataSourceChangeHoldsUntilAHandlerAllowsIt)
     EXPECT_EQ(asked, 3);
     manager->SetDataSource(nullptr);
 }
+
+TEST_F(ManagerCommands, FilterButtonRunsTheFilterDialogAndMarksTheFilterInForce)
+{
+    TQELDBCommandsAuto commands;
+    auto* toolBar = new QWidget(form);
+    toolBar->setGeometry(0, 0, 300, 30);
+    TQELDBFilterDialog filterDialog;
+    // The saved filters are kept under the Config's IniFileName.
+    QTemporaryDir settings;
+    SettingsStore::setBaseFolder(settings.path());
+    auto* config = new TQELFormManager(form);
+    config->SetIniFileName(QStringLiteral("Software\\Dromal\\Kelvor"));
+    load([&] {
+        manager->SetAvailableCommands({ciFilter, ciFirst, ciNext});
+        manager->SetFilterDialog(&filterDialog);
+        manager->SetConfig(config);
+        manager->SetDataSource(source.get());
+    });
+    commands.SetButtons({nbFilter, nbFirst, nbNext});
+    commands.SetToolBar(toolBar);
+    manager->SetCommands(&commands);
+    table->open();
+    TQELSpeedButton* filter = commands.ButtonRegistry().Get(nbFilter);
+    ASSERT_TRUE(filter->isEnabled());
+    EXPECT_FALSE(filter->GetDown());
+    EXPECT_EQ(manager->CommandsState()[ciFilter], 4);
+
+    testsupport::ScriptedAnswers answers({QMessageBox::No});   // the new filter is not saved
+    const bool shown = testsupport::onModal<TDlgFilter>(
+        [](TDlgFilter* d) {
+            EXPECT_TRUE(testsupport::onModal<TFilterEditDlg>(
+                [](TFilterEditDlg* e) {
+                    QTest::keyClicks(e->ExprEdit, QStringLiteral("~ID_PARTNER~ > 1"));
+                    QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+                },
+                [&] { QTest::keyClick(d->TV_Filter, Qt::Key_Insert); }));
+            ASSERT_EQ(d->TV_Filter->topLevelItemCount(), 2);
+            d->TV_Filter->setCurrentItem(d->TV_Filter->topLevelItem(1));
+            QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+        },
+        [&] { QTest::mouseClick(filter, Qt::LeftButton); });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(answers.texts(), QStringList{"Filtr není uložen. Uložit?"});
+    EXPECT_EQ(table->GetFilter()->GetUserList(), QStringList{"(ID_PARTNER>1)"});
+    table->first();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("ID_PARTNER")).asInteger(), 2);
+    EXPECT_EQ(manager->CommandsState()[ciFilter], 28);   // enabled, down, checked
+    EXPECT_TRUE(filter->GetDown());
+
+    // An OnFilter handler takes the command: no dialog.
+    int handled = 0;
+    manager->OnFilter = [&](QObject*) { ++handled; };
+    const bool again = testsupport::onModal<TDlgFilter>([](TDlgFilter* d) { d->reject(); },
+                                                        [&] { manager->ExecuteCommand(ciFilter, false); });
+    EXPECT_FALSE(again);
+    EXPECT_EQ(handled, 1);
+    SettingsStore::setBaseFolder(QString());
+}
+
+TEST_F(ManagerCommands, ChangingToTheDetailSourcePostsTheMasterRecordBeingEdited)
+{
+    useAllCommands();
+    table->open();
+    Table banks;
+    banks.setDatabaseName(QStringLiteral("DestDB"));
+    banks.setTableName(QStringLiteral("PARTNER_BANKA"));
+    banks.setMasterSource(source.get());
+    banks.setMasterFields(QStringLiteral("ID_PARTNER"));
+    banks.open();
+    DataSource bankSource(&banks);
+    TQELTable other;
+    other.setDatabaseName(QStringLiteral("DestDB"));
+    other.SetTableName(QStringLiteral("PARTNER_KONTAKT"));
+    other.open();
+    DataSource otherSource(&other);
+    Field& name = table->fieldByName(QStringLiteral("PARTNER_NAZEV"));
+
+    // Not the detail: the edit goes on.
+    goToPartner(2);
+    manager->ExecuteCommand(ciEdit, false);
+    name.setAsString(QStringLiteral("Biofarm Morava"));
+    manager->SetDataSource(&otherSource);
+    EXPECT_EQ(table->state(), dsEdit);
+    // Back, then to the detail: an unchanged record is left as it is...
+    manager->SetDataSource(source.get());
+    table->cancel();
+    manager->ExecuteCommand(ciEdit, false);
+    manager->SetDataSource(&bankSource);
+    EXPECT_EQ(table->state(), dsEdit);
+    // ... a changed one is posted.
+    manager->SetDataSource(source.get());
+    name.setAsString(QStringLiteral("Biofarm Morava"));
+    manager->SetDataSource(&bankSource);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(manager->GetDataSource(), &bankSource);
+    table->close();
+    table->open();
+    goToPartner(2);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(), QStringLiteral("Biofarm Morava"));
+
+    // A post that fails reaches the caller and the manager keeps its source.
+    manager->SetDataSource(source.get());
+    manager->ExecuteCommand(ciInsert, false);
+    table->fieldByName(QStringLiteral("ID_PARTNER")).setValue(-5);
+    EXPECT_THROW(manager->SetDataSource(&bankSource), std::exception);
+    EXPECT_EQ(manager->GetDataSource(), source.get());
+    EXPECT_EQ(table->state(), dsInsert);
+    table->cancel();
+}
+
+namespace {
+
+// A browser form whose tables' detail it shows itself.
+class DetailOwner : public QObject {
+    Q_OBJECT
+public:
+    std::vector<DataSet*> shown;
+    bool fail = false;
+    Q_INVOKABLE void ShowDetail(DataSet* D)
+    {
+        if (fail)
+            throw Exception(QStringLiteral("Detail nelze otevřít"));
+        shown.push_back(D);
+    }
+};
+
+} // namespace
+
+TEST_F(ManagerCommands, ShowDetailCallsTheDatasetOwnersShowDetailWithTheDataset)
+{
+    TQELDBCommandsAuto commands;
+    auto* toolBar = new QWidget(form);
+    toolBar->setGeometry(0, 0, 300, 30);
+    DetailOwner owner;
+    table->setParent(&owner);
+    load([&] {
+        manager->SetAvailableCommands({ciShowDetail, ciShowBrowser, ciFirst});
+        manager->SetOwnerStatus(osBrowser);
+        manager->SetDataSource(source.get());
+    });
+    commands.SetButtons({nbShowBrowser, nbShowDetail, nbFirst});
+    commands.SetToolBar(toolBar);
+    manager->SetCommands(&commands);
+    table->open();
+    EXPECT_EQ(manager->CommandsState()[ciShowBrowser] & csHidden, csHidden);   // a browser shows no browser
+    TQELSpeedButton* detail = commands.ButtonRegistry().Get(nbShowDetail);
+    ASSERT_TRUE(detail->isEnabled());
+    int after = 0;
+    manager->AfterCommand = [&](QObject*, TCommandIndex) { ++after; };
+    QTest::mouseClick(detail, Qt::LeftButton);
+    ASSERT_EQ(owner.shown.size(), 1u);
+    EXPECT_EQ(owner.shown[0], table.get());
+    EXPECT_EQ(after, 1);
+
+    // A failing detail reaches the caller; AfterCommand does not fire.
+    owner.fail = true;
+    EXPECT_THROW(manager->ExecuteCommand(ciShowDetail, false), Exception);
+    EXPECT_EQ(after, 1);
+
+    // An owner without ShowDetail: nothing happens.
+    QObject plainOwner;
+    table->setParent(&plainOwner);
+    manager->ExecuteCommand(ciShowDetail, false);
+    EXPECT_EQ(owner.shown.size(), 1u);
+    EXPECT_EQ(after, 2);
+    table->setParent(nullptr);
+}
+
+#include "CommandsTest.moc"
