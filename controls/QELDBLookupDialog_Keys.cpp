@@ -53,6 +53,11 @@ bool TQELLookupDialog32::eventFilter(QObject* Watched, QEvent* Event)
     if (!w || w->window() != this)
         return false;
     auto* key = static_cast<QKeyEvent*>(Event);
+    // Storno is the cancel button: Esc clicks it before any control sees the key.
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+        BtnCancel->click();
+        return true;
+    }
     bool consumed = false;
     RunGuarded([&] {
         consumed = FormKeyDown(key);
@@ -131,7 +136,7 @@ bool TQELLookupDialog32::GridKeyPress(QKeyEvent* Event)
 
 void TQELLookupDialog32::keyPressEvent(QKeyEvent* Event)
 {
-    // Storno is the cancel button: Esc clicks it.
+    // Esc that reached the window itself.
     if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
         Event->accept();
         BtnCancel->click();
@@ -154,10 +159,12 @@ void TQELLookupDialog32::ModalButtonClick(int Result)
 void TQELLookupDialog32::SB_InTextClick()
 {
     const bool down = SB_InText->GetDown();
+    QuickFilter->SetPartial(down);
+    // After the quick filter, which colours the edit with its own colours: the search edit
+    // shows the window's.
     QPalette palette = EdLookup->palette();
     palette.setColor(QPalette::Base, down ? InTextColor : QWidget::palette().color(QPalette::Base));
     EdLookup->setPalette(palette);
-    QuickFilter->SetPartial(down);
 }
 
 QColor TQELLookupDialog32::SearchEditColor() const

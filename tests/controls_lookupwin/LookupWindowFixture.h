@@ -81,7 +81,10 @@ struct Column {
     QString Field;
     QString Title;
     int Width;
+    int Tag = 0;   // -15: a memo of rich text
 };
+
+inline const QString SupplierSql = QStringLiteral("select ID_PARTNER, PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ULICE\nfrom PARTNER");
 
 inline const QList<Column> SupplierColumns{
     {"PARTNER", "Partner", 10}, {"PARTNER_NAZEV", "Název", 51}, {"IDENTIFIKATOR", "Identifikátor", 11}};
@@ -125,13 +128,19 @@ protected:
         showColumns(t, columns);
         t->enableControls();
     }
-    // A query as the lookup dataset (its SQL text given).
-    void prepareQuery(const QString& sql, const QList<Column>& columns)
+    // A query as the lookup dataset (its SQL text given, one clause a line).
+    void prepareQuery(const QString& sql, const QList<Column>& columns, const QStringList& filter = {"ID_PREDEK=-3"})
     {
         TQELQuery* q = window->QryLookup;
         window->SrcLookup->setDataSet(q);
         q->setDatabaseName(QStringLiteral("DestDB"));
         q->SetSQL(sql.split(u'\n'));
+        q->GetFilter()->Params() = filter;
+        q->GetSort()->UserList() = QStringList{columns.front().Field};
+        q->GetFilter()->Changed = true;
+        q->GetSort()->Changed = true;
+        q->GetFilter()->SetActive(true);
+        q->GetSort()->SetActive(true);
         q->disableControls();
         q->open();
         showColumns(q, columns);
@@ -145,6 +154,7 @@ protected:
             Field& f = ds->fieldByName(columns[i].Field);
             f.setDisplayLabel(columns[i].Title);
             f.setDisplayWidth(columns[i].Width);
+            f.setTag(columns[i].Tag);
             f.setIndex(i);
             f.setVisible(true);
         }
