@@ -29,16 +29,13 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
-#include <memory>
 
 class DataSet;
 class DataSource;
-class FieldDataLink;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTextBrowser;
 class QWidget;
 class TQELDBCommandsAuto;
 class TQELDBGrid;
@@ -49,6 +46,7 @@ class TQELDBSortDialog;
 class TQELLookupDialog32;
 class TQELQuery;
 class TQELQuickFilter;
+class TQELRichTextView;
 class TQELSpeedButton;
 class TQELSplitter;
 class TQELTable;
@@ -118,7 +116,7 @@ public:
     TQELSplitter* SplitLookup;
     TQELDBGrid* GrdLookup;
     TQELDBGrid* GrdDetail;
-    QTextBrowser* RichViewLookup;
+    TQELRichTextView* RichViewLookup;
     TQELDBMemo* MemoLookup;
     // Buttons.
     QWidget* Panel4;
@@ -210,10 +208,7 @@ private:
     void ApplyFavouriteFilter(bool Add);
 
     void PrepareShowing();
-    // Shows the field's text in the rich-text pane.
-    void ShowRichText();
 
     bool FModal = false;
     bool FArranged = false;   // the detail panes took their height
-    std::unique_ptr<FieldDataLink> FRichLink;   // the rich-text pane's field
 };

@@ -5,8 +5,8 @@
 #include "LookupWindowFixture.h"
 
 #include "controls/QEL_DB_Controls_Memo.h"
+#include "controls/QEL_RichText.h"
 
-#include <QTextBrowser>
 
 namespace lookupwin {
 
