@@ -70,6 +70,9 @@ TEST_F(LookupWindowTest, AnOpenDetailQueryShowsTheDetailGrid)
     EXPECT_EQ(window->QryDetail->fieldByName("OBEC").asString(), "Brno");
     QTest::keyClick(window->EdLookup, Qt::Key_Down);
     EXPECT_EQ(window->QryDetail->fieldByName("OBEC").asString(), "Pardubice");
+    // Shown again (a non-modal window reused), the window keeps its height.
+    window->ShowLookup();
+    EXPECT_EQ(window->height(), height + 99);
 }
 
 TEST_F(LookupWindowTest, WithoutMemoOrDetailTheWindowKeepsItsHeight)

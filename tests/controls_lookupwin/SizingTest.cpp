@@ -30,7 +30,10 @@ TEST_P(Sizing, TheWindowTakesTheWidthOfItsColumns)
     int shown = 0;
     for (int i = 0; i < grid->model()->columnCount(); ++i)
         if (!grid->isColumnHidden(i)) {
-            EXPECT_EQ(grid->columnWidth(i), grid->DisplayWidthPixels(c.Columns[shown].Width));
+            // As wide as its count of digits, with a small margin.
+            const int digits = grid->fontMetrics().horizontalAdvance(QString(c.Columns[shown].Width, u'0'));
+            EXPECT_GE(grid->columnWidth(i), digits);
+            EXPECT_LE(grid->columnWidth(i), digits + 8);
             EXPECT_EQ(grid->model()->headerData(i, Qt::Horizontal).toString(), c.Columns[shown].Title);
             sum += grid->columnWidth(i);
             ++shown;
