@@ -53,7 +53,6 @@ void TQELLookupDialog32::AdjustFormWidth()
 {
     int width = MaxWidth;
     if (AutoResize) {
-        GrdLookup->LayoutColumns();
         const int w = std::max(ColumnsWidth(), MinWidth);
         if (MaxWidth >= w)
             width = w + 2 * FrameWidth() + ScrollBarWidth() + 20;
@@ -101,6 +100,9 @@ void TQELLookupDialog32::ArrangeDetailPanes()
 
 void TQELLookupDialog32::PrepareShowing()
 {
+    // The columns as the component set up the fields of the open datasets.
+    GrdLookup->LayoutColumns();
+    GrdDetail->LayoutColumns();
     AdjustFormWidth();
     ArrangeDetailPanes();
     // Searching anywhere in the text is offered for a query lookup, not for a table.

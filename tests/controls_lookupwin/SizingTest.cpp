@@ -77,3 +77,24 @@ TEST_F(LookupWindowTest, ANewMaximumSizesAShowingWindowAgain)
 }
 
 } // namespace lookupwin
+
+namespace lookupwin {
+
+TEST_F(LookupWindowTest, ColumnsSetUpOnTheOpenDatasetShowAsSetUp)
+{
+    TQELQuery* q = window->QryLookup;
+    window->SrcLookup->setDataSet(q);
+    q->setDatabaseName(QStringLiteral("DestDB"));
+    q->SetSQL({"select ID_PARTNER, PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ULICE", "from PARTNER"});
+    q->open();
+    showColumns(q, SupplierColumns);
+    show(false);
+    TQELDBGrid* grid = window->GrdLookup;
+    QStringList titles;
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+        if (!grid->isColumnHidden(i))
+            titles << grid->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{"Partner", "Název", "Identifikátor"}));
+}
+
+} // namespace lookupwin
