@@ -52,8 +52,9 @@ class TQELSplitter;
 class TQELTable;
 
 // Component message 46636: an insert, edit or duplicate request of the lookup window's data
-// buttons. LookupTable is the lookup parameters' LookupTable text; a form that handles the
-// message works on the row and may put a new search value into Params->FieldName.
+// buttons. LookupTable is the lookup parameters' LookupTable text. The event arrives ignored;
+// a form that handles it works on the row, accepts the event and may put a new search value
+// into Params->FieldName, which the window then searches for.
 class TEditLookupRequestEvent : public QEvent {
 public:
     static constexpr int Number = 46636;
@@ -161,7 +162,7 @@ public:
     void SetMaxWidth(int Value);
     void SetMinWidth(int Value);
 
-    // The lookup dataset (SrcLookup's), the detail query when its source has one.
+    // The lookup dataset (SrcLookup's); none without one.
     DataSet* LookupDataSet() const;
 
     // Handlers.
