@@ -75,7 +75,7 @@ QVariant TQELDBGridModel::headerData(int Section, Qt::Orientation Orientation, i
     if (Orientation == Qt::Vertical)
         return Section == CurrentRow() ? QStringLiteral("\u25B6") : QString();
     Field* f = ColumnField(Section);
-    return f ? f->fieldName() : QVariant();
+    return f ? f->displayLabel() : QVariant();
 }
 
 int TQELDBGridModel::CurrentRow() const
