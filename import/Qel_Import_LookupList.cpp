@@ -1,19 +1,11 @@
 #include "import/Qel_Import_LookupList.h"
 
+#include "foundation/QEL_String_Utilities_SortKey.h"
 #include "platform/Exception.h"
 
-#include <QLocale>
 #include <algorithm>
 
 namespace {
-// Czech users compare Czech texts: "č" after "c", "ch" after "h", case ignored.
-QCollator CzechCollator()
-{
-    QCollator c{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    return c;
-}
-
 // Closes the query however loading ends.
 struct CloseOnExit {
     DataSet& ds;
@@ -27,7 +19,7 @@ struct CloseOnExit {
 };
 } // namespace
 
-TQELLookupList::TQELLookupList(const QString& DatabaseName) : Collator(CzechCollator())
+TQELLookupList::TQELLookupList(const QString& DatabaseName)
 {
     Query_.setDatabaseName(DatabaseName);
 }
@@ -46,7 +38,7 @@ void TQELLookupList::Clear()
 
 void TQELLookupList::AddRow(const QString& Key, QVector<QVariant> Values)
 {
-    Rows.push_back({Key, Collator.sortKey(Key), std::move(Values)});
+    Rows.push_back({Key, CzechSortKey(Key), std::move(Values)});
 }
 
 void TQELLookupList::Load(const QString& KeyField, const QString& SQL)
@@ -89,7 +81,7 @@ void TQELLookupList::SortRows()
 bool TQELLookupList::Find(const QString& Key)
 {
     Current = -1;
-    const QCollatorSortKey key = Collator.sortKey(Key);
+    const QByteArray key = CzechSortKey(Key);
     // Binary search without regard to case: stops at the first row that compares equal.
     int lo = 0, hi = int(Rows.size()) - 1, p = -1;
     while (lo <= hi) {

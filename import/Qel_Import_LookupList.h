@@ -6,8 +6,7 @@
 
 #include "platform/db/DataSet.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -39,7 +38,7 @@ public:
 private:
     struct TLookupRow {
         QString Key;
-        QCollatorSortKey SortKey;
+        QByteArray SortKey;   // CzechSortKey of Key
         QVector<QVariant> Values;
     };
     void SortRows();
@@ -48,5 +47,4 @@ private:
     QStringList ColumnNames;
     Query Query_;
     int Current = -1;
-    QCollator Collator;
 };
