@@ -162,6 +162,38 @@ TEST_F(LookupListOrder, FindsTheSameRowsAsTheLocalesOwnComparison)
     }
 }
 
+TEST_F(LookupListOrder, GivesEveryValueAsTheQueryGaveIt)
+{
+    createDest(QStringLiteral(
+        "create table V (KOD varchar(10), I integer, B bigint, D double precision, N numeric(10,2), T varchar(10),"
+        " S smallint, DT date, TS timestamp, M blob sub_type text);"
+        "insert into V values ('a', 1, 9000000000, 1.25, 21.50, 'text', 3, '2024-02-01', '2024-02-01 07:05:00', 'memo');"
+        "insert into V values ('B', -2, -1, -0.5, 0, '', -4, null, null, null);"
+        "insert into V values ('č', null, null, null, null, null, null, null, null, '');"
+        "insert into V values ('', 0, 0, 0, 0, 'a', 0, '1999-12-31', '1999-12-31 00:00:00', 'x');"));
+    const QString sql = QStringLiteral("select KOD, I, B, D, N, T, S, DT, TS, M, KOD as K2, T as T2 from V");
+    TQELLookupList list("DestDB");
+    list.Load("KOD", sql);
+    Query query;
+    query.setDatabaseName("DestDB");
+    query.setSql(sql);
+    query.open();
+    int rows = 0;
+    for (; !query.eof(); query.next(), ++rows) {
+        const QString key = query.field(0)->asString();
+        ASSERT_TRUE(list.Find(key)) << key.toStdString();
+        for (int c = 0; c < query.fieldCount(); ++c) {
+            const QVariant expected = query.recordValue(c);
+            const QVariant value = list.GetValue(c);
+            EXPECT_EQ(value.typeId(), expected.typeId()) << key.toStdString() << " column " << c;
+            EXPECT_EQ(value, expected) << key.toStdString() << " column " << c;
+            EXPECT_EQ(value.isNull(), expected.isNull()) << key.toStdString() << " column " << c;
+        }
+    }
+    EXPECT_EQ(rows, 4);
+    query.close();
+}
+
 TEST_F(LookupList, NumericKeysAreTheFieldsText)
 {
     TQELLookupList list("DestDB");
