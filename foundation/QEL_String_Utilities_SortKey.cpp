@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <vector>
 
 namespace {

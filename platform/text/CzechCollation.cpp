@@ -1,11 +1,12 @@
 #include "platform/text/CzechCollation.h"
 
+#include "platform/Exception.h"
+
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
 #include <unicode/uset.h>
 
 #include <memory>
-#include <stdexcept>
 
 namespace czech_collation {
 namespace {
@@ -20,6 +21,11 @@ struct CloseSet {
     void operator()(USet* s) const { uset_close(s); }
 };
 
+[[noreturn]] void fail(const char* what, UErrorCode status)
+{
+    throw Exception(QStringLiteral("%1: %2").arg(QLatin1String(what), QLatin1String(u_errorName(status))));
+}
+
 // The Czech collator at the second level (case ignored), punctuation weighed like letters.
 const UCollator* collator()
 {
@@ -27,10 +33,12 @@ const UCollator* collator()
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<UCollator, CloseCollator> made(ucol_open("cs_CZ", &status));
         if (U_FAILURE(status))
-            throw std::runtime_error(std::string("Czech collation unavailable: ") + u_errorName(status));
+            fail("Czech collation unavailable", status);
         ucol_setAttribute(made.get(), UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
         ucol_setAttribute(made.get(), UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
         ucol_setStrength(made.get(), UCOL_SECONDARY);
+        if (U_FAILURE(status))
+            fail("Czech collation unavailable", status);
         return made;
     }();
     return c.get();
@@ -47,7 +55,7 @@ std::vector<Element> Elements(QStringView Text)
     std::unique_ptr<UCollationElements, CloseElements> it(
         ucol_openElements(collator(), reinterpret_cast<const UChar*>(Text.utf16()), int32_t(Text.size()), &status));
     if (U_FAILURE(status))
-        throw std::runtime_error(std::string("Czech collation failed: ") + u_errorName(status));
+        fail("Czech collation failed", status);
     // An element too wide for 32 bits comes as a pair; the second (a continuation) carries
     // the lower halves of the weights.
     for (int32_t ce = ucol_next(it.get(), &status); ce != UCOL_NULLORDER; ce = ucol_next(it.get(), &status)) {
@@ -61,7 +69,7 @@ std::vector<Element> Elements(QStringView Text)
         out.push_back({u & 0xFFFF0000u, static_cast<uint16_t>(u & 0xFF00u)});
     }
     if (U_FAILURE(status))
-        throw std::runtime_error(std::string("Czech collation failed: ") + u_errorName(status));
+        fail("Czech collation failed", status);
     std::vector<Element> weighed;
     weighed.reserve(out.size());
     for (const Element& e : out)
@@ -77,7 +85,7 @@ QStringList Contractions()
     // With the texts whose weight depends on the character before them ("l·").
     ucol_getContractionsAndExpansions(collator(), set.get(), nullptr, true, &status);
     if (U_FAILURE(status))
-        throw std::runtime_error(std::string("Czech collation failed: ") + u_errorName(status));
+        fail("Czech collation failed", status);
     QStringList out;
     const int32_t items = uset_getItemCount(set.get());
     for (int32_t i = 0; i < items; ++i) {
