@@ -185,7 +185,9 @@ void TQELLookupList::SortRows()
 bool TQELLookupList::Find(const QString& Key)
 {
     Current = -1;
-    const QByteArray key = CzechSortKey(Key);
+    SearchKey.resize(0);
+    AppendCzechSortKey(Key, SearchKey);
+    const QByteArrayView key(SearchKey);
     // Binary search without regard to case: stops at the first row that compares equal.
     int lo = 0, hi = int(Order.size()) - 1, p = -1;
     while (lo <= hi) {

@@ -71,6 +71,7 @@ private:
     std::vector<TCell> Cells;
     std::vector<QVariant> Others;
     std::vector<quint32> Order;
+    QByteArray SearchKey;                   // the key of the last search, its room kept
 
     QStringList ColumnNames;
     Query Query_;
