@@ -6,8 +6,9 @@
 
 #include "platform/db/DataSet.h"
 
-#include <QCollator>
-#include <QCollatorSortKey>
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QStringView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,22 +32,48 @@ public:
     QVariant GetValue(int Column) const;
     void Clear();
     // Appends one row (Load sorts the rows once they are all in).
-    void AddRow(const QString& Key, QVector<QVariant> Values);
+    void AddRow(const QString& Key, const QVector<QVariant>& Values);
 
-    int Count() const { return int(Rows.size()); }
+    int Count() const { return int(Order.size()); }
     const QStringList& GetColumnNames() const { return ColumnNames; }
 
 private:
-    struct TLookupRow {
-        QString Key;
-        QCollatorSortKey SortKey;
-        QVector<QVariant> Values;
+    // One value of a row, without a heap block of its own: numbers inline, texts as a slice
+    // of Texts (the key column's text as a slice of the row's key), anything else in Others.
+    struct TCell {
+        enum Kind : unsigned char { Null, Int, LongLong, Double, Bool, Text, NullText, KeyText, Other };
+        union {
+            qint64 i;
+            double d;
+            struct {
+                quint32 start;
+                quint32 length;
+            } text;
+        };
+        Kind kind = Null;
     };
+    TCell MakeCell(const QVariant& Value, QStringView Key);
+    QVariant CellValue(quint32 Row, const TCell& Cell) const;
+    QStringView KeyText(quint32 Row) const;
+    QByteArrayView SortKey(quint32 Row) const;
     void SortRows();
 
-    std::vector<TLookupRow> Rows;
+    // The rows in the order they were added, in shared buffers: the key of row r is
+    // KeyLength[r] characters of Texts from KeyStart[r]; its sort key (CzechSortKey) and its
+    // cells end at SortKeyEnd[r] and CellEnd[r] and begin where those of row r - 1 end.
+    // Order lists the rows sorted by key.
+    QString Texts;
+    QByteArray SortKeys;
+    std::vector<quint32> KeyStart;
+    std::vector<quint32> KeyLength;
+    std::vector<quint32> SortKeyEnd;
+    std::vector<quint32> CellEnd;
+    std::vector<TCell> Cells;
+    std::vector<QVariant> Others;
+    std::vector<quint32> Order;
+    QByteArray SearchKey;                   // the key of the last search, its room kept
+
     QStringList ColumnNames;
     Query Query_;
-    int Current = -1;
-    QCollator Collator;
+    int Current = -1;                       // position in Order
 };

@@ -10,6 +10,7 @@ packages=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
   libsqlite3-dev sqlite3
   pxlib-dev
+  libicu-dev
   python3 python3-dbf python3-dbfread
   xvfb xauth
   fonts-dejavu-core fonts-liberation

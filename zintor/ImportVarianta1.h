@@ -9,9 +9,9 @@
 // what went wrong row by row.
 
 #include "import/Qel_Import.h"
+#include "import/Qel_Import_TextSet.h"
 #include "zintor/ImportVarianta1_Groups.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -125,8 +125,8 @@ private:
     // case-insensitive form of the lookups: a repeated row of the same table is then treated
     // like an existing card instead of creating a duplicate. A row counts only once the
     // engine has posted it; a row whose save failed leaves no card and blocks nothing.
-    QSet<QString> RunCodes;
-    QSet<QString> RunNames;
+    TTextSet RunCodes;   // the codes and names stored in this run, as RunKey gives them
+    TTextSet RunNames;
     QString RowCode;   // what the current row adds to RunCodes / RunNames once it is stored
     QString RowName;
     int RowSaveErrors = 0;   // the engine's save errors when the current row began

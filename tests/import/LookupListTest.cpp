@@ -5,6 +5,10 @@
 #include "import/Qel_Import_LookupList.h"
 #include "platform/Exception.h"
 
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+
 using namespace importtest;
 
 namespace {
@@ -75,6 +79,119 @@ TEST_F(LookupList, TheCurrentRowIsTheFirstWithExactlyTheTextHit)
         // Every spelling occurs twice (IDs n and n + 100): the first one loaded is current.
         EXPECT_LT(id, 100) << key << " hit " << hit.toStdString();
     }
+}
+
+// The row a search finds with the locale's own sort keys, the way the list searched before it
+// had keys of its own: rows sorted by key (equal keys by their exact text, else in query
+// order), a binary search, then back to the first row with exactly the text hit. -1: none.
+int foundByLocaleKeys(const std::vector<std::pair<QString, int>>& rows, const QString& key)
+{
+    QCollator collator{QLocale(QLocale::Czech, QLocale::CzechRepublic)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    struct Row {
+        QString key;
+        QCollatorSortKey sortKey;
+        int id;
+    };
+    std::vector<Row> sorted;
+    for (const auto& r : rows)
+        sorted.push_back({r.first, collator.sortKey(r.first), r.second});
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Row& a, const Row& b) {
+        const int c = a.sortKey.compare(b.sortKey);
+        return c != 0 ? c < 0 : a.key < b.key;
+    });
+    const QCollatorSortKey wanted = collator.sortKey(key);
+    int lo = 0, hi = int(sorted.size()) - 1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const int c = sorted[size_t(mid)].sortKey.compare(wanted);
+        if (c < 0) {
+            lo = mid + 1;
+        } else if (c > 0) {
+            hi = mid - 1;
+        } else {
+            int p = mid;
+            while (p > 0 && sorted[size_t(p - 1)].key == sorted[size_t(mid)].key)
+                --p;
+            return sorted[size_t(p)].id;
+        }
+    }
+    return -1;
+}
+
+class LookupListOrder : public ImportFixture {};
+
+TEST_F(LookupListOrder, FindsTheSameRowsAsTheLocalesOwnComparison)
+{
+    // Spellings that differ only in case stand side by side, so which of them a search hits
+    // depends on the whole order of the list.
+    const QStringList stored = QString::fromUtf8(
+        "ch|CH|Ch|cH|h|H|i|c|C|č|Č|d|chleba|Chleba|CHLEBA|chléb|hrách|HRÁCH|hrad|cihla|Cihla|čaj|Čaj|ČAJ|"
+        "a|A|á|Á|ab|áb|Áb|ac|ř|Ř|r|R|řepa|Řepa|s|š|Š|šek|ŠEK|z|ž|Ž|Žatec|ŽATEC|zatec|u|ů|Ů|ú|Ú|ůl|ŮL|ul|"
+        "1|10|2|20|1 ks|1 KS|1ks| |  |a b|A B|a  b|a-b|A-B|a.b|a/b|a_b|bal. 10|Bal. 10|BAL. 10|bal.10|"
+        "(x)|[x]|x+y|x,y|x;y|x:y|x!|x?|\"x\"|#1|%|&|*|@|10 ml|10 ML|100 ml|2x5|2X5|ks|Ks|KS|kus|"
+        "Hlavní|HLAVNÍ|hlavní|Ordinace|ORDINACE|zelí|Zelí|ZELÍ|zeli|ZELI|l·l|L·L|ll|LL|…|...|tm|™|TM").split(u'|');
+    QString schema = QStringLiteral("create table K (ID integer, KOD varchar(20));");
+    std::vector<std::pair<QString, int>> rows;
+    for (int i = 0; i < stored.size(); ++i) {
+        QString literal = stored[i];
+        literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+        // every spelling twice, so that the first one loaded must be the one found
+        for (int copy : {0, 1000}) {
+            schema += QStringLiteral("insert into K values (%1, '%2');").arg(i + copy).arg(literal);
+            rows.emplace_back(stored[i], i + copy);
+        }
+    }
+    createDest(schema);
+    TQELLookupList list("DestDB");
+    list.Load("KOD", "select KOD, ID from K order by ID");
+    ASSERT_EQ(list.Count(), int(rows.size()));
+
+    QStringList wanted = stored;
+    for (const QString& s : stored)
+        wanted << s.toUpper() << s.toLower();
+    wanted << QString() << QStringLiteral("b") << QStringLiteral("chl") << QStringLiteral("cz") << QString::fromUtf8("ď")
+           << QStringLiteral("1 k") << QStringLiteral("zzz") << QStringLiteral("m2") << QString::fromUtf8("m²")
+           << QString::fromUtf8("a\u0301") << QString::fromUtf8("Ａ");
+    for (const QString& key : wanted) {
+        const int expected = foundByLocaleKeys(rows, key);
+        EXPECT_EQ(list.Find(key), expected >= 0) << key.toStdString();
+        if (expected >= 0) {
+            EXPECT_EQ(list.GetValue(1).toInt(), expected) << key.toStdString();
+        }
+    }
+}
+
+TEST_F(LookupListOrder, GivesEveryValueAsTheQueryGaveIt)
+{
+    createDest(QStringLiteral(
+        "create table V (KOD varchar(10), I integer, B bigint, D double precision, N numeric(10,2), T varchar(10),"
+        " S smallint, DT date, TS timestamp, M blob sub_type text);"
+        "insert into V values ('a', 1, 9000000000, 1.25, 21.50, 'text', 3, '2024-02-01', '2024-02-01 07:05:00', 'memo');"
+        "insert into V values ('B', -2, -1, -0.5, 0, '', -4, null, null, null);"
+        "insert into V values ('č', null, null, null, null, null, null, null, null, '');"
+        "insert into V values ('', 0, 0, 0, 0, 'a', 0, '1999-12-31', '1999-12-31 00:00:00', 'x');"));
+    const QString sql = QStringLiteral("select KOD, I, B, D, N, T, S, DT, TS, M, KOD as K2, T as T2 from V");
+    TQELLookupList list("DestDB");
+    list.Load("KOD", sql);
+    Query query;
+    query.setDatabaseName("DestDB");
+    query.setSql(sql);
+    query.open();
+    int rows = 0;
+    for (; !query.eof(); query.next(), ++rows) {
+        const QString key = query.field(0)->asString();
+        ASSERT_TRUE(list.Find(key)) << key.toStdString();
+        for (int c = 0; c < query.fieldCount(); ++c) {
+            const QVariant expected = query.recordValue(c);
+            const QVariant value = list.GetValue(c);
+            EXPECT_EQ(value.typeId(), expected.typeId()) << key.toStdString() << " column " << c;
+            EXPECT_EQ(value, expected) << key.toStdString() << " column " << c;
+            EXPECT_EQ(value.isNull(), expected.isNull()) << key.toStdString() << " column " << c;
+        }
+    }
+    EXPECT_EQ(rows, 4);
+    query.close();
 }
 
 TEST_F(LookupList, NumericKeysAreTheFieldsText)
