@@ -1,6 +1,7 @@
 #include "platform/db/FirebirdDriver.h"
 
 #include "platform/Exception.h"
+#include "platform/db/FbInsertBlock.h"
 
 #include <map>
 
@@ -54,7 +55,7 @@ private:
 // Inserts, updates and deletes rows of one table through statements prepared once.
 class FbWriter : public RowWriter {
 public:
-    FbWriter(fb::Connection& conn, QString table, const FieldDefs& fields) : conn_(conn), table_(std::move(table))
+    FbWriter(fb::Connection& conn, QString table, const FieldDefs& fields) : conn_(conn), table_(std::move(table)), fields_(fields)
     {
         for (int i = 0; i < fields.size(); ++i)
             if (!fields[i].readOnly) {
@@ -69,25 +70,8 @@ public:
 
     void insert(const QVector<QVariant>& values) override
     {
-        // An auto-increment column left Null is left out, so that the database numbers it.
-        // Which ones are left out picks the statement: bit n stands for the n-th
-        // auto-increment column, so that every combination has its own statement.
         QVector<int>& columns = columns_;   // kept between rows: no allocation per row
-        columns.clear();
-        quint64 omitted = 0;
-        int autoIncs = 0;
-        for (int k = 0; k < writable_.size(); ++k) {
-            const QVariant& v = values.value(writable_[k]);
-            if (!autoInc_[k]) {
-                columns.append(k);
-                continue;
-            }
-            if (!v.isValid() || v.isNull())
-                omitted |= quint64(1) << autoIncs;
-            else
-                columns.append(k);
-            ++autoIncs;
-        }
+        const quint64 omitted = omittedColumns(values, columns);
         auto& st = inserts_[omitted];
         if (!st) {
             QStringList names, marks;
@@ -106,6 +90,28 @@ public:
     }
 
     QByteArray insertedRowKey() const override { return inserted_; }
+
+    // Rows that leave out the same auto-increment columns go in blocks of up to kBlockRows
+    // rows (FbInsertBlock.h); a block whose parameters the engine does not take, and a row
+    // alone, go through insert(), so that every row meets the same checks and gives the same
+    // error as on its own.
+    void insertRows(const QVector<QVector<QVariant>>& rows, int first, int count, const RowFailed& failed) override
+    {
+        int done = 0;
+        while (done < count) {
+            QVector<int> columns;
+            const quint64 omitted = omittedColumns(rows[first + done], columns);
+            int n = 1;
+            QVector<int> next;
+            while (done + n < count && n < kBlockRows && omittedColumns(rows[first + done + n], next) == omitted)
+                ++n;
+            if (n > 1 && blocksWork_)
+                n = insertBlock(rows, first + done, n, omitted, columns, [&](int row, const Exception& e) { failed(done + row, e); });
+            else
+                insertAlone(rows[first + done], [&](const Exception& e) { failed(done, e); });
+            done += n;
+        }
+    }
 
     void update(const QByteArray& rowKey, const QVector<QVariant>& values) override
     {
@@ -129,6 +135,114 @@ public:
     }
 
 private:
+    static constexpr int kBlockRows = 10;
+
+    // Which auto-increment columns a row leaves Null, and so leaves out for the database to
+    // number: bit n stands for the n-th auto-increment column, so that every combination has
+    // its own statement. `columns` gets the writable columns the row does give.
+    quint64 omittedColumns(const QVector<QVariant>& values, QVector<int>& columns) const
+    {
+        columns.clear();
+        quint64 omitted = 0;
+        int autoIncs = 0;
+        for (int k = 0; k < writable_.size(); ++k) {
+            const QVariant& v = values.value(writable_[k]);
+            if (!autoInc_[k]) {
+                columns.append(k);
+                continue;
+            }
+            if (!v.isValid() || v.isNull())
+                omitted |= quint64(1) << autoIncs;
+            else
+                columns.append(k);
+            ++autoIncs;
+        }
+        return omitted;
+    }
+
+    template <class Failed>
+    void insertAlone(const QVector<QVariant>& values, const Failed& failed)
+    {
+        try {
+            insert(values);
+        } catch (const Exception& e) {
+            failed(e);
+        }
+    }
+
+    // Sends rows[at] .. rows[at + n - 1] as one block; returns the rows it answered for: all
+    // n, or up to and including the first that failed.
+    template <class Failed>
+    int insertBlock(const QVector<QVector<QVariant>>& rows, int at, int n, quint64 omitted, const QVector<int>& columns,
+                    const Failed& failed)
+    {
+        fb::Statement* st = blockStatement(omitted, columns, n);
+        if (!st) {
+            for (int r = 0; r < n; ++r)
+                insertAlone(rows[at + r], [&](const Exception& e) { failed(r, e); });
+            return n;
+        }
+        // Parameters the block does not take (a value that does not convert, a text too long
+        // for its column) stop it before its first row: those rows go one by one instead.
+        try {
+            int p = 0;
+            for (int r = 0; r < n; ++r)
+                for (int k : columns)
+                    st->setParam(p++, rows[at + r].value(writable_[k]));
+            st->execute();
+            if (!st->fetch())
+                throw EDatabaseError(QStringLiteral("insert block without rows"));
+        } catch (const Exception&) {
+                        st->closeCursor();
+            for (int r = 0; r < n; ++r)
+                insertAlone(rows[at + r], [&](const Exception& e) { failed(r, e); });
+            return n;
+        }
+        for (int r = 0; r < n; ++r) {
+            try {
+                if (!st->fetch())
+                    throw EDatabaseError(QStringLiteral("insert block ended after %1 of %2 rows").arg(r).arg(n));
+            } catch (const EDBEngineError& e) {
+                st->closeCursor();
+                failed(r, EDBEngineError(withoutBlockLines(e.message()), e.errorCode()));
+                return r + 1;
+            }
+        }
+        st->closeCursor();
+        inserted_.clear();
+        return n;
+    }
+
+    // The block statement for n rows of these columns; nullptr when the engine refuses to
+    // prepare it (then rows go one by one from now on).
+    fb::Statement* blockStatement(quint64 omitted, const QVector<int>& columns, int& n)
+    {
+        auto& sized = blocks_[omitted];
+        if (sized.empty()) {
+            QStringList names;
+            FieldDefs defs;
+            for (int k : columns) {
+                names.append(columnList_[k]);
+                defs.append(fields_[writable_[k]]);
+            }
+            sized.resize(size_t(rowsPerInsertBlock(table_, names, defs, kBlockRows)) + 1);
+            blockNames_[omitted] = names;
+        }
+        n = std::min(n, int(sized.size()) - 1);
+        if (n < 2)
+            return nullptr;
+        auto& st = sized[size_t(n)];
+        if (!st) {
+            try {
+                st = conn_.prepare(insertBlockSql(table_, blockNames_[omitted], n));
+            } catch (const Exception&) {
+                blocksWork_ = false;
+                return nullptr;
+            }
+        }
+        return st.get();
+    }
+
     void bind(fb::Statement& st, const QVector<QVariant>& values)
     {
         for (int k = 0; k < writable_.size(); ++k)
@@ -142,6 +256,10 @@ private:
     QVector<int> columns_;
     QStringList columnList_;
     std::map<quint64, std::unique_ptr<fb::Statement>> inserts_;
+    FieldDefs fields_;
+    std::map<quint64, std::vector<std::unique_ptr<fb::Statement>>> blocks_;   // by rows per block
+    std::map<quint64, QStringList> blockNames_;
+    bool blocksWork_ = true;
     QByteArray inserted_;
     std::unique_ptr<fb::Statement> update_, delete_;
 };
