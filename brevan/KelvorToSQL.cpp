@@ -41,9 +41,6 @@ TToSQL::TToSQL(const QString& SourceAlias, const QString& DestAlias)
 {
     DestQuery->setDatabaseName(DestAlias);
     SourceQuery->setDatabaseName(SourceAlias);
-    // The steps' field callbacks read the source row (and the old blob table) only, never the
-    // destination or the counters: their rows, too, go to the database in batches.
-    Table->BatchWithFieldEvents = true;
 }
 
 TToSQL::~TToSQL()

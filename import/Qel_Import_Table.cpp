@@ -227,7 +227,7 @@ void TImportTable::CopyRows(std::optional<QString>& LastSaveError)
     const int Count = int(std::min<qint64>(source.recordCount(), INT_MAX));
     const QString noText;
     const int fieldCount = int(FieldSlots.size());
-    const bool batched = BatchRows > 1 && (!OnField || BatchWithFieldEvents);
+    const bool batched = BatchRows > 1 && Count >= BatchFromRows && (!OnField || BatchWithFieldEvents);
     // A line of the current row: written at once, or kept behind the rows still to be sent.
     auto rowLog = [&](const QString& line) {
         if (PostedRows.empty())

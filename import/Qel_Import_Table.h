@@ -63,7 +63,10 @@ public:
     // and log lines in the same order, the same commits. They are used only where nothing
     // can look in between: without OnField, or when the job sets BatchWithFieldEvents to say
     // that its OnField reads neither the destination nor the counters of earlier rows.
+    // A source of fewer than BatchFromRows rows goes row by row: its batch statement would
+    // cost more to prepare than it saves.
     int BatchRows = 10;
+    int BatchFromRows = 1000;
     bool BatchWithFieldEvents = false;
 
 private:

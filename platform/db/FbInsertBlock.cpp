@@ -9,6 +9,7 @@ namespace {
 // 64 KB limits.
 constexpr int kMessageBytes = 48 * 1024;
 constexpr int kTextBytes = 48 * 1024;
+constexpr qsizetype kMostColumns = 8;
 
 QString parameterName(int row, int column)
 {
@@ -39,6 +40,11 @@ QString insertBlockSql(const QString& table, const QStringList& columns, int row
 
 int rowsPerInsertBlock(const QString& table, const QStringList& columns, const FieldDefs& defs, int wanted)
 {
+    // Each column costs the block a statement of its own per row: past a few columns that
+    // costs more than the calls it saves (measured: five columns gain, the conversion's wide
+    // tables lose).
+    if (columns.size() > kMostColumns)
+        return 1;
     int rowBytes = 0;
     for (const FieldDef& f : defs) {
         const bool text = f.type == ftString || f.type == ftFixedChar || f.type == ftBytes || f.type == ftVarBytes;

@@ -19,7 +19,7 @@ QString insertBlockSql(const QString& table, const QStringList& columns, int row
 
 // How many rows one such statement may carry: `wanted`, or fewer when the rows' values (of
 // the columns `defs`) or the statement's text would grow past what the engine takes in one
-// statement.
+// statement; 1 (no block) for rows of more than a few columns, which a block slows down.
 int rowsPerInsertBlock(const QString& table, const QStringList& columns, const FieldDefs& defs, int wanted);
 
 // A row's error as the engine gives it inside the block, without the lines that point into

@@ -91,24 +91,28 @@ public:
 
     QByteArray insertedRowKey() const override { return inserted_; }
 
-    // Rows that leave out the same auto-increment columns go in blocks of up to kBlockRows
-    // rows (FbInsertBlock.h); a block whose parameters the engine does not take, and a row
-    // alone, go through insert(), so that every row meets the same checks and gives the same
-    // error as on its own.
+    // The rows go in blocks of `count` rows (FbInsertBlock.h), or of fewer when the table's
+    // rows are too wide for that many in one statement. Rows that do not fill a block of
+    // their own kind (leaving out the same auto-increment columns) at that size, the rows
+    // after a failed one and a block whose parameters the engine does not take go through
+    // insert(), so that every row meets the same checks and gives the same error as on its
+    // own, and no statement is prepared for every odd size.
     void insertRows(const QVector<QVector<QVariant>>& rows, int first, int count, const RowFailed& failed) override
     {
         int done = 0;
+        QVector<int> columns, next;
         while (done < count) {
-            QVector<int> columns;
             const quint64 omitted = omittedColumns(rows[first + done], columns);
+            const int size = blocksWork_ ? blockRows(omitted, columns, count) : 1;
             int n = 1;
-            QVector<int> next;
-            while (done + n < count && n < kBlockRows && omittedColumns(rows[first + done + n], next) == omitted)
+            while (n < size && done + n < count && omittedColumns(rows[first + done + n], next) == omitted)
                 ++n;
-            if (n > 1 && blocksWork_)
-                n = insertBlock(rows, first + done, n, omitted, columns, [&](int row, const Exception& e) { failed(done + row, e); });
-            else
-                insertAlone(rows[first + done], [&](const Exception& e) { failed(done, e); });
+            if (n == size && n > 1) {
+                done += insertBlock(rows, first + done, n, omitted, [&](int row, const Exception& e) { failed(done + row, e); });
+                continue;
+            }
+            for (int r = 0; r < n; ++r)
+                insertAlone(rows[first + done + r], [&](const Exception& e) { failed(done + r, e); });
             done += n;
         }
     }
@@ -135,7 +139,7 @@ public:
     }
 
 private:
-    static constexpr int kBlockRows = 10;
+    static constexpr int kMostBlockRows = 100;
 
     // Which auto-increment columns a row leaves Null, and so leaves out for the database to
     // number: bit n stands for the n-th auto-increment column, so that every combination has
@@ -173,27 +177,33 @@ private:
     // Sends rows[at] .. rows[at + n - 1] as one block; returns the rows it answered for: all
     // n, or up to and including the first that failed.
     template <class Failed>
-    int insertBlock(const QVector<QVector<QVariant>>& rows, int at, int n, quint64 omitted, const QVector<int>& columns,
-                    const Failed& failed)
+    int insertBlock(const QVector<QVector<QVariant>>& rows, int at, int n, quint64 omitted, const Failed& failed)
     {
-        fb::Statement* st = blockStatement(omitted, columns, n);
+        Shape& shape = shapes_[omitted];
+        auto& st = shape.blocks[n];
         if (!st) {
-            for (int r = 0; r < n; ++r)
-                insertAlone(rows[at + r], [&](const Exception& e) { failed(r, e); });
-            return n;
+            try {
+                st = conn_.prepare(insertBlockSql(table_, shape.names, n));
+            } catch (const Exception&) {
+                blocksWork_ = false;   // from now on one by one
+            }
         }
         // Parameters the block does not take (a value that does not convert, a text too long
         // for its column) stop it before its first row: those rows go one by one instead.
-        try {
-            int p = 0;
-            for (int r = 0; r < n; ++r)
-                for (int k : columns)
-                    st->setParam(p++, rows[at + r].value(writable_[k]));
-            st->execute();
-            if (!st->fetch())
-                throw EDatabaseError(QStringLiteral("insert block without rows"));
-        } catch (const Exception&) {
-                        st->closeCursor();
+        bool taken = false;
+        if (st) {
+            try {
+                int p = 0;
+                for (int r = 0; r < n; ++r)
+                    for (int k : shape.columns)
+                        st->setParam(p++, rows[at + r].value(writable_[k]));
+                st->execute();
+                taken = st->fetch();
+            } catch (const Exception&) {
+                st->closeCursor();
+            }
+        }
+        if (!taken) {
             for (int r = 0; r < n; ++r)
                 insertAlone(rows[at + r], [&](const Exception& e) { failed(r, e); });
             return n;
@@ -213,34 +223,29 @@ private:
         return n;
     }
 
-    // The block statement for n rows of these columns; nullptr when the engine refuses to
-    // prepare it (then rows go one by one from now on).
-    fb::Statement* blockStatement(quint64 omitted, const QVector<int>& columns, int& n)
+    // What the blocks of one kind of row know: the columns the rows give, their names as the
+    // statement writes them, how many rows fit in one block, and the statements by size.
+    struct Shape {
+        QVector<int> columns;
+        QStringList names;
+        int fits = 0;
+        std::map<int, std::unique_ptr<fb::Statement>> blocks;
+    };
+
+    // The rows one block of this kind takes when `wanted` are sent.
+    int blockRows(quint64 omitted, const QVector<int>& columns, int wanted)
     {
-        auto& sized = blocks_[omitted];
-        if (sized.empty()) {
-            QStringList names;
+        Shape& shape = shapes_[omitted];
+        if (shape.fits == 0) {
             FieldDefs defs;
             for (int k : columns) {
-                names.append(columnList_[k]);
+                shape.names.append(columnList_[k]);
                 defs.append(fields_[writable_[k]]);
             }
-            sized.resize(size_t(rowsPerInsertBlock(table_, names, defs, kBlockRows)) + 1);
-            blockNames_[omitted] = names;
+            shape.columns = columns;
+            shape.fits = rowsPerInsertBlock(table_, shape.names, defs, kMostBlockRows);
         }
-        n = std::min(n, int(sized.size()) - 1);
-        if (n < 2)
-            return nullptr;
-        auto& st = sized[size_t(n)];
-        if (!st) {
-            try {
-                st = conn_.prepare(insertBlockSql(table_, blockNames_[omitted], n));
-            } catch (const Exception&) {
-                blocksWork_ = false;
-                return nullptr;
-            }
-        }
-        return st.get();
+        return std::min(wanted, shape.fits);
     }
 
     void bind(fb::Statement& st, const QVector<QVariant>& values)
@@ -257,8 +262,7 @@ private:
     QStringList columnList_;
     std::map<quint64, std::unique_ptr<fb::Statement>> inserts_;
     FieldDefs fields_;
-    std::map<quint64, std::vector<std::unique_ptr<fb::Statement>>> blocks_;   // by rows per block
-    std::map<quint64, QStringList> blockNames_;
+    std::map<quint64, Shape> shapes_;
     bool blocksWork_ = true;
     QByteArray inserted_;
     std::unique_ptr<fb::Statement> update_, delete_;

@@ -54,6 +54,7 @@ protected:
             TImportTable t("SourceDB", "DestDB");
             t.SourceKind = skQuery;
             t.BatchRows = batchRows;
+            t.BatchFromRows = 0;
             t.SetDestination("MERNA_JEDNOTKA");
             t.ClearMappings();
             t.AutoNumberBase = 500;
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"ARowFailsOnAnEarlierRowOfItsBatch", 10, with(kSeven, 4, "b"), without(kSeven, 4), 1},
         BatchCase{"TwoFailingRowsInOneBatch", 10, with(with(kSeven, 1, "bad"), 5, "a"), {"a", "c", "d", "e", "g"}, 2},
         BatchCase{"VetoedRowsBetweenFailingOnes", 4, {"a", "bad", "skip", "b", "a", "skip", "c"}, {"a", "b", "c"}, 2, true},
-        BatchCase{"AbortInTheMiddleOfABatch", 4, with(kSeven, 1, "bad"), {"a", "c", "d", "e"}, 1, false, 5}),
+        BatchCase{"AbortInTheMiddleOfABatch", 4, with(kSeven, 4, "bad"), {"a", "b", "c", "d", "f"}, 1, false, 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

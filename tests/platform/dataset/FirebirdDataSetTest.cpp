@@ -372,8 +372,8 @@ TEST_F(FirebirdDataSet, QueuedRowsGoAsTheirPostsWould)
         QVariant memo;
     };
     const QVector<Row> input = {
-        {"T", 10, "a", "poznámka"}, {"T", 11, "b", {}},          {"T", 1, "dup", {}},      {"T", 12, "c", {}},
-        {"T", 13, QString(25, 'x'), {}}, {"T", 14, "d", "memo"}, {"T", 15, "e", {}},       {"T", 10, "dup2", {}},
+        {"Q", 10, "a", "poznámka"}, {"Q", 11, "b", {}},          {"Q", 1, "dup", {}},      {"Q", 12, "c", {}},
+        {"Q", 13, QString(25, 'x'), {}}, {"Q", 14, "d", "memo"}, {"Q", 15, "e", {}},       {"Q", 10, "dup2", {}},
         {"AUTO", {}, "g1", {}},     {"AUTO", 50, "own", {}},      {"AUTO", {}, "g2", {}},   {"AUTO", {}, "g3", {}},
     };
     struct Outcome {
@@ -383,12 +383,15 @@ TEST_F(FirebirdDataSet, QueuedRowsGoAsTheirPostsWould)
         Outcome out;
         const QString file = dir.filePath(alias + ".fdb");
         EXPECT_TRUE(testsupport::runIsql(file, kSchema, true));
+        EXPECT_TRUE(testsupport::runIsql(
+            file, "create table Q (ID integer not null primary key, NAME varchar(20), MEMO blob sub_type 1);"
+                  "insert into Q (ID, NAME) values (1, 'first');", false));
         Database db(alias);
         testsupport::setFirebirdAlias(db, file);
         db.setWriteBatchSize(3);
         Database other(alias + "Other");
         testsupport::setFirebirdAlias(other, file);
-        for (const char* table : {"T", "AUTO"}) {
+        for (const char* table : {"Q", "AUTO"}) {
             Table t;
             t.setDatabaseName(alias);
             t.setTableName(table);
@@ -420,12 +423,12 @@ TEST_F(FirebirdDataSet, QueuedRowsGoAsTheirPostsWould)
             other.close();
             t.close();
         }
-        out.stored = rows("select ID, NAME, MEMO from T order by ID", db) + rows("select ID, NAME from AUTO order by ID", db);
+        out.stored = rows("select ID, NAME, MEMO from Q order by ID", db) + rows("select ID, NAME from AUTO order by ID", db);
         return out;
     };
     const Outcome single = run("Single", false);
     const Outcome queued = run("Queued", true);
-    EXPECT_EQ(single.stored, QStringList({"1|Čáp|dlouhá poznámka", "2|Sýkora|", "10|a|poznámka", "11|b|", "12|c|", "14|d|memo",
+    EXPECT_EQ(single.stored, QStringList({"1|first|", "10|a|poznámka", "11|b|", "12|c|", "14|d|memo",
                                           "15|e|", "1|g1", "2|g2", "3|g3", "50|own"}));
     EXPECT_EQ(single.failures.size(), 3) << single.failures.join('\n').toStdString();
     EXPECT_EQ(queued.stored, single.stored);
