@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Driver.h"
 #include "platform/db/EngineCalls.h"
+#include "platform/db/ValueText.h"
 #include "platform/ui/EventPump.h"
 
 #include <climits>
@@ -19,13 +20,12 @@ const QString kSeparator = QStringLiteral(" | ");
 // The text of a field's value for the log; throws when it has none. A date or time column that
 // holds a text is a date no reader could read (the desktop readers hand over its raw
 // characters): it has no text of its own.
-QString FieldText(const Field& field)
+QString FieldText(const Field& field, const QVariant& value)
 {
     const FieldType type = field.dataType();
-    if ((type == ftDate || type == ftTime || type == ftDateTime)
-        && field.value().typeId() == QMetaType::QString)
-        throw EDatabaseError(QStringLiteral("%1: \"%2\" is not a valid date").arg(field.fieldName(), field.value().toString()));
-    return field.asString();
+    if ((type == ftDate || type == ftTime || type == ftDateTime) && value.typeId() == QMetaType::QString)
+        throw EDatabaseError(QStringLiteral("%1: \"%2\" is not a valid date").arg(field.fieldName(), value.toString()));
+    return variantToText(value);
 }
 
 // The value of "Name" in "Name=Value" lines (first line whose name matches without regard
@@ -201,12 +201,18 @@ void TImportTable::DeleteDestination()
 
 QString TImportTable::RecordText() const
 {
+    return SourceDataSet_ ? RecordText(SourceDataSet_->recordValues()) : QString();
+}
+
+QString TImportTable::RecordText(const QVector<QVariant>& Values) const
+{
     QString text;
     if (!SourceDataSet_)
         return text;
     for (int i = 0; i < SourceDataSet_->fieldCount(); ++i) {
+        const Field& field = *SourceDataSet_->field(i);
         try {
-            text += TImportLogFile::OneLine(FieldText(*SourceDataSet_->field(i)));
+            text += TImportLogFile::OneLine(FieldText(field, Values.value(field.fieldNo() - 1)));
         } catch (...) {
             // A value that cannot be read as text leaves its separator alone.
         }
@@ -221,72 +227,121 @@ void TImportTable::CopyRows(std::optional<QString>& LastSaveError)
     const int Count = int(std::min<qint64>(source.recordCount(), INT_MAX));
     const QString noText;
     const int fieldCount = int(FieldSlots.size());
+    const bool batched = BatchRows > 1 && Count >= BatchFromRows && (!OnField || BatchWithFieldEvents);
+    // A line of the current row: written at once, or kept behind the rows still to be sent.
+    auto rowLog = [&](const QString& line) {
+        if (PostedRows.empty())
+            Log(line);
+        else
+            Pending.back().Lines.append(line);
+    };
     int Position = 0;
     PacedEventPump pump;   // the window's events every few milliseconds, not on every row
-    while (!source.eof()) {
-        pump.offer();
-        if (OnRowProgress)
-            OnRowProgress(Position, Count, noText);
-        ++Position;
+    try {
+        while (!source.eof()) {
+            pump.offer();
+            if (OnRowProgress)
+                OnRowProgress(Position, Count, noText);
+            ++Position;
+            if (!PostedRows.empty())
+                Pending.emplace_back();
 
-        DestTable_.append();
-        ++RowsKept;
-        bool RowFailed = false;
-        for (int i = 0; i < fieldCount && !SkipPending && !RowFailed; ++i) {
-            Field* field = DestTable_.field(i);
-            const TFieldSlot& slot = FieldSlots[size_t(i)];
-            try {
-                bool Handled = false;
-                if (OnField) {
-                    OnField(field, &source, Handled);
-                    if (SkipPending)
-                        break;
+            DestTable_.append();
+            ++RowsKept;
+            bool RowFailed = false;
+            for (int i = 0; i < fieldCount && !SkipPending && !RowFailed; ++i) {
+                Field* field = DestTable_.field(i);
+                const TFieldSlot& slot = FieldSlots[size_t(i)];
+                try {
+                    bool Handled = false;
+                    if (OnField) {
+                        OnField(field, &source, Handled);
+                        if (SkipPending)
+                            break;
+                    }
+                    if (slot.Excluded)
+                        continue;
+                    if (!Handled && slot.SourceColumn >= 0) {
+                        const QVariant& value = source.recordValue(slot.SourceColumn);
+                        if (NeedsTrim(value))
+                            field->setValue(Trimmed(value));
+                        else
+                            field->setValue(value);
+                    }
+                    if (field->isNull() && !field->isAutoInc()) {
+                        if (slot.IsRunningNumber)
+                            field->setValue(QVariant(qlonglong(AutoNumberBase) + RowsKept));
+                        else if (!IsNullValue(slot.Default))
+                            field->setValue(slot.Default);
+                    }
+                } catch (...) {
+                    ++ConversionErrors;
+                    rowLog(kConversionError + TableName() + QLatin1Char('-') + field->fieldName() + QStringLiteral(", ") + RecordText());
+                    RowFailed = true;
                 }
-                if (slot.Excluded)
-                    continue;
-                if (!Handled && slot.SourceColumn >= 0) {
-                    const QVariant& value = source.recordValue(slot.SourceColumn);
-                    if (NeedsTrim(value))
-                        field->setValue(Trimmed(value));
-                    else
-                        field->setValue(value);
-                }
-                if (field->isNull() && !field->isAutoInc()) {
-                    if (slot.IsRunningNumber)
-                        field->setValue(QVariant(qlonglong(AutoNumberBase) + RowsKept));
-                    else if (!IsNullValue(slot.Default))
-                        field->setValue(slot.Default);
-                }
-            } catch (...) {
-                ++ConversionErrors;
-                Log(kConversionError + TableName() + QLatin1Char('-') + field->fieldName() + QStringLiteral(", ") + RecordText());
-                RowFailed = true;
             }
-        }
 
-        if (SkipPending) {
-            SkipPending = false;
-            --RowsKept;
-            DestTable_.cancel();
-            if (SkipLogged) {
-                Log(kSkipped + TableName() + QStringLiteral(", ") + RecordText());
-                ++Skipped;
-            }
-        } else {
-            // A row whose field failed is still posted, its later fields unvisited.
-            try {
-                DestTable_.post();
-            } catch (const Exception& e) {
-                ++SaveErrors;
-                Log(kSaveError + TableName() + QStringLiteral(", ") + RecordText());
+            if (SkipPending) {
+                SkipPending = false;
+                --RowsKept;
                 DestTable_.cancel();
-                LastSaveError = e.message();
+                if (SkipLogged) {
+                    rowLog(kSkipped + TableName() + QStringLiteral(", ") + RecordText());
+                    ++Skipped;
+                }
+            } else if (batched) {
+                // A row whose field failed is still posted, its later fields unvisited.
+                if (PostedRows.empty())
+                    Pending.emplace_back();
+                TPendingRow& row = Pending.back();
+                row.Posted = true;
+                row.SourceValues = source.recordValues();
+                PostedRows.push_back(Pending.size() - 1);
+                DestTable_.queuePost();
+                if (int(PostedRows.size()) >= BatchRows)
+                    FlushRows(LastSaveError);
+            } else {
+                try {
+                    DestTable_.post();
+                } catch (const Exception& e) {
+                    ++SaveErrors;
+                    Log(kSaveError + TableName() + QStringLiteral(", ") + RecordText());
+                    DestTable_.cancel();
+                    LastSaveError = e.message();
+                }
             }
+            source.next();
         }
-        source.next();
+        FlushRows(LastSaveError);
+    } catch (...) {
+        // An abort or a failure between rows: the rows made before it are sent as they
+        // would have been one by one.
+        try {
+            FlushRows(LastSaveError);
+        } catch (...) {
+        }
+        throw;
     }
     if (OnRowProgress)
         OnRowProgress(0, 0, noText);
+}
+
+void TImportTable::FlushRows(std::optional<QString>& LastSaveError)
+{
+    if (Pending.empty())
+        return;
+    DestTable_.flushPosts([&](int Row, const Exception& e) { Pending[PostedRows[size_t(Row)]].SaveError = e.message(); });
+    for (const TPendingRow& row : Pending) {
+        for (const QString& line : row.Lines)
+            Log(line);
+        if (row.SaveError) {
+            ++SaveErrors;
+            Log(kSaveError + TableName() + QStringLiteral(", ") + RecordText(row.SourceValues));
+            LastSaveError = row.SaveError;
+        }
+    }
+    Pending.clear();
+    PostedRows.clear();
 }
 
 void TImportTable::ExportRows()

@@ -58,6 +58,16 @@ private:
 
 public:
     TImportFieldEvent OnField;
+    // Rows sent to the destination together (1: each row as it is made). Batches keep every
+    // outcome of row-by-row posting: the same rows stored, the same counters, running numbers
+    // and log lines in the same order, the same commits. They are used only where nothing
+    // can look in between: without OnField, or when the job sets BatchWithFieldEvents to say
+    // that its OnField reads neither the destination nor the counters of earlier rows.
+    // A source of fewer than BatchFromRows rows goes row by row: its batch statement would
+    // cost more to prepare than it saves.
+    int BatchRows = 10;
+    int BatchFromRows = 1000;
+    bool BatchWithFieldEvents = false;
 
 private:
     int RowsKept = 0;
@@ -118,11 +128,25 @@ public:
     const QString& LogFilePath() const { return LogFile.FilePath(); }
 
 private:
+    // A row made while rows of its batch wait to be sent: the log lines it gave, and when it
+    // was posted, the source values its save error line would show and that error.
+    struct TPendingRow {
+        QStringList Lines;
+        bool Posted = false;
+        QVector<QVariant> SourceValues;
+        std::optional<QString> SaveError;
+    };
+    std::vector<TPendingRow> Pending;
+    std::vector<size_t> PostedRows;   // indexes into Pending of the rows posted, in their order
+
     void Prepare(const QString& ExcludedFields);
     void Unprepare();
     void DeleteDestination();
     QString RecordText() const;
+    QString RecordText(const QVector<QVariant>& Values) const;
     void CopyRows(std::optional<QString>& LastSaveError);
+    // Sends the posted rows of the batch and writes the batch's log lines in their rows' order.
+    void FlushRows(std::optional<QString>& LastSaveError);
     void ExportRows();
     void Log(const QString& Line) { LogFile.WriteLine(Line); }
     const QString& TableName() const { return DestTable_.tableName(); }

@@ -8,6 +8,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 const QString kNotEditing = QStringLiteral("Dataset není v editovacím nebo vkládacím módu");
@@ -197,6 +198,7 @@ void DataSet::close()
     if (!active())
         return;
     beforeClose();
+    flushPosts([](int, const Exception&) {});
     state_ = dsInactive;
     if (handle_) {
         destroyDataSetCursor(handle_);
@@ -727,6 +729,49 @@ void DataSet::post()
     db.noteWrite();
     saved_.clear();
     setState(dsBrowse);
+}
+
+void DataSet::queuePost()
+{
+    checkActive();
+    if (state_ != dsInsert) {
+        post();
+        return;
+    }
+    queued_.append(record_);
+    invalidate();
+    detached_ = true;
+    rowKey_.clear();
+    recordId_.clear();
+    eof_ = bof_ = false;
+    saved_.clear();
+    setState(dsBrowse);
+}
+
+void DataSet::flushPosts(const RowWriter::RowFailed& failed)
+{
+    if (queued_.isEmpty())
+        return;
+    const QVector<QVector<QVariant>> rows = std::exchange(queued_, {});
+    Database& db = database();
+    if (!writer_)
+        writer_ = openWriter(db.connection(), defs_);
+    // No batch runs past the next commit, so that each commit falls after the same row as
+    // when the rows are posted one by one.
+    int done = 0;
+    while (done < rows.size()) {
+        const int count = std::min(int(rows.size()) - done, db.writesBeforeCommit());
+        int stored = count;
+        writer_->insertRows(rows, done, count, [&](int row, const Exception& e) {
+            --stored;
+            failed(done + row, e);
+        });
+        for (int i = 0; i < stored; ++i) {
+            wrote_ = true;
+            db.noteWrite();
+        }
+        done += count;
+    }
 }
 
 void DataSet::cancel()

@@ -129,6 +129,16 @@ public:
     void insert() { append(); }
     void edit();
     void post();
+    // Posting appended rows in batches: queuePost() ends an insert as post() does, but keeps
+    // the row to be sent later (the new row's bookmark stays empty); any other state posts at
+    // once. flushPosts() sends the kept rows in their order, as that many posts would one
+    // after the other (a row that fails leaves no trace and the others go on, commits fall
+    // after the same rows), and tells `failed` of each row that did not go in: its place
+    // among the kept rows (from 0) and the error its post would have raised. close() sends
+    // what is still kept; only flushPosts() reports failures.
+    void queuePost();
+    int queuedPosts() const { return int(queued_.size()); }
+    void flushPosts(const RowWriter::RowFailed& failed);
     void cancel();
     void deleteRecord();
     // Posts a pending edit or insert; ends the set-key state.
@@ -162,6 +172,8 @@ public:
 
     // The current record's values by column (used by the fields); in the set-key state the key.
     const QVariant& recordValue(int slot) const { return state_ == dsSetKey ? keyBuffer_[slot] : record_[slot]; }
+    // All of the current record's values by column (shared, not copied).
+    const QVector<QVariant>& recordValues() const { return record_; }
     void setRecordValue(int slot, const QVariant& value);
 
     // Engine level (EngineCalls.h).
@@ -259,6 +271,7 @@ private:
     std::unique_ptr<RowCursor> cursor_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<RowWriter> writer_;
+    QVector<QVector<QVariant>> queued_;   // appended rows queuePost() keeps for flushPosts()
     QVector<QVariant> record_;
     QVector<QVariant> saved_;
     QVector<QVariant> keyBuffer_;

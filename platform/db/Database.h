@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -59,6 +60,8 @@ public:
     void commit();
     void noteWrite();   // one row written by a dataset
     int writeBatchSize() const { return batchSize_; }
+    // Rows datasets may still write before the next commit of the batch.
+    int writesBeforeCommit() const { return std::max(1, batchSize_ - pendingWrites_); }
     void setWriteBatchSize(int rows) { batchSize_ = rows > 0 ? rows : 1; }
     // Runs on the open connection before each commit (a batch, a dataset closing, commit(),
     // close(), a direct statement): a job keeps there what must never fall behind the rows it

@@ -1,6 +1,19 @@
 #include "platform/db/Driver.h"
 
+#include "platform/Exception.h"
+
 #include <QVariant>
+
+void RowWriter::insertRows(const QVector<QVector<QVariant>>& rows, int first, int count, const RowFailed& failed)
+{
+    for (int i = 0; i < count; ++i) {
+        try {
+            insert(rows[first + i]);
+        } catch (const Exception& e) {
+            failed(i, e);
+        }
+    }
+}
 
 qint64 DriverConnection::countTableRows(const QString& tableName)
 {

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <memory>
+
+class Exception;
 
 // A forward-only result: the rows of a query or a table.
 class RowCursor {
@@ -52,6 +55,12 @@ class RowWriter {
 public:
     virtual ~RowWriter() = default;
     virtual void insert(const QVector<QVariant>& values) = 0;   // one value per table field
+    // Inserts rows[first] .. rows[first + count - 1] in their order, as that many insert()
+    // calls would: a row that fails leaves no trace, `failed` hears of it (its place counted
+    // from `first`, and the error insert() would have raised), and the rows after it go on.
+    // The default sends them one by one.
+    using RowFailed = std::function<void(int row, const Exception& error)>;
+    virtual void insertRows(const QVector<QVector<QVariant>>& rows, int first, int count, const RowFailed& failed);
     // The identity of the row the last insert wrote (as a cursor's rowKey gives it), empty
     // when the driver does not know it.
     virtual QByteArray insertedRowKey() const { return {}; }

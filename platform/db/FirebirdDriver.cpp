@@ -1,6 +1,7 @@
 #include "platform/db/FirebirdDriver.h"
 
 #include "platform/Exception.h"
+#include "platform/db/FbInsertBlock.h"
 
 #include <map>
 
@@ -54,7 +55,7 @@ private:
 // Inserts, updates and deletes rows of one table through statements prepared once.
 class FbWriter : public RowWriter {
 public:
-    FbWriter(fb::Connection& conn, QString table, const FieldDefs& fields) : conn_(conn), table_(std::move(table))
+    FbWriter(fb::Connection& conn, QString table, const FieldDefs& fields) : conn_(conn), table_(std::move(table)), fields_(fields)
     {
         for (int i = 0; i < fields.size(); ++i)
             if (!fields[i].readOnly) {
@@ -69,25 +70,8 @@ public:
 
     void insert(const QVector<QVariant>& values) override
     {
-        // An auto-increment column left Null is left out, so that the database numbers it.
-        // Which ones are left out picks the statement: bit n stands for the n-th
-        // auto-increment column, so that every combination has its own statement.
         QVector<int>& columns = columns_;   // kept between rows: no allocation per row
-        columns.clear();
-        quint64 omitted = 0;
-        int autoIncs = 0;
-        for (int k = 0; k < writable_.size(); ++k) {
-            const QVariant& v = values.value(writable_[k]);
-            if (!autoInc_[k]) {
-                columns.append(k);
-                continue;
-            }
-            if (!v.isValid() || v.isNull())
-                omitted |= quint64(1) << autoIncs;
-            else
-                columns.append(k);
-            ++autoIncs;
-        }
+        const quint64 omitted = omittedColumns(values, columns);
         auto& st = inserts_[omitted];
         if (!st) {
             QStringList names, marks;
@@ -106,6 +90,32 @@ public:
     }
 
     QByteArray insertedRowKey() const override { return inserted_; }
+
+    // The rows go in blocks of `count` rows (FbInsertBlock.h), or of fewer when the table's
+    // rows are too wide for that many in one statement. Rows that do not fill a block of
+    // their own kind (leaving out the same auto-increment columns) at that size, the rows
+    // after a failed one and a block whose parameters the engine does not take go through
+    // insert(), so that every row meets the same checks and gives the same error as on its
+    // own, and no statement is prepared for every odd size.
+    void insertRows(const QVector<QVector<QVariant>>& rows, int first, int count, const RowFailed& failed) override
+    {
+        int done = 0;
+        QVector<int> columns, next;
+        while (done < count) {
+            const quint64 omitted = omittedColumns(rows[first + done], columns);
+            const int size = blocksWork_ ? blockRows(omitted, columns, count) : 1;
+            int n = 1;
+            while (n < size && done + n < count && omittedColumns(rows[first + done + n], next) == omitted)
+                ++n;
+            if (n == size && n > 1) {
+                done += insertBlock(rows, first + done, n, omitted, [&](int row, const Exception& e) { failed(done + row, e); });
+                continue;
+            }
+            for (int r = 0; r < n; ++r)
+                insertAlone(rows[first + done + r], [&](const Exception& e) { failed(done + r, e); });
+            done += n;
+        }
+    }
 
     void update(const QByteArray& rowKey, const QVector<QVariant>& values) override
     {
@@ -129,6 +139,115 @@ public:
     }
 
 private:
+    static constexpr int kMostBlockRows = 100;
+
+    // Which auto-increment columns a row leaves Null, and so leaves out for the database to
+    // number: bit n stands for the n-th auto-increment column, so that every combination has
+    // its own statement. `columns` gets the writable columns the row does give.
+    quint64 omittedColumns(const QVector<QVariant>& values, QVector<int>& columns) const
+    {
+        columns.clear();
+        quint64 omitted = 0;
+        int autoIncs = 0;
+        for (int k = 0; k < writable_.size(); ++k) {
+            const QVariant& v = values.value(writable_[k]);
+            if (!autoInc_[k]) {
+                columns.append(k);
+                continue;
+            }
+            if (!v.isValid() || v.isNull())
+                omitted |= quint64(1) << autoIncs;
+            else
+                columns.append(k);
+            ++autoIncs;
+        }
+        return omitted;
+    }
+
+    template <class Failed>
+    void insertAlone(const QVector<QVariant>& values, const Failed& failed)
+    {
+        try {
+            insert(values);
+        } catch (const Exception& e) {
+            failed(e);
+        }
+    }
+
+    // Sends rows[at] .. rows[at + n - 1] as one block; returns the rows it answered for: all
+    // n, or up to and including the first that failed.
+    template <class Failed>
+    int insertBlock(const QVector<QVector<QVariant>>& rows, int at, int n, quint64 omitted, const Failed& failed)
+    {
+        Shape& shape = shapes_[omitted];
+        auto& st = shape.blocks[n];
+        if (!st) {
+            try {
+                st = conn_.prepare(insertBlockSql(table_, shape.names, n));
+            } catch (const Exception&) {
+                blocksWork_ = false;   // from now on one by one
+            }
+        }
+        // Parameters the block does not take (a value that does not convert, a text too long
+        // for its column) stop it before its first row: those rows go one by one instead.
+        bool taken = false;
+        if (st) {
+            try {
+                int p = 0;
+                for (int r = 0; r < n; ++r)
+                    for (int k : shape.columns)
+                        st->setParam(p++, rows[at + r].value(writable_[k]));
+                st->execute();
+                taken = st->fetch();
+            } catch (const Exception&) {
+                st->closeCursor();
+            }
+        }
+        if (!taken) {
+            for (int r = 0; r < n; ++r)
+                insertAlone(rows[at + r], [&](const Exception& e) { failed(r, e); });
+            return n;
+        }
+        for (int r = 0; r < n; ++r) {
+            try {
+                if (!st->fetch())
+                    throw EDatabaseError(QStringLiteral("insert block ended after %1 of %2 rows").arg(r).arg(n));
+            } catch (const EDBEngineError& e) {
+                st->closeCursor();
+                failed(r, EDBEngineError(withoutBlockLines(e.message()), e.errorCode()));
+                return r + 1;
+            }
+        }
+        st->closeCursor();
+        inserted_.clear();
+        return n;
+    }
+
+    // What the blocks of one kind of row know: the columns the rows give, their names as the
+    // statement writes them, how many rows fit in one block, and the statements by size.
+    struct Shape {
+        QVector<int> columns;
+        QStringList names;
+        int fits = 0;
+        std::map<int, std::unique_ptr<fb::Statement>> blocks;
+    };
+
+    // The rows one block of this kind takes when `wanted` are sent.
+    int blockRows(quint64 omitted, const QVector<int>& columns, int wanted)
+    {
+        Shape& shape = shapes_[omitted];
+        if (shape.fits == 0) {
+            FieldDefs defs;
+            for (int k : columns) {
+                shape.names.append(columnList_[k]);
+                defs.append(fields_[writable_[k]]);
+            }
+            shape.columns = columns;
+            shape.fits = rowsPerInsertBlock(table_, shape.names, defs, kMostBlockRows);
+        }
+        return std::min(wanted, shape.fits);
+    }
+
     void bind(fb::Statement& st, const QVector<QVariant>& values)
     {
         for (int k = 0; k < writable_.size(); ++k)
@@ -142,6 +261,9 @@ private:
     QVector<int> columns_;
     QStringList columnList_;
     std::map<quint64, std::unique_ptr<fb::Statement>> inserts_;
+    FieldDefs fields_;
+    std::map<quint64, Shape> shapes_;
+    bool blocksWork_ = true;
     QByteArray inserted_;
     std::unique_ptr<fb::Statement> update_, delete_;
 };

@@ -356,3 +356,82 @@ TEST_F(FirebirdDataSet, AnEmptyTextLeavesAStringFieldBlank)
     t.cancel();
 }
 } // namespace
+
+// Appended rows kept by queuePost() and sent by flushPosts() against the same rows posted one
+// by one, each way on a database of its own: the rows stored, the failures (which row, what
+// message), and what another connection sees before the table closes (commits every three
+// rows) all agree. A duplicate key fails inside a batch; a text longer than its column (set
+// straight into the record, as no field would pass it) fails before the engine takes the
+// batch; a memo and rows with and without their generated key change the statement.
+TEST_F(FirebirdDataSet, QueuedRowsGoAsTheirPostsWould)
+{
+    struct Row {
+        const char* table;
+        QVariant id;
+        QString name;
+        QVariant memo;
+    };
+    const QVector<Row> input = {
+        {"Q", 10, "a", "poznámka"}, {"Q", 11, "b", {}},          {"Q", 1, "dup", {}},      {"Q", 12, "c", {}},
+        {"Q", 13, QString(25, 'x'), {}}, {"Q", 14, "d", "memo"}, {"Q", 15, "e", {}},       {"Q", 10, "dup2", {}},
+        {"AUTO", {}, "g1", {}},     {"AUTO", 50, "own", {}},      {"AUTO", {}, "g2", {}},   {"AUTO", {}, "g3", {}},
+    };
+    struct Outcome {
+        QStringList stored, failures, seenBeforeClose;
+    };
+    auto run = [&](const QString& alias, bool queued) {
+        Outcome out;
+        const QString file = dir.filePath(alias + ".fdb");
+        EXPECT_TRUE(testsupport::runIsql(file, kSchema, true));
+        EXPECT_TRUE(testsupport::runIsql(
+            file, "create table Q (ID integer not null primary key, NAME varchar(20), MEMO blob sub_type 1);"
+                  "insert into Q (ID, NAME) values (1, 'first');", false));
+        Database db(alias);
+        testsupport::setFirebirdAlias(db, file);
+        db.setWriteBatchSize(3);
+        Database other(alias + "Other");
+        testsupport::setFirebirdAlias(other, file);
+        for (const char* table : {"Q", "AUTO"}) {
+            Table t;
+            t.setDatabaseName(alias);
+            t.setTableName(table);
+            t.open();
+            QVector<int> sent;
+            for (int i = 0; i < input.size(); ++i) {
+                const Row& r = input[i];
+                if (QString(r.table) != table)
+                    continue;
+                t.append();
+                t.fieldByName("ID").setValue(r.id);
+                t.setRecordValue(t.fieldByName("NAME").fieldNo() - 1, r.name);
+                if (t.findField("MEMO"))
+                    t.fieldByName("MEMO").setValue(r.memo);
+                if (queued) {
+                    t.queuePost();
+                    sent.append(i);
+                    continue;
+                }
+                try {
+                    t.post();
+                } catch (const Exception& e) {
+                    out.failures << QString("%1: %2").arg(i).arg(e.message());
+                    t.cancel();
+                }
+            }
+            t.flushPosts([&](int row, const Exception& e) { out.failures << QString("%1: %2").arg(sent[row]).arg(e.message()); });
+            out.seenBeforeClose += rows(QString("select count(*) from %1").arg(table), other);
+            other.close();
+            t.close();
+        }
+        out.stored = rows("select ID, NAME, MEMO from Q order by ID", db) + rows("select ID, NAME from AUTO order by ID", db);
+        return out;
+    };
+    const Outcome single = run("Single", false);
+    const Outcome queued = run("Queued", true);
+    EXPECT_EQ(single.stored, QStringList({"1|first|", "10|a|poznámka", "11|b|", "12|c|", "14|d|memo",
+                                          "15|e|", "1|g1", "2|g2", "3|g3", "50|own"}));
+    EXPECT_EQ(single.failures.size(), 3) << single.failures.join('\n').toStdString();
+    EXPECT_EQ(queued.stored, single.stored);
+    EXPECT_EQ(queued.failures, single.failures);
+    EXPECT_EQ(queued.seenBeforeClose, single.seenBeforeClose);
+}
