@@ -53,6 +53,9 @@ int main(int argc, char** argv)
     const QString sourceDir = work.filePath(QStringLiteral("old"));
     sampledata::OldGenerationOptions options;
     options.scale = double(scale);
+    // Readable dates only, as a practice enters them: the system rows and the other awkward
+    // rows stay, but no birth date makes the patient step wait for a click on its message.
+    options.unreadableDates = false;
     const QMap<QString, qint64> written = sampledata::OldGeneration(options).write(sourceDir);
     qint64 sourceRows = 0;
     QString biggest;

@@ -90,6 +90,9 @@ int main(int argc, char** argv)
         side.source = work.filePath(QStringLiteral("old%1").arg(side.scale));
         sampledata::OldGenerationOptions options;
         options.scale = double(side.scale);
+        // Readable dates only, as a practice enters them: the system rows and the other awkward
+        // rows stay, but no birth date makes the patient step wait for a click on its message.
+        options.unreadableDates = false;
         for (qint64 rows : sampledata::OldGeneration(options).write(side.source))
             side.sourceRows += rows;
         std::printf("scale %ld: %lld source rows\n", side.scale, side.sourceRows);

@@ -4,6 +4,7 @@
 
 #include "ConversionRun.h"
 #include "brevan/KelvorToSQL.h"
+#include "tools/sampledata/OldGeneration.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -129,6 +130,27 @@ TEST_F(ConversionEdges, MissingSourceTableStopsTheCountingBeforeAnythingChanges)
     EXPECT_TRUE(r.error.contains(QStringLiteral("uzivatel"), Qt::CaseInsensitive)) << r.error.toStdString();
     EXPECT_TRUE(r.shown.empty());
     EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(ConversionEdges, SourceWithReadableDatesRunsWithoutAMessage)
+{
+    // The sample with its system rows and other awkward rows, but every date as a practice
+    // enters it: no box, and every patient's birth date arrives (patient 0 has none).
+    sampledata::OldGenerationOptions options;
+    options.unreadableDates = false;
+    const QString source = path(QStringLiteral("readable"));
+    sampledata::OldGeneration(options).write(source);
+    useSource(source);
+
+    const ConversionRun r = runConversion(*aliases, dir.path());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    QStringList boxes;
+    for (const MessageRequest& m : r.shown)
+        boxes << m.text;
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(r.conversionErrors, 0);
+    EXPECT_EQ(probe().count(QStringLiteral("select count(*) from PACIENT where ID_PACIENT>0 and DATUM_NAROZENI is null")), 0);
+    EXPECT_EQ(probe().count(QStringLiteral("select count(*) from PACIENT where ID_PACIENT=0")), 1);
 }
 
 TEST_F(ConversionEdges, StepFailingInTheMiddleLeavesEveryTriggerOn)

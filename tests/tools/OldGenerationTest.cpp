@@ -295,6 +295,28 @@ TEST(OldGeneration, OptionsChangeWhatIsWritten)
         });
     }
 
+    // Readable dates only: every date field holds a date, and the other awkward rows stay.
+    OldGenerationOptions readable;
+    readable.unreadableDates = false;
+    const OldGeneration readableDates(readable);
+    for (const SourceTable& table : readableDates.tables()) {
+        readableDates.produce(table.name, [&](const QVector<QVariant>& row) {
+            for (int i = 0; i < row.size(); ++i) {
+                if (table.fields.at(i).type == 'D' || table.fields.at(i).type == 'T') {
+                    EXPECT_NE(row.at(i).typeId(), QMetaType::QByteArray) << table.name.toStdString();
+                }
+            }
+        });
+    }
+    const int birth = column(readableDates, QStringLiteral("pacient"), QStringLiteral("DATUM_NAROZENI"));
+    const Rows patients = rowsOf(readableDates, QStringLiteral("pacient"));
+    EXPECT_EQ(patients.first().at(0).toLongLong(), -2);
+    for (const auto& row : patients) {
+        if (row.at(0).toLongLong() == oldrows::kPatientBadBirthDate) {
+            EXPECT_TRUE(row.at(birth).toDate().isValid());
+        }
+    }
+
     OldGenerationOptions withoutCas;
     withoutCas.pacientWithCas = false;
     const OldGeneration casLess(withoutCas);

@@ -159,6 +159,12 @@ struct OldGeneration::Impl {
             throw EInOutError(QStringLiteral("%1 is not a table of the old generation").arg(name));
         return *it;
     }
+    // `value`, or the unreadable date in the row `badKey` when the options ask for it.
+    QVariant dateOr(const SourceRow& r, int badKey, const QVariant& value) const
+    {
+        return options.awkwardRows && options.unreadableDates && r.key == badKey ? QVariant(QByteArray(oldrows::kBadDate))
+                                                                                  : value;
+    }
     QVector<qint64> leadingKeys(const QString& table) const;
     QVector<qint64> trailingKeys(const QString& table) const;
     void produce(int index, const std::function<void(const QVector<QVariant>&)>& sink) const;
@@ -1204,8 +1210,7 @@ void OldGeneration::Impl::fillPacient(SourceRow& r) const
     r.set("CIS_ZNAMKY", r.rng.chance(0.4) ? QVariant()
                         : r.rng.chance(0.3)   ? QVariant(QStringLiteral("  CZ-%1").arg(r.rng.range(1000, 99999)))
                                               : QVariant(QStringLiteral("CZ-%1").arg(r.rng.range(1000, 99999))));
-    r.set("DATUM_NAROZENI", options.awkwardRows && r.key == oldrows::kPatientBadBirthDate ? QVariant(QByteArray(oldrows::kBadDate))
-                                                                                      : QVariant(birth));
+    r.set("DATUM_NAROZENI", dateOr(r, oldrows::kPatientBadBirthDate, QVariant(birth)));
     r.set("DATUM_REGISTRACE", registered);
     r.set("PRISTI_NAVSTEVA", r.rng.chance(0.5) ? QVariant() : QVariant(kLastDay.addDays(r.rng.range(1, 365))));
     r.set("DATUM_TETOVANI", r.rng.chance(0.7) ? QVariant() : QVariant(registered.addDays(r.rng.range(0, 60))));
@@ -1280,8 +1285,7 @@ void OldGeneration::Impl::fillDoklad(SourceRow& r) const
         r.set("ID_PARTNER", QVariant());
     r.set("DOKLAD", d.number);
     r.set("DOKLAD_PUVODNI", QVariant());
-    r.set("DATUM_DOKLADU", options.awkwardRows && r.key == oldrows::kDocumentBadDate ? QVariant(QByteArray(oldrows::kBadDate))
-                                                                                 : QVariant(d.date));
+    r.set("DATUM_DOKLADU", dateOr(r, oldrows::kDocumentBadDate, QVariant(d.date)));
     r.set("DATUM_VYSTAVENI", d.date);
     r.set("DATUM_PLNENI", d.kind == 220 || d.kind == 610 ? QVariant(d.date) : QVariant());
     r.set("DATUM_SPLATNOSTI", d.kind == 220 || d.kind == 1010 ? QVariant(d.date.addDays(14)) : QVariant());
@@ -1298,8 +1302,7 @@ void OldGeneration::Impl::fillDokladArchiv(SourceRow& r) const
     r.set("ID_TABLE_STATUS", QVariant());
     r.set("ID_VLASTNI_ZASTUPCE", QVariant());
     r.set("ID_CENIK", r.rng.chance(0.5) ? QVariant() : QVariant(1));
-    r.set("DATUM_DOKLADU", options.awkwardRows && r.key == oldrows::kArchivedDocumentBadDate ? QVariant(QByteArray(oldrows::kBadDate))
-                                                                                         : QVariant(date));
+    r.set("DATUM_DOKLADU", dateOr(r, oldrows::kArchivedDocumentBadDate, QVariant(date)));
     r.set("DATUM_VYSTAVENI", date);
     r.set("DATUM_PLNENI", date);
     r.set("DATUM_SPLATNOSTI", date.addDays(14));
@@ -1313,8 +1316,7 @@ void OldGeneration::Impl::fillDenniZaznam(SourceRow& r) const
     r.set("ID_DOKLAD", r.rng.chance(0.4) ? QVariant(documentOfKind(r.rng, 1110)) : QVariant());
     // TYP is empty in some rows: the conversion gives 1.
     r.set("TYP", r.rng.chance(0.3) ? QVariant() : QVariant(r.rng.range(1, 3)));
-    r.set("DATUM", options.awkwardRows && r.key == oldrows::kDailyRecordBadDate ? QVariant(QByteArray(oldrows::kBadDate))
-                                                                            : QVariant(date));
+    r.set("DATUM", dateOr(r, oldrows::kDailyRecordBadDate, QVariant(date)));
     r.set("CAS", dateTime(date, r.rng.time(7, 19)));
     QString text;
     const qint64 sentences = r.rng.range(1, 5);
@@ -1347,8 +1349,7 @@ void OldGeneration::Impl::fillDokladPolozkaBv(SourceRow& r) const
 {
     r.set("CASTKA", r.rng.money(-20000, 50000));
     r.set("VARIABILNI_SYMBOL", QString::number(r.rng.range(1000000, 99999999)));
-    r.set("DATUM_EXPIRACE", options.awkwardRows && r.key == oldrows::kItemBadExpiry ? QVariant(QByteArray(oldrows::kBadDate))
-                                                                                : QVariant());
+    r.set("DATUM_EXPIRACE", dateOr(r, oldrows::kItemBadExpiry, QVariant()));
 }
 
 void OldGeneration::Impl::fillDokladPolozka(SourceRow& r, int kind) const
@@ -1368,8 +1369,7 @@ void OldGeneration::Impl::fillDokladPolozka(SourceRow& r, int kind) const
     r.set("MNOZSTVI", double(r.rng.range(1, 12)));
     r.set("CENA", r.rng.money(10, 4000));
     r.set("DATUM_SPLATNOSTI", kind == 220 ? QVariant(d.date.addDays(14)) : QVariant());
-    r.set("DATUM_EXPIRACE", options.awkwardRows && r.key == oldrows::kItemBadExpiry ? QVariant(QByteArray(oldrows::kBadDate))
-                                                                                : QVariant());
+    r.set("DATUM_EXPIRACE", dateOr(r, oldrows::kItemBadExpiry, QVariant()));
     r.set("ZALOZENI_ZAZNAMU", dateTime(d.date, r.rng.time(7, 19)));
     r.set("CAS", dateTime(d.date, r.rng.time(7, 19)));
     r.set("UZAVERKA", r.rng.chance(0.2) ? QVariant(QStringLiteral("P")) : QVariant());
@@ -1414,9 +1414,8 @@ void OldGeneration::Impl::fillDokladPolozkaSk(SourceRow& r) const
     r.set("MERNA_JEDNOTKA", c.storeUnit > 0 ? QVariant(utf8(czech::kUnits[c.storeUnit - 1])) : QVariant());
     r.set("VYROBNI_CISLO", batch ? QVariant(QStringLiteral("%1%2").arg(QChar(QLatin1Char(char('A' + r.rng.range(0, 25))))).arg(r.rng.range(1000, 99999)))
                                  : QVariant());
-    r.set("DATUM_EXPIRACE", options.awkwardRows && r.key == oldrows::kItemBadExpiry ? QVariant(QByteArray(oldrows::kBadDate))
-                            : batch ? QVariant(date.addDays(r.rng.range(180, 1100)))
-                                    : QVariant());
+    r.set("DATUM_EXPIRACE",
+          dateOr(r, oldrows::kItemBadExpiry, batch ? QVariant(date.addDays(r.rng.range(180, 1100))) : QVariant()));
     r.set("TYP_POHYBU", QString(reopened ? QStringLiteral("R") : kind == 1040 ? QStringLiteral("S") : QStringLiteral("V")));
     r.set("BEZ_CENY", QStringLiteral("N"));
     r.set("DO_ZAPORU", QStringLiteral("N"));
@@ -1496,8 +1495,7 @@ void OldGeneration::Impl::fillRevers(SourceRow& r) const
 void OldGeneration::Impl::fillVakcinace(SourceRow& r) const
 {
     const QDate date = r.get("DATUM").toDate();
-    r.set("DATUM_PRISTI", options.awkwardRows && r.key == oldrows::kVaccinationBadNextDate ? QVariant(QByteArray(oldrows::kBadDate))
-                                                                                       : QVariant(date.addYears(1)));
+    r.set("DATUM_PRISTI", dateOr(r, oldrows::kVaccinationBadNextDate, QVariant(date.addYears(1))));
 }
 
 void OldGeneration::Impl::fillVysetreni(SourceRow& r) const

@@ -27,6 +27,10 @@ struct OldGenerationOptions {
     double scale = 1.0;
     // Writes the rows listed in OldGenerationRows.
     bool awkwardRows = true;
+    // With awkwardRows, the dates no reader can read (kBadDate) listed there; without it those
+    // rows hold the dates a practice would have entered. The patient step asks the user about
+    // such a birth date, so a run on them shows a message.
+    bool unreadableDates = true;
     // pacient has the column CAS; without it the conversion's patient step has a destination
     // column that the source lacks.
     bool pacientWithCas = true;
@@ -43,7 +47,8 @@ inline constexpr int kSystemPatients[] = {-2, -1};
 inline constexpr int kPatientZero = 0;                     // copied
 inline constexpr int kSystemDocuments[] = {-1};
 inline constexpr int kCardGroups[] = {-6, -5, -4, -3, -2, 0};   // not copied
-// A date field holding "20230231", which no reader can turn into a date.
+// A date field holding "20230231", which no reader can turn into a date (unless
+// OldGenerationOptions::unreadableDates is off).
 inline constexpr int kPatientBadBirthDate = 3;             // pacient.DATUM_NAROZENI
 inline constexpr int kDocumentBadDate = 5;                 // doklad.DATUM_DOKLADU
 inline constexpr int kArchivedDocumentBadDate = 2;         // doklad_archiv.DATUM_DOKLADU
