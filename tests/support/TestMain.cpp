@@ -31,9 +31,19 @@ extern "C" const char* __lsan_default_suppressions()
 }
 
 // The leak check runs from main (see checkForLeaks), never from the exit handler.
+//
+// intercept_tls_get_addr=0: the sanitizer otherwise records the thread-local block of each
+// module loaded at run time (the embedded engine, loaded at the first attach), guessing the
+// block's bounds from the 16 bytes before it when the block starts 16 bytes into a page. A
+// block from the sanitizer's own allocator has its chunk header there, so now and then
+// (wherever the heap happens to put it) the record reads as a range starting near address
+// zero, and the check crashes scanning it ("Tracer caught signal 11: addr=0x608"), in every
+// attempt. Nothing goes unscanned without the records: the thread's table of these blocks
+// is reached from its static thread-local area, which the check scans, and the blocks are
+// heap memory like any other.
 extern "C" const char* __lsan_default_options()
 {
-    return "leak_check_at_exit=0";
+    return "leak_check_at_exit=0:intercept_tls_get_addr=0";
 }
 
 // Waits (at most three seconds) until the number of the process's threads has stayed the
@@ -121,8 +131,7 @@ int main(int argc, char** argv)
         break;
     case LeakCheck::CouldNotRun:
         // A check that did not run is no pass: unless the tests failed, the process counts
-        // as skipped (exit code 77), saying why. Seen when a Firebird client thread started
-        // at the first attach outlives the engine's shutdown.
+        // as skipped (exit code 77), saying why.
         std::fprintf(stderr,
                      "SKIPPED: LeakSanitizer could not complete its check of this process, so its memory is "
                      "unchecked; threads still running besides the main one: %s.\n",
