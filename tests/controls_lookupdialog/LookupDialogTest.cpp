@@ -10,6 +10,7 @@
 #include "platform/Exception.h"
 #include "platform/ui/SettingsStore.h"
 
+#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -432,11 +433,21 @@ TEST_F(LookupDialogTest, AQueryLookupReadsItsColumnsAndKeepsItsText)
             if (TQELLookupDialog32* w = form.dialog->CurrentWindow())
                 sqlAtClose = w->QryLookup->GetSQL();
         };
-        QStringList titles, rows;
+        QStringList titles, rows, titlesAfterTyping;
         const bool shown = form.inLookupWindow(
             [&](TQELLookupDialog32* w) {
                 titles = shownTitles(w);
                 rows = shownValues(w);
+                // Typing filters after the pause by reading the query again: the columns stay.
+                // (The pause that writing the search text started passes first.)
+                QTest::qWait(w->QuickFilter->TimerInterval + 100);
+                const QString before = w->QuickFilter->CurrentCondition();
+                QTest::keyClick(w->EdLookup, Qt::Key_End);
+                QTest::keyClick(w->EdLookup, Qt::Key_Backspace);
+                QDeadlineTimer deadline(10000);
+                while (w->QuickFilter->CurrentCondition() == before && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                titlesAfterTyping = shownTitles(w);
                 QTest::keyClick(w->EdLookup, Qt::Key_Return);
             },
             [&] { form.clickButton(); });
@@ -453,6 +464,7 @@ TEST_F(LookupDialogTest, AQueryLookupReadsItsColumnsAndKeepsItsText)
         }
         ASSERT_TRUE(shown);
         EXPECT_EQ(titles, (QStringList{"Partner", "Název", "Identifikátor"}));
+        EXPECT_EQ(titlesAfterTyping, titles) << "after the filter read the query again";
         EXPECT_EQ(rows, QStringList{"ŽIVA"});
         ASSERT_EQ(form.calls.size(), 1);
         EXPECT_EQ(form.calls[0].Values, (QStringList{"ŽIVA", "3", "Živa zdravotnický materiál", "1"}))
