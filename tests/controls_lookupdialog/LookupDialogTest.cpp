@@ -201,7 +201,7 @@ TEST_F(LookupDialogTest, ALookupWithoutATableSaysSoAndShowsNoWindow)
     const bool shown = form.inLookupWindow([](TQELLookupDialog32* w) { w->reject(); }, [&] { form.clickButton(); });
     form.settle();
     EXPECT_FALSE(shown);
-    EXPECT_EQ(form.boxes.texts(), QStringList{"Není připojena LookupTable..."});
+    ASSERT_EQ(form.boxes.texts(), QStringList{"Není připojena LookupTable..."});
     EXPECT_EQ(form.boxes.shown.front().icon, QMessageBox::Information);
     EXPECT_EQ(closeEvents, 1);
     EXPECT_TRUE(form.calls.isEmpty());
