@@ -507,3 +507,26 @@ TEST_F(LookupDialogTest, ANonModalWindowAppliesRowsStaysOpenAndClosesWithItsLast
     form.dialog->UnregisterClient(&form.window);
     EXPECT_FALSE(w->isVisible());
 }
+
+TEST_F(LookupDialogTest, SortingByATitleKeepsTheLookupColumns)
+{
+    SupplierForm form;
+    QStringList before, after, names;
+    ASSERT_TRUE(form.inLookupWindow(
+        [&](TQELLookupDialog32* w) {
+            before = shownTitles(w);
+            // Shift + click on the title Název sorts by it; the sorted field leads.
+            QHeaderView* titles = w->GrdLookup->horizontalHeader();
+            const int column = w->GrdLookup->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV"));
+            const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                            titles->height() / 2);
+            QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+            after = shownTitles(w);
+            names = shownValues(w, QStringLiteral("PARTNER_NAZEV"));
+            QTest::keyClick(w->EdLookup, Qt::Key_Escape);
+        },
+        [&] { form.clickButton(); }));
+    EXPECT_EQ(before, (QStringList{"Partner", "Název", "Identifikátor"}));
+    EXPECT_EQ(after, (QStringList{"Název", "Partner", "Identifikátor"}));
+    EXPECT_EQ(names, (QStringList{"Alfavet distribuce s.r.o.", "Biofarm Čechy a.s.", "Živa zdravotnický materiál"}));
+}
