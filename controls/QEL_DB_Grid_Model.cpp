@@ -44,6 +44,8 @@ QVariant TQELDBGridModel::data(const QModelIndex& Index, int Role) const
     if (!f)
         return QVariant();
     if (Role == Qt::TextAlignmentRole) {
+        if (f->alignment())
+            return int(f->alignment() | Qt::AlignVCenter);
         switch (f->dataType()) {
         case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
         case ftAutoInc: case ftLargeint:

@@ -44,6 +44,12 @@ public:
     // A number the program keeps with the field (the lookup marks a rich-text memo with -15).
     int tag() const { return tag_; }
     void setTag(int value) { tag_ = value; }
+    // How a number or a date is shown (empty: as the value's text), and the alignment of its
+    // column (0: by the field's type).
+    const QString& displayFormat() const { return displayFormat_; }
+    void setDisplayFormat(const QString& format) { displayFormat_ = format; }
+    int alignment() const { return alignment_; }
+    void setAlignment(int alignment) { alignment_ = alignment; }
 
     bool isNull() const;
     // The current record's value; an invalid QVariant is Null.
@@ -79,6 +85,8 @@ private:
     bool visible_ = true;
     int displayWidth_ = 0;
     int tag_ = 0;
+    QString displayFormat_;
+    int alignment_ = 0;
 };
 
 class AutoIncField : public Field {
