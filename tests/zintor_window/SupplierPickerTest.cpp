@@ -3,9 +3,7 @@
 // VARIANTA_PARTNER through a whole import, and no supplier, an emptied edit or the price-only
 // option hand the job none.
 
-#include "RunWindow.h"
-
-#include "controls/QEL_DB_Controls_LookupEdit.h"
+#include "SupplierPicker.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -14,43 +12,6 @@
 
 namespace zintorwindow {
 namespace {
-
-// Clicks into the supplier edit, replaces its text with the typed one and leaves it by Tab;
-// false when a window opened meanwhile (it is closed without a choice).
-bool typeSupplier(TFrmImport& w, const QString& text)
-{
-    TQELDBLookupEdit* edit = w.E_Dodavatel;
-    const bool windowOpened = onModal<QDialog>([](QDialog* d) { d->reject(); },
-                                               [&] {
-                                                   QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(20, edit->height() / 2));
-                                                   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-                                                   QTest::keyClick(edit, Qt::Key_Delete);
-                                                   QTest::keyClicks(edit, text);
-                                                   QTest::keyClick(edit, Qt::Key_Tab);
-                                               });
-    QApplication::processEvents();
-    return !windowOpened;
-}
-
-class SupplierPicker : public RunWindow {
-protected:
-    // A connected window, active, so that the focus moves as a user moves it.
-    std::unique_ptr<TFrmImport> activeWindow()
-    {
-        auto w = readyWindow();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        return w;
-    }
-
-    // Supplier, its code and order code of each VARIANTA_PARTNER row of the imported cards.
-    QStringList supplierCodes()
-    {
-        return rows(QStringLiteral("select P.ID_PARTNER, P.PARTNER, V.VARIANTA, P.OBJEDNACI_KOD from VARIANTA_PARTNER P "
-                                   "join VARIANTA V on V.ID_VARIANTA=P.ID_VARIANTA where V.VARIANTA starting with 'W' "
-                                   "order by V.VARIANTA"));
-    }
-};
 
 TEST_F(SupplierPicker, SitsFirstInTheTabOrderAboveThePath)
 {
