@@ -8,6 +8,7 @@
 // the dataset of its data source; one window at a time, gone when it is closed.
 
 #include "controls/QELDBLocateDialog.h"
+#include "controls/QEL_DB_Dialogs_Lookup.h"
 #include "foundation/QEL_Config.h"
 
 #include <QObject>

@@ -7,6 +7,7 @@
 #include "foundation/QEL_DB_Utilities.h"
 #include "foundation/QEL_System.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 
 #include <QKeyEvent>
 #include <QScopeGuard>
@@ -41,7 +42,27 @@ TQELDBGrid::TQELDBGrid(QWidget* Owner)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setMinimumWidth(12);
     connect(FModel, &TQELDBGridModel::currentRecordChanged, this, &TQELDBGrid::FollowRecord);
+    connect(FModel, &QAbstractItemModel::modelReset, this, &TQELDBGrid::LayoutColumns);
     ApplyViewOptions();
+}
+
+int TQELDBGrid::DisplayWidthPixels(int Characters) const
+{
+    return Characters * fontMetrics().horizontalAdvance(u'0') + 4;
+}
+
+void TQELDBGrid::LayoutColumns()
+{
+    for (int column = 0; column < FModel->columnCount(); ++column) {
+        Field* field = FModel->ColumnField(column);
+        if (!field)
+            continue;
+        setColumnHidden(column, !field->visible());
+        if (field->displayWidth() > 0)
+            setColumnWidth(column, DisplayWidthPixels(field->displayWidth()));
+    }
+    if (FModel->columnCount() > 0)
+        emit FModel->headerDataChanged(Qt::Horizontal, 0, FModel->columnCount() - 1);
 }
 
 TQELDBGrid::~TQELDBGrid()

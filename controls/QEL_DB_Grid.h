@@ -98,6 +98,13 @@ public:
     Field* SelectedField() const;
     // Makes the column of the field current (nothing when the grid has none).
     void SetSelectedField(const QString& FieldName);
+    // Lays the columns out by their fields: a field that is not visible has no column to see,
+    // a field with a display width gets a column of that many digits, the titles are the
+    // display labels. Runs whenever the dataset opens; code that changes these settings of
+    // the open fields calls it again.
+    void LayoutColumns();
+    // The width a column of the field's display width takes.
+    int DisplayWidthPixels(int Characters) const;
     // The current cell in the grid's coordinates (empty without one).
     QRect SelectedCellRect() const;
     // The quick filter's frame around the title of the filtered column (empty: none).

@@ -44,6 +44,8 @@ QVariant TQELDBGridModel::data(const QModelIndex& Index, int Role) const
     if (!f)
         return QVariant();
     if (Role == Qt::TextAlignmentRole) {
+        if (f->alignment())
+            return int(f->alignment() | Qt::AlignVCenter);
         switch (f->dataType()) {
         case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
         case ftAutoInc: case ftLargeint:
@@ -75,7 +77,7 @@ QVariant TQELDBGridModel::headerData(int Section, Qt::Orientation Orientation, i
     if (Orientation == Qt::Vertical)
         return Section == CurrentRow() ? QStringLiteral("\u25B6") : QString();
     Field* f = ColumnField(Section);
-    return f ? f->fieldName() : QVariant();
+    return f ? f->displayLabel() : QVariant();
 }
 
 int TQELDBGridModel::CurrentRow() const
@@ -100,6 +102,15 @@ void TQELDBGridModel::MoveToRow(int Row)
         ds->last();
 }
 
+QVector<Field*> TQELDBGridModel::FieldOrder() const
+{
+    QVector<Field*> fields;
+    if (DataSet* ds = dataSet(); ds && ds->active())
+        for (int i = 0; i < ds->fieldCount(); ++i)
+            fields.append(ds->field(i));
+    return fields;
+}
+
 bool TQELDBGridModel::SameRequest(const SelectRequest& R) const
 {
     return R.table == FRequest.table && R.sql == FRequest.sql && R.sqlParams == FRequest.sqlParams
@@ -111,11 +122,13 @@ void TQELDBGridModel::Reset()
     beginResetModel();
     FCount = 0;
     FColumns = 0;
+    FFields.clear();
     FRequest = SelectRequest();
     FWritten = false;
     if (active()) {
         DataSet* ds = dataSet();
         FColumns = ds->fieldCount();
+        FFields = FieldOrder();
         FRequest = ds->request();
         try {
             FCount = ds->recordCount();
@@ -137,7 +150,7 @@ void TQELDBGridModel::activeChanged()
 void TQELDBGridModel::dataSetChanged()
 {
     DataSet* ds = dataSet();
-    if (!active() || FWritten || ds->fieldCount() != FColumns || !SameRequest(ds->request())) {
+    if (!active() || FWritten || FieldOrder() != FFields || !SameRequest(ds->request())) {
         Reset();
         return;
     }

@@ -174,6 +174,7 @@ void DataSet::open()
         else
             fields_.push_back(std::make_unique<Field>(this, defs_[i], i));
     }
+    applyFieldDisplays();
     window_->clear(1);
     state_ = dsBrowse;
     wrote_ = false;
@@ -843,6 +844,44 @@ QStringList DataSet::fieldNames() const
     for (const auto& f : fields_)
         names.append(f->fieldName());
     return names;
+}
+
+void DataSet::setFieldDisplays(const QVector<FieldDisplay>& displays, bool hideOthers)
+{
+    displays_ = displays;
+    hideOthers_ = hideOthers;
+    if (active()) {
+        applyFieldDisplays();
+        notify(DataSource::DataSetChange);
+    }
+}
+
+void DataSet::applyFieldDisplays()
+{
+    if (displays_.isEmpty() && !hideOthers_)
+        return;
+    if (hideOthers_)
+        for (const auto& f : fields_)
+            f->setVisible(false);
+    int place = 0;
+    for (const FieldDisplay& d : std::as_const(displays_)) {
+        auto it = std::find_if(fields_.begin() + place, fields_.end(), [&](const auto& f) {
+            return f->fieldName().compare(d.name, Qt::CaseInsensitive) == 0;
+        });
+        if (it == fields_.end())
+            continue;
+        Field* f = it->get();
+        f->setDisplayLabel(d.label);
+        f->setDisplayWidth(d.width);
+        f->setDisplayFormat(d.format);
+        f->setAlignment(d.alignment);
+        f->setTag(d.tag);
+        f->setVisible(d.visible);
+        std::rotate(fields_.begin() + place, it, it + 1);
+        ++place;
+    }
+    for (int i = 0; i < int(fields_.size()); ++i)
+        fields_[size_t(i)]->index_ = i;
 }
 
 void DataSet::moveField(Field* field, int index)

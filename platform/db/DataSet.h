@@ -74,6 +74,17 @@ enum DataSetState {
     dsOpening,
 };
 
+// What users see of one field, kept by the dataset across opens (see setFieldDisplays).
+struct FieldDisplay {
+    QString name;
+    QString label;
+    int width = 0;    // characters; 0: the grid's own choice
+    QString format;
+    int alignment = 0;
+    int tag = 0;
+    bool visible = true;
+};
+
 class DataSet {
 public:
     static constexpr int kWindowRows = 256;
@@ -139,6 +150,14 @@ public:
     QStringList fieldNames() const;
     // The columns: those of the open dataset, else as the database describes them.
     FieldDefs fieldDefList();
+
+    // What users see of the fields, kept across opens as fields made once at design time
+    // keep it: each open gives the named fields their label, width, format, alignment, tag
+    // and visibility and puts them first, in this order; with hideOthers every other field is
+    // hidden. Names the dataset lacks are passed over. An open dataset takes them at once.
+    // None (the default): the fields as the database gives them.
+    void setFieldDisplays(const QVector<FieldDisplay>& displays, bool hideOthers);
+    const QVector<FieldDisplay>& fieldDisplays() const { return displays_; }
 
     // Rows the dataset's query or table holds (filter, range and master fields included),
     // counted by the database.
@@ -244,6 +263,7 @@ private:
     void invalidate();
     void checkBrowse();
     void moveField(Field* field, int index);
+    void applyFieldDisplays();
     void showEmpty();
     void reopenAt(qint64 start);
 
@@ -273,6 +293,8 @@ private:
     int disableCount_ = 0;
     bool pendingChange_ = false;
     QVector<DataSource*> sources_;
+    QVector<FieldDisplay> displays_;
+    bool hideOthers_ = false;
     hDBICur handle_ = nullptr;
     hDBICur shared_ = nullptr;
 };

@@ -32,12 +32,24 @@ public:
     virtual bool isAutoInc() const { return false; }
 
     // What users see of the field: its label (the field name until one is set) and whether
-    // grids, lists and dialogs offer it. Both belong to the open dataset's field and are
-    // lost when it closes.
+    // grids, lists and dialogs offer it. These and the settings below belong to the open
+    // dataset's field and are lost when it closes.
     QString displayLabel() const { return displayLabel_.isEmpty() ? def_.name : displayLabel_; }
     void setDisplayLabel(const QString& label) { displayLabel_ = label; }
     bool visible() const { return visible_; }
     void setVisible(bool on) { visible_ = on; }
+    // The width a grid gives the field's column, in characters; 0: the grid's own choice.
+    int displayWidth() const { return displayWidth_; }
+    void setDisplayWidth(int characters) { displayWidth_ = characters; }
+    // A number the program keeps with the field (the lookup marks a rich-text memo with -15).
+    int tag() const { return tag_; }
+    void setTag(int value) { tag_ = value; }
+    // How a number or a date is shown (empty: as the value's text), and the alignment of its
+    // column (0: by the field's type).
+    const QString& displayFormat() const { return displayFormat_; }
+    void setDisplayFormat(const QString& format) { displayFormat_ = format; }
+    int alignment() const { return alignment_; }
+    void setAlignment(int alignment) { alignment_ = alignment; }
 
     bool isNull() const;
     // The current record's value; an invalid QVariant is Null.
@@ -71,6 +83,10 @@ private:
     int slot_;   // the column: position of the value in the record
     QString displayLabel_;
     bool visible_ = true;
+    int displayWidth_ = 0;
+    int tag_ = 0;
+    QString displayFormat_;
+    int alignment_ = 0;
 };
 
 class AutoIncField : public Field {

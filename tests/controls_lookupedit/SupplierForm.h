@@ -9,6 +9,7 @@
 #include "controls/QEL_DB_Controls_LookupEdit.h"
 #include "support/KelvorPartners.h"
 #include "support/ScriptedAnswers.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -99,31 +100,10 @@ struct SupplierForm {
     }
 
     // Events done and the form active again (after the lookup window closed).
-    void settle()
-    {
-        QApplication::processEvents();
-        if (window.isVisible() && !window.isActiveWindow()) {
-            QApplication::setActiveWindow(&window);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        }
-    }
+    void settle() { testsupport::activateAgain(window); }
 
-    // The user types a text into the empty supplier edit.
-    void type(const QString& text)
-    {
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
-        typeInto(edit, text);
-    }
+    // The user types a text into the emptied supplier edit.
+    void type(const QString& text) { testsupport::retype(edit, text); }
 
-    // Key by key, also the letters that have no key of their own in the test's key map.
-    static void typeInto(QWidget* w, const QString& text)
-    {
-        for (QChar c : text) {
-            if (c.unicode() < 128)
-                QTest::keyClick(w, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
+    static void typeInto(QWidget* w, const QString& text) { testsupport::typeInto(w, text); }
 };
