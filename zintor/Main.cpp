@@ -2,6 +2,7 @@
 
 #include "controls/QEL_DB_Controls_LookupEdit.h"
 #include "controls/QEL_DB_Controls_LookupParams.h"
+#include "controls/QEL_DB_Dialogs_Lookup.h"
 #include "import/KV_Const.h"
 #include "import/KV_InactiveTriggers.h"
 #include "import/Results.h"
@@ -195,6 +196,12 @@ void TFrmImport::buildControls()
 
 void TFrmImport::buildSupplierPicker()
 {
+    QELDBLookupDialog1 = new TQELDBLookupDialog(this);
+    QELDBLookupDialog1->setObjectName(QStringLiteral("QELDBLookupDialog1"));
+    QELDBLookupDialog1->DataSetType = dstTable;
+    QELDBLookupDialog1->CharCase = ecNormal;
+    QELDBLookupDialog1->SetMaxWidth(1227);
+
     LPPartner = new TQELLookupParams(this);
     LPPartner->setObjectName(QStringLiteral("LPPartner"));
     LPPartner->DatabaseName = QStringLiteral("DestDB");
@@ -206,6 +213,7 @@ void TFrmImport::buildSupplierPicker()
     LPPartner->OutputFields = QStringList{QStringLiteral("PARTNER"), QStringLiteral("ID_PARTNER"),
                                           QStringLiteral("PARTNER_NAZEV"), QStringLiteral("ID_TRIDA_PARTNERA")};
     LPPartner->ImageDrawField = QStringLiteral("PARTNER");
+    LPPartner->SetLookupDialog(QELDBLookupDialog1);
     LPPartner->OnLookup = [this](QObject* Sender, DataSet* Target, const QStringList& Columns, const QStringList& Values) {
         LPPartnerLookup(Sender, Target, Columns, Values);
     };
@@ -214,6 +222,7 @@ void TFrmImport::buildSupplierPicker()
     E_Dodavatel->setObjectName(QStringLiteral("E_Dodavatel"));
     E_Dodavatel->SetBorderStyle(bsSingle);
     E_Dodavatel->InText = false;
+    E_Dodavatel->SetLookupDialog(QELDBLookupDialog1);
     E_Dodavatel->SetLookupParams(LPPartner);
     E_Dodavatel->setGeometry(6, 37, 294, 21);
     E_Dodavatel->Loaded();

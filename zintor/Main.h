@@ -16,6 +16,7 @@
 #include <QWidget>
 
 class DataSet;
+class TQELDBLookupDialog;
 class TQELDBLookupEdit;
 class TQELLookupParams;
 class QCheckBox;
@@ -53,6 +54,7 @@ public:
     // The supplier picker: the suppliers (partners of the group -3) of "DestDB".
     TQELDBLookupEdit* E_Dodavatel;
     TQELLookupParams* LPPartner;
+    TQELDBLookupDialog* QELDBLookupDialog1;   // the lookup window of the supplier edit
     QPushButton* Button1;
     QLabel* Label2;
     QLineEdit* EPath;

@@ -11,18 +11,23 @@
 
 namespace zintorwindow {
 
-// Clicks into the supplier edit, replaces its text with the typed one and leaves it by Tab;
-// false when a window opened meanwhile (it is closed without a choice).
+// Clicks into the supplier edit and replaces its text with the typed one.
+inline void typeInto(TQELDBLookupEdit* edit, const QString& text)
+{
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(20, edit->height() / 2));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// The same, then leaves the edit by Tab; false when a window opened meanwhile (it is closed
+// without a choice).
 inline bool typeSupplier(TFrmImport& w, const QString& text)
 {
-    TQELDBLookupEdit* edit = w.E_Dodavatel;
     const bool windowOpened = onModal<QDialog>([](QDialog* d) { d->reject(); },
                                                [&] {
-                                                   QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(20, edit->height() / 2));
-                                                   QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-                                                   QTest::keyClick(edit, Qt::Key_Delete);
-                                                   QTest::keyClicks(edit, text);
-                                                   QTest::keyClick(edit, Qt::Key_Tab);
+                                                   typeInto(w.E_Dodavatel, text);
+                                                   QTest::keyClick(w.E_Dodavatel, Qt::Key_Tab);
                                                });
     QApplication::processEvents();
     return !windowOpened;
