@@ -2,9 +2,17 @@
 // an embedded Kelvor database holding `partners` suppliers, used as a user does. Measured:
 //  - the typed-text check: a supplier's unique code typed into the supplier edit and the edit
 //    left by Tab, until the window holds the supplier (done for kChecks codes spread over the
-//    table; the typing itself is not counted).
+//    table; the typing itself is not counted);
+//  - the lookup window: a three-letter search text typed into the edit and Alt+Down, until the
+//    window's grid has painted its first page (done for each of the eight prefixes; an eighth
+//    of the suppliers matches each);
+//  - confirming: Enter in the window's search edit until the window is closed and the main
+//    window holds the first supplier of that page.
 // The same work as the plainest SQL on the Firebird client library: one prepared select of the
-// columns the picker hands back, by code among the suppliers, executed per code and read.
+// columns the picker hands back, by code among the suppliers, executed per code and read; one
+// prepared select of the first page (as many rows as the grid shows) of the suppliers whose
+// code starts with the prefix, in the grid's order; one prepared select of the taken row's
+// values by its key.
 //
 //   bench_lookup [partners]      (default 100000)
 //
@@ -14,7 +22,11 @@
 // the full size: the picker's must not grow with the number of partners.
 
 #include "bench/support/BenchSupport.h"
+#include "controls/QELDBLookupDialog.h"
 #include "controls/QEL_DB_Controls_LookupEdit.h"
+#include "controls/QEL_DB_Controls_QuickFilter.h"
+#include "controls/QEL_DB_Grid.h"
+#include "controls/QEL_DB_Grid_Model.h"
 #include "platform/Exception.h"
 #include "platform/db/firebird/FbConnection.h"
 #include "platform/ui/MessageService.h"
@@ -90,11 +102,44 @@ std::vector<long> checkedSuppliers(long partners)
     return numbers;
 }
 
+// The supplier a three-letter prefix shows first: the lowest number with that prefix.
+long firstWithPrefix(int prefix)
+{
+    return prefix == 0 ? kNameCount : prefix;
+}
+
 struct SideTimes {
-    double check = 0;   // the typed-text checks
+    double check = 0;     // the typed-text checks
+    double open = 0;      // the lookup window until its first page showed
+    double confirm = 0;   // Enter until the supplier was taken
     double cpu = 0;
-    long peakKb = 0;    // peak memory over what the process held before the side began
-    double total() const { return check; }
+    long peakKb = 0;      // peak memory over what the process held before the side began
+    double total() const { return check + open + confirm; }
+};
+
+// Notes when a lookup grid with rows has painted, and then runs the given action once (from
+// the event loop, after the paint).
+class FirstPageWatch : public QObject {
+public:
+    std::function<void(TQELLookupDialog32*)> OnFirstPage;
+    FirstPageWatch() { qApp->installEventFilter(this); }
+    ~FirstPageWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (done_ || event->type() != QEvent::Paint)
+            return false;
+        auto* d = qobject_cast<TQELLookupDialog32*>(QApplication::activeModalWidget());
+        if (!d || watched != d->GrdLookup->viewport() || !d->GrdLookup->Model() || d->GrdLookup->Model()->rowCount() == 0)
+            return false;
+        done_ = true;
+        QTimer::singleShot(0, d, [this, d] { OnFirstPage(d); });
+        return false;
+    }
+
+private:
+    bool done_ = false;
 };
 
 // Zintor's window on the database, connected through "Kelvor.ini" and active.
@@ -119,7 +164,7 @@ std::unique_ptr<TFrmImport> openWindow(const QString& database, const QString& i
     return w;
 }
 
-SideTimes pickerSide(const QString& database, const QString& ini, long partners)
+SideTimes pickerSide(const QString& database, const QString& ini, long partners, int& page)
 {
     SideTimes t;
     bench::resetPeakRss();
@@ -137,13 +182,36 @@ SideTimes pickerSide(const QString& database, const QString& ini, long partners)
         if (w->SupplierID != n + kFirstId || !w->Button1->hasFocus())
             throw std::runtime_error("the picker did not take the typed supplier " + supplierCode(n).toStdString());
     }
+    for (int prefix = 0; prefix < kNameCount; ++prefix) {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(20, edit->height() / 2));
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromLatin1(kCodes[prefix]));
+        FirstPageWatch watch;
+        double shown = -1;
+        bench::Stopwatch open;
+        watch.OnFirstPage = [&](TQELLookupDialog32* d) {
+            shown = open.seconds();
+            TQELDBGrid* grid = d->GrdLookup;
+            const int last = grid->rowAt(grid->viewport()->height() - 1);
+            page = last < 0 ? grid->Model()->rowCount() : last - grid->rowAt(0) + 1;
+            QTest::keyClick(d->EdLookup, Qt::Key_Return);
+        };
+        QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+        const double all = open.seconds();
+        const long n = firstWithPrefix(prefix);
+        if (shown < 0 || w->SupplierID != n + kFirstId || edit->text() != supplierCode(n))
+            throw std::runtime_error("the lookup window did not hand over " + supplierCode(n).toStdString());
+        t.open += shown;
+        t.confirm += all - shown;
+        QApplication::setActiveWindow(w.get());
+    }
     t.cpu = cpu.cpuSeconds();
     w.reset();
     t.peakKb = bench::peakRssKb() - before;
     return t;
 }
 
-SideTimes plainSide(const QString& database, long partners)
+SideTimes plainSide(const QString& database, long partners, int page)
 {
     SideTimes t;
     bench::resetPeakRss();
@@ -172,7 +240,40 @@ SideTimes plainSide(const QString& database, long partners)
             throw std::runtime_error("the plain select did not find the supplier " + supplierCode(n).toStdString());
     }
     t.check = check.seconds();
+    const QString columns = QStringLiteral("PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ID_PARTNER, ID_TRIDA_PARTNERA");
+    bench::Stopwatch open;
+    auto firstPage = conn.prepare(QStringLiteral("select first %1 %2 from PARTNER where ID_PREDEK = -3 and PARTNER "
+                                                 "starting with ? order by PARTNER, ID_PARTNER")
+                                      .arg(page)
+                                      .arg(columns));
+    auto byKey = conn.prepare(QStringLiteral("select PARTNER, ID_PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA from PARTNER "
+                                             "where ID_PARTNER = ?"));
+    for (int prefix = 0; prefix < kNameCount; ++prefix) {
+        firstPage->setParam(0, QString::fromLatin1(kCodes[prefix]));
+        firstPage->execute();
+        qlonglong first = 0;
+        int rows = 0;
+        while (firstPage->fetch()) {
+            for (int i = 0; i < int(firstPage->columns().size()); ++i)
+                (void)firstPage->value(i);
+            if (rows++ == 0)
+                first = firstPage->value(3).toLongLong();
+        }
+        t.open += open.seconds();
+        bench::Stopwatch confirm;
+        byKey->setParam(0, first);
+        byKey->execute();
+        if (!byKey->fetch() || byKey->value(1).toLongLong() != firstWithPrefix(prefix) + kFirstId)
+            throw std::runtime_error("the plain select did not find the first supplier of a prefix");
+        for (int i = 0; i < int(byKey->columns().size()); ++i)
+            (void)byKey->value(i);
+        byKey->closeCursor();
+        t.confirm += confirm.seconds();
+        open = bench::Stopwatch();
+    }
     t.cpu = cpu.cpuSeconds();
+    firstPage.reset();
+    byKey.reset();
     byCode.reset();
     conn.commit();
     t.peakKb = bench::peakRssKb() - before;
@@ -180,7 +281,8 @@ SideTimes plainSide(const QString& database, long partners)
 }
 
 // Both sides once on fresh copies of `made`, in the order given.
-std::pair<SideTimes, SideTimes> round(const QTemporaryDir& work, const QString& made, long partners, bool pickerFirst)
+std::pair<SideTimes, SideTimes> round(const QTemporaryDir& work, const QString& made, long partners, bool pickerFirst,
+                                      int& page)
 {
     const QString pickerDb = work.filePath(QStringLiteral("picker.fdb"));
     const QString plainDb = work.filePath(QStringLiteral("plain.fdb"));
@@ -191,11 +293,11 @@ std::pair<SideTimes, SideTimes> round(const QTemporaryDir& work, const QString& 
     const QString ini = work.filePath(QStringLiteral("Kelvor.ini"));
     SideTimes picker, plain;
     if (pickerFirst) {
-        picker = pickerSide(pickerDb, ini, partners);
-        plain = plainSide(plainDb, partners);
+        picker = pickerSide(pickerDb, ini, partners, page);
+        plain = plainSide(plainDb, partners, page);
     } else {
-        plain = plainSide(plainDb, partners);
-        picker = pickerSide(pickerDb, ini, partners);
+        plain = plainSide(plainDb, partners, page);
+        picker = pickerSide(pickerDb, ini, partners, page);
     }
     QFile::remove(pickerDb);
     QFile::remove(plainDb);
@@ -228,8 +330,11 @@ int main(int argc, char** argv)
         // up), then at the full size in the rounds.
         const QString small = work.filePath(QStringLiteral("small.fdb"));
         createDatabase(small, smaller);
-        round(work, small, smaller, true);
-        const auto [smallPicker, smallPlain] = round(work, small, smaller, true);
+        // The page the lookup grid shows, as the picker side finds it (the plain side reads as
+        // many rows).
+        int page = 0;
+        round(work, small, smaller, true, page);
+        const auto [smallPicker, smallPlain] = round(work, small, smaller, true, page);
         QFile::remove(small);
 
         const QString made = work.filePath(QStringLiteral("partners.fdb"));
@@ -241,11 +346,13 @@ int main(int argc, char** argv)
         long pickerPeak = 0, plainPeak = 0;
         for (int r = 1; r <= kRounds; ++r) {
             // The sides take turns at going first.
-            const auto [picker, plain] = round(work, made, partners, r % 2 != 0);
-            std::printf("round %d: picker %.3f s (%d typed-text checks %.3f s; CPU %.3f s, peak memory +%ld KiB);"
-                        " plain SQL %.3f s (checks %.3f s; CPU %.3f s, peak memory +%ld KiB); ratio %.3f\n",
-                        r, picker.total(), kChecks, picker.check, picker.cpu, picker.peakKb, plain.total(), plain.check,
-                        plain.cpu, plain.peakKb, plain.total() / picker.total());
+            const auto [picker, plain] = round(work, made, partners, r % 2 != 0, page);
+            std::printf("round %d: picker %.3f s (%d typed-text checks %.3f s, %d windows until the first page of %d rows"
+                        " %.3f s, confirming %.3f s; CPU %.3f s, peak memory +%ld KiB); plain SQL %.3f s (checks %.3f s,"
+                        " first pages %.3f s, rows by key %.3f s; CPU %.3f s, peak memory +%ld KiB); ratio %.3f\n",
+                        r, picker.total(), kChecks, picker.check, kNameCount, page, picker.open, picker.confirm, picker.cpu,
+                        picker.peakKb, plain.total(), plain.check, plain.open, plain.confirm, plain.cpu, plain.peakKb,
+                        plain.total() / picker.total());
             std::fflush(stdout);
             ratios.push_back(plain.total() / picker.total());
             pickerPeak = std::max(pickerPeak, picker.peakKb);
