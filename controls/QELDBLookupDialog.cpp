@@ -9,16 +9,15 @@
 #include "controls/QEL_DB_ManagerPlus_Manager.h"
 #include "controls/QEL_Ext_Controls.h"
 #include "controls/QEL_Glyphs.h"
+#include "controls/QEL_RichText.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/db/DataSource.h"
-#include "platform/db/FieldDataLink.h"
 #include "platform/ui/FormFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -180,8 +179,9 @@ TQELLookupDialog32::TQELLookupDialog32(QWidget* Parent) : QDialog(Parent)
     GrdLookup = newGrid(SplitLookup, "GrdLookup", SrcLookup);
     GrdDetail = newGrid(SplitLookup, "GrdDetail", SrcDetail);
     GrdDetail->setVisible(false);
-    RichViewLookup = new QTextBrowser(SplitLookup);
+    RichViewLookup = new TQELRichTextView(SplitLookup);
     RichViewLookup->setObjectName(QStringLiteral("RichViewLookup"));
+    RichViewLookup->SetDataSource(SrcLookup);
     RichViewLookup->setVisible(false);
     MemoLookup = new TQELDBMemo(SplitLookup);
     MemoLookup->setObjectName(QStringLiteral("MemoLookup"));
@@ -190,10 +190,6 @@ TQELLookupDialog32::TQELLookupDialog32(QWidget* Parent) : QDialog(Parent)
     MemoLookup->setReadOnly(true);
     MemoLookup->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoLookup->setVisible(false);
-    FRichLink = std::make_unique<FieldDataLink>();
-    FRichLink->onDataChange = [this] { ShowRichText(); };
-    FRichLink->onActiveChange = [this] { ShowRichText(); };
-    FRichLink->setDataSource(SrcLookup);
     for (QWidget* pane : {static_cast<QWidget*>(GrdDetail), static_cast<QWidget*>(RichViewLookup),
                           static_cast<QWidget*>(MemoLookup)})
         pane->resize(pane->width(), 100);
@@ -276,7 +272,7 @@ TQELLookupDialog32::~TQELLookupDialog32()
     GrdLookup->SetDataSource(nullptr);
     GrdDetail->SetDataSource(nullptr);
     MemoLookup->SetDataSource(nullptr);
-    FRichLink.reset();
+    RichViewLookup->SetDataSource(nullptr);
     QuickFilter->SetGrid(nullptr);
     QuickFilter->SetEditControl(nullptr);
     DBManager->SetDataSource(nullptr);

@@ -29,16 +29,13 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
-#include <memory>
 
 class DataSet;
 class DataSource;
-class FieldDataLink;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTextBrowser;
 class QWidget;
 class TQELDBCommandsAuto;
 class TQELDBGrid;
@@ -49,13 +46,15 @@ class TQELDBSortDialog;
 class TQELLookupDialog32;
 class TQELQuery;
 class TQELQuickFilter;
+class TQELRichTextView;
 class TQELSpeedButton;
 class TQELSplitter;
 class TQELTable;
 
 // Component message 46636: an insert, edit or duplicate request of the lookup window's data
-// buttons. LookupTable is the lookup parameters' LookupTable text; a form that handles the
-// message works on the row and may put a new search value into Params->FieldName.
+// buttons. LookupTable is the lookup parameters' LookupTable text. The event arrives ignored;
+// a form that handles it works on the row, accepts the event and may put a new search value
+// into Params->FieldName, which the window then searches for.
 class TEditLookupRequestEvent : public QEvent {
 public:
     static constexpr int Number = 46636;
@@ -118,7 +117,7 @@ public:
     TQELSplitter* SplitLookup;
     TQELDBGrid* GrdLookup;
     TQELDBGrid* GrdDetail;
-    QTextBrowser* RichViewLookup;
+    TQELRichTextView* RichViewLookup;
     TQELDBMemo* MemoLookup;
     // Buttons.
     QWidget* Panel4;
@@ -163,7 +162,7 @@ public:
     void SetMaxWidth(int Value);
     void SetMinWidth(int Value);
 
-    // The lookup dataset (SrcLookup's), the detail query when its source has one.
+    // The lookup dataset (SrcLookup's); none without one.
     DataSet* LookupDataSet() const;
 
     // Handlers.
@@ -210,10 +209,7 @@ private:
     void ApplyFavouriteFilter(bool Add);
 
     void PrepareShowing();
-    // Shows the field's text in the rich-text pane.
-    void ShowRichText();
 
     bool FModal = false;
     bool FArranged = false;   // the detail panes took their height
-    std::unique_ptr<FieldDataLink> FRichLink;   // the rich-text pane's field
 };

@@ -8,6 +8,7 @@
 #include "controls/QEL_DB_Controls_LookupEdit.h"
 #include "controls/QEL_DB_Controls_QuickFilter.h"
 #include "controls/QEL_DB_Grid.h"
+#include "controls/QEL_EAN.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "foundation/QEL_DB_Utilities.h"
 #include "platform/db/DataSet.h"
@@ -120,6 +121,8 @@ void TQELLookupDialog32::CMBarcode(const QString& Code)
     if (!ds || !ds->findField(QStringLiteral("CAROVY_KOD")))
         return;
     GrdLookup->SetSelectedField(QStringLiteral("CAROVY_KOD"));
+    // A damaged in-store code stops here with the conversion error.
+    TestInStoreEAN(Code);
     EdLookup->setText(Code);
 }
 

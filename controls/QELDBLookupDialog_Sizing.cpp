@@ -9,15 +9,14 @@
 #include "controls/QEL_DB_Grid.h"
 #include "controls/QEL_DB_Grid_Model.h"
 #include "controls/QEL_Ext_Controls.h"
+#include "controls/QEL_RichText.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/FieldDataLink.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
-#include <QTextBrowser>
 
 int TQELLookupDialog32::FrameWidth()
 {
@@ -54,7 +53,6 @@ void TQELLookupDialog32::AdjustFormWidth()
 {
     int width = MaxWidth;
     if (AutoResize) {
-        GrdLookup->LayoutColumns();
         const int w = std::max(ColumnsWidth(), MinWidth);
         if (MaxWidth >= w)
             width = w + 2 * FrameWidth() + ScrollBarWidth() + 20;
@@ -85,9 +83,8 @@ void TQELLookupDialog32::ArrangeDetailPanes()
                 MemoLookup->SetDataField(memo->fieldName());
                 MemoLookup->setVisible(true);
             } else {
-                FRichLink->setFieldName(memo->fieldName());
+                RichViewLookup->SetDataField(memo->fieldName());
                 RichViewLookup->setVisible(true);
-                ShowRichText();
             }
             memo->setVisible(false);
             GrdLookup->LayoutColumns();
@@ -101,18 +98,11 @@ void TQELLookupDialog32::ArrangeDetailPanes()
     }
 }
 
-void TQELLookupDialog32::ShowRichText()
-{
-    Field* f = FRichLink->field();
-    const QString text = f ? f->asString() : QString();
-    if (Qt::mightBeRichText(text))
-        RichViewLookup->setHtml(text);
-    else
-        RichViewLookup->setPlainText(text);
-}
-
 void TQELLookupDialog32::PrepareShowing()
 {
+    // The columns as the component set up the fields of the open datasets.
+    GrdLookup->LayoutColumns();
+    GrdDetail->LayoutColumns();
     AdjustFormWidth();
     ArrangeDetailPanes();
     // Searching anywhere in the text is offered for a query lookup, not for a table.

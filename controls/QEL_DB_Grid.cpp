@@ -48,7 +48,7 @@ TQELDBGrid::TQELDBGrid(QWidget* Owner)
 
 int TQELDBGrid::DisplayWidthPixels(int Characters) const
 {
-    return Characters * fontMetrics().horizontalAdvance(u'0') + 4;
+    return fontMetrics().horizontalAdvance(QString(std::max(Characters, 0), u'0')) + 4;
 }
 
 void TQELDBGrid::LayoutColumns()

@@ -102,15 +102,6 @@ void TQELDBGridModel::MoveToRow(int Row)
         ds->last();
 }
 
-QVector<Field*> TQELDBGridModel::FieldOrder() const
-{
-    QVector<Field*> fields;
-    if (DataSet* ds = dataSet(); ds && ds->active())
-        for (int i = 0; i < ds->fieldCount(); ++i)
-            fields.append(ds->field(i));
-    return fields;
-}
-
 bool TQELDBGridModel::SameRequest(const SelectRequest& R) const
 {
     return R.table == FRequest.table && R.sql == FRequest.sql && R.sqlParams == FRequest.sqlParams
@@ -122,13 +113,11 @@ void TQELDBGridModel::Reset()
     beginResetModel();
     FCount = 0;
     FColumns = 0;
-    FFields.clear();
     FRequest = SelectRequest();
     FWritten = false;
     if (active()) {
         DataSet* ds = dataSet();
         FColumns = ds->fieldCount();
-        FFields = FieldOrder();
         FRequest = ds->request();
         try {
             FCount = ds->recordCount();
@@ -150,7 +139,7 @@ void TQELDBGridModel::activeChanged()
 void TQELDBGridModel::dataSetChanged()
 {
     DataSet* ds = dataSet();
-    if (!active() || FWritten || FieldOrder() != FFields || !SameRequest(ds->request())) {
+    if (!active() || FWritten || ds->fieldCount() != FColumns || !SameRequest(ds->request())) {
         Reset();
         return;
     }

@@ -3,8 +3,6 @@
 //
 // The dataset is the one owner of the current record. The model is a data link on the
 // grid's data source:
-//  - the columns are the dataset's fields in their order; a change of that order (or of the
-//    fields, as the dataset opens) resets the model, so the grid lays its columns out again;
 //  - rowCount() is the dataset's record count, asked of the database when the dataset opens
 //    and whenever what it reads changes (filter, range, order, SQL text) or a row was
 //    written; moving the record never counts again;
@@ -56,12 +54,9 @@ protected:
 private:
     void Reset();
     bool SameRequest(const SelectRequest& Request) const;
-    // The dataset's fields in their order (empty while closed).
-    QVector<Field*> FieldOrder() const;
 
     qint64 FCount = 0;
     int FColumns = 0;
-    QVector<Field*> FFields;   // the columns' fields: a new order lays the columns out again
     SelectRequest FRequest;   // what the count was taken for
     bool FWritten = false;    // a row was edited or inserted since the count
 };

@@ -1,5 +1,9 @@
 #include "foundation/QEL_String_Utilities.h"
 
+#include "platform/Exception.h"
+
+#include <limits>
+
 void SplitToList(const QString& Text, QChar Sep, QStringList& List)
 {
     List.clear();
@@ -118,6 +122,28 @@ bool IsDigitsText(const QString& Text)
         if (!((c >= u'0' && c <= u'9') || c == u'-'))
             return false;
     return true;
+}
+
+int StrToInt(const QString& Text)
+{
+    qsizetype i = 0;
+    while (i < Text.size() && Text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < Text.size() && (Text[i] == u'+' || Text[i] == u'-'))
+        negative = Text[i++] == u'-';
+    const qsizetype firstDigit = i;
+    qlonglong value = 0;
+    for (; i < Text.size() && Text[i] >= u'0' && Text[i] <= u'9'; ++i) {
+        value = value * 10 + (Text[i].unicode() - u'0');
+        if (value > qlonglong(std::numeric_limits<int>::max()) + 1)
+            break;
+    }
+    const qlonglong signedValue = negative ? -value : value;
+    if (i == firstDigit || i < Text.size() || signedValue > std::numeric_limits<int>::max()
+        || signedValue < std::numeric_limits<int>::min())
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Text));
+    return int(signedValue);
 }
 
 QString TrimLeftBlanks(const QString& Text)

@@ -47,6 +47,11 @@ QString StripBlanks(const QString& Text);
 // True when every character is '0'..'9' or '-' (also for '' and '--').
 bool IsDigitsText(const QString& Text);
 
+// Text as a whole number: leading blanks and one sign may come before the decimal digits,
+// nothing after them. Anything else, an empty text or a number beyond the integer range
+// raises EConvertError "'Text' is not a valid integer value".
+int StrToInt(const QString& Text);
+
 // Trimming as the system trims: characters with codes up to 32 count as blanks (so a
 // non-breaking space or other Unicode white space is kept).
 QString TrimBlanks(const QString& Text);

@@ -39,3 +39,9 @@ class EInOutError : public Exception {
 public:
     using Exception::Exception;
 };
+
+// A text that should hold a number does not ("'12a' is not a valid integer value").
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};

@@ -201,7 +201,7 @@ TEST_F(LookupDialogTest, ALookupWithoutATableSaysSoAndShowsNoWindow)
     const bool shown = form.inLookupWindow([](TQELLookupDialog32* w) { w->reject(); }, [&] { form.clickButton(); });
     form.settle();
     EXPECT_FALSE(shown);
-    EXPECT_EQ(form.boxes.texts(), QStringList{"Není připojena LookupTable..."});
+    ASSERT_EQ(form.boxes.texts(), QStringList{"Není připojena LookupTable..."});
     EXPECT_EQ(form.boxes.shown.front().icon, QMessageBox::Information);
     EXPECT_EQ(closeEvents, 1);
     EXPECT_TRUE(form.calls.isEmpty());
@@ -506,4 +506,67 @@ TEST_F(LookupDialogTest, ANonModalWindowAppliesRowsStaysOpenAndClosesWithItsLast
     // The form that used it lets go: the window closes.
     form.dialog->UnregisterClient(&form.window);
     EXPECT_FALSE(w->isVisible());
+}
+
+TEST_F(LookupDialogTest, SortingByATitleKeepsTheLookupColumns)
+{
+    SupplierForm form;
+    QStringList before, after, names;
+    ASSERT_TRUE(form.inLookupWindow(
+        [&](TQELLookupDialog32* w) {
+            before = shownTitles(w);
+            // Shift + click on the title Název sorts by it; the sorted field leads.
+            QHeaderView* titles = w->GrdLookup->horizontalHeader();
+            const int column = w->GrdLookup->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV"));
+            const QPoint at(titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2,
+                            titles->height() / 2);
+            QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::ShiftModifier, at);
+            after = shownTitles(w);
+            names = shownValues(w, QStringLiteral("PARTNER_NAZEV"));
+            QTest::keyClick(w->EdLookup, Qt::Key_Escape);
+        },
+        [&] { form.clickButton(); }));
+    EXPECT_EQ(before, (QStringList{"Partner", "Název", "Identifikátor"}));
+    EXPECT_EQ(after, (QStringList{"Název", "Partner", "Identifikátor"}));
+    EXPECT_EQ(names, (QStringList{"Alfavet distribuce s.r.o.", "Biofarm Čechy a.s.", "Živa zdravotnický materiál"}));
+}
+
+TEST_F(LookupDialogTest, TheDetailQueryFollowsTheRowAndHandsItsRowBack)
+{
+    db->execute(QStringLiteral("insert into PARTNER_KONTAKT (ID_PARTNER_KONTAKT, ID_PARTNER, ID_TYP_KONTAKTU, KONTAKT) "
+                               "values (1, 2, 1, 'info@biofarm.cz')"));
+    db->execute(QStringLiteral("insert into PARTNER_KONTAKT (ID_PARTNER_KONTAKT, ID_PARTNER, ID_TYP_KONTAKTU, KONTAKT) "
+                               "values (2, 2, 2, '466 123 456')"));
+    SupplierForm form;
+    form.LPPartner->DetailSQL = QStringList{"select ID_PARTNER_KONTAKT, KONTAKT, ID_TYP_KONTAKTU", "from PARTNER_KONTAKT",
+                                            "where ID_PARTNER = :ID_PARTNER", "order by ID_PARTNER_KONTAKT"};
+    form.LPPartner->DetailDisplayFields = QStringList{"KONTAKT|Kontakt|50"};
+    form.LPPartner->DetailOutputFields = QStringList{"ID_PARTNER_KONTAKT", "KONTAKT"};
+    QStringList detailAtLookup;
+    form.LPPartner->OnLookup = [&](QObject*, DataSet*, const QStringList& c, const QStringList& v) {
+        form.calls << LookupCall{c, v};
+        detailAtLookup = form.LPPartner->DetailResultValues();
+    };
+    form.type(QStringLiteral("BIO"));
+    QStringList detailTitles, contacts;
+    bool detailShown = false;
+    ASSERT_TRUE(form.inLookupWindow(
+        [&](TQELLookupDialog32* w) {
+            detailShown = w->GrdDetail->isVisible();
+            for (int c = 0; c < w->GrdDetail->model()->columnCount(); ++c)
+                if (!w->GrdDetail->isColumnHidden(c))
+                    detailTitles << w->GrdDetail->model()->headerData(c, Qt::Horizontal).toString();
+            DataSet* detail = w->QryDetail;
+            for (detail->first(); !detail->eof(); detail->next())
+                contacts << detail->fieldByName(QStringLiteral("KONTAKT")).asString();
+            detail->first();
+            QTest::keyClick(w->EdLookup, Qt::Key_Return);
+        },
+        [&] { form.clickButton(); }));
+    EXPECT_TRUE(detailShown);
+    EXPECT_EQ(detailTitles, QStringList{"Kontakt"});
+    EXPECT_EQ(contacts, (QStringList{"info@biofarm.cz", "466 123 456"}));
+    ASSERT_EQ(form.calls.size(), 1);
+    EXPECT_EQ(form.calls[0].Values, kBiofarm);
+    EXPECT_EQ(detailAtLookup, (QStringList{"1", "info@biofarm.cz"}));
 }

@@ -31,3 +31,42 @@ TEST_F(LookupWindowTest, TheComponentFindsEveryPartByName)
 }
 
 } // namespace lookupwin
+
+namespace lookupwin {
+
+TEST_F(LookupWindowTest, TheSearchEditFillsTheWidthOfTheWindow)
+{
+    prepareTable();
+    show();
+    for (int width : {window->width(), 700}) {
+        window->resize(width, window->height());
+        QApplication::processEvents();
+        EXPECT_EQ(window->EdLookup->geometry().right() + 1, window->PnlLookup->width() - 5) << width;
+        EXPECT_EQ(window->Panel1->geometry().right() + 1, window->DataToolBar->width()) << width;
+    }
+}
+
+TEST_F(LookupWindowTest, ASearchAnywhereTextGivenAtTheStartIsAppliedInThatMode)
+{
+    prepareQuery(SupplierSql, SupplierColumns);
+    // As the component hands over the edit's mode and text before it shows the window.
+    window->SB_InText->SetDown(true);
+    window->QuickFilter->SkipNextTick();
+    window->EdLookup->setText(QStringLiteral("FAR"));
+    show();
+    EXPECT_EQ(window->SearchEditColor(), QColor(0xC9, 0xFA, 0xF9));
+    EXPECT_TRUE(window->QuickFilter->Partial());
+    ASSERT_TRUE(waitUntil([this] { return rows() == 1; }));
+    EXPECT_EQ(current(), "BIOFARM");
+}
+
+TEST_F(LookupWindowTest, TheComponentHearsWhenTheWindowGoes)
+{
+    QList<TQELLookupDialog32*> gone;
+    window->OnFormDestroy = [&](TQELLookupDialog32* Sender) { gone << Sender; };
+    TQELLookupDialog32* w = window;
+    delete window.data();
+    EXPECT_EQ(gone, QList<TQELLookupDialog32*>{w});
+}
+
+} // namespace lookupwin

@@ -160,3 +160,29 @@ TEST_F(LookupWindowTest, SearchAnywhereFindsTextInsideNamesFromThreeCharacters)
 }
 
 } // namespace lookupwin
+
+namespace lookupwin {
+
+TEST_F(LookupWindowTest, WithoutAutomaticSearchTheSearchButtonSearches)
+{
+    prepareTable();
+    show();
+    type("ALF");
+    ASSERT_TRUE(waitUntil([this] { return rows() == 1; }));
+    // The component switches automatic search off: the text goes, the search button wakes.
+    window->SBAutoSearch->SetDown(false);
+    window->SBAutoSearch->Click();
+    EXPECT_EQ(window->EdLookup->text(), "");
+    EXPECT_TRUE(window->SBSearch->isEnabled());
+    EXPECT_FALSE(window->QuickFilter->GetEnabled());
+    EXPECT_EQ(rows(), 33);
+    window->EdLookup->setText(QStringLiteral("BIO"));
+    window->SBSearch->Click();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(current(), "BIOFARM");
+    EXPECT_FALSE(window->SBSearch->isEnabled());
+    EXPECT_TRUE(window->SBAutoSearch->GetDown());
+    EXPECT_TRUE(window->QuickFilter->GetEnabled());
+}
+
+} // namespace lookupwin

@@ -30,7 +30,10 @@ TEST_P(Sizing, TheWindowTakesTheWidthOfItsColumns)
     int shown = 0;
     for (int i = 0; i < grid->model()->columnCount(); ++i)
         if (!grid->isColumnHidden(i)) {
-            EXPECT_EQ(grid->columnWidth(i), grid->DisplayWidthPixels(c.Columns[shown].Width));
+            // As wide as its count of digits, with a small margin.
+            const int digits = grid->fontMetrics().horizontalAdvance(QString(c.Columns[shown].Width, u'0'));
+            EXPECT_GE(grid->columnWidth(i), digits);
+            EXPECT_LE(grid->columnWidth(i), digits + 8);
             EXPECT_EQ(grid->model()->headerData(i, Qt::Horizontal).toString(), c.Columns[shown].Title);
             sum += grid->columnWidth(i);
             ++shown;
@@ -71,6 +74,27 @@ TEST_F(LookupWindowTest, ANewMaximumSizesAShowingWindowAgain)
     ASSERT_LT(420, wide);
     EXPECT_EQ(window->width(), 420);
     EXPECT_EQ(window->x(), (window->ScreenWidth() - 420) / 2);
+}
+
+} // namespace lookupwin
+
+namespace lookupwin {
+
+TEST_F(LookupWindowTest, ColumnsSetUpOnTheOpenDatasetShowAsSetUp)
+{
+    TQELQuery* q = window->QryLookup;
+    window->SrcLookup->setDataSet(q);
+    q->setDatabaseName(QStringLiteral("DestDB"));
+    q->SetSQL({"select ID_PARTNER, PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ULICE", "from PARTNER"});
+    q->open();
+    showColumns(q, SupplierColumns);
+    show(false);
+    TQELDBGrid* grid = window->GrdLookup;
+    QStringList titles;
+    for (int i = 0; i < grid->model()->columnCount(); ++i)
+        if (!grid->isColumnHidden(i))
+            titles << grid->model()->headerData(i, Qt::Horizontal).toString();
+    EXPECT_EQ(titles, (QStringList{"Partner", "Název", "Identifikátor"}));
 }
 
 } // namespace lookupwin

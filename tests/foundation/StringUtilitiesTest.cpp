@@ -2,8 +2,10 @@
 // longer than one character, replacements that must not rescan their output.
 
 #include "foundation/QEL_String_Utilities.h"
+#include "platform/Exception.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -154,6 +156,36 @@ TEST(IsDigitsText, AcceptsDigitsAndMinusOnly)
     } cases[] = {{"", true}, {"0123", true}, {"--", true}, {"-12", true}, {"1.5", false}, {" 1", false}, {"1a", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsDigitsText(QString::fromUtf8(c.text)), c.expected) << c.text;
+}
+
+TEST(StrToInt, ReadsWholeNumbersAndRejectsEverythingElse)
+{
+    const struct {
+        const char* text;
+        bool valid;
+        int value;
+    } cases[] = {
+        {"0", true, 0},           {"00123", true, 123},        {"-42", true, -42},
+        {"+7", true, 7},          {"  15", true, 15},          {"2147483647", true, 2147483647},
+        {"-2147483648", true, std::numeric_limits<int>::min()},
+        {"2147483648", false, 0}, {"99999999999999999999", false, 0},
+        {"", false, 0},           {" ", false, 0},             {"-", false, 0},
+        {"12 ", false, 0},        {"1a", false, 0},            {"1.5", false, 0},
+        {"--1", false, 0},        {"\t1", false, 0},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        if (c.valid) {
+            EXPECT_EQ(StrToInt(text), c.value) << c.text;
+            continue;
+        }
+        try {
+            StrToInt(text);
+            ADD_FAILURE() << c.text << " was read as a number";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+        }
+    }
 }
 
 } // namespace
