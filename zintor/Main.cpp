@@ -1,5 +1,8 @@
 #include "zintor/Main.h"
 
+#include "controls/QEL_DB_Controls_LookupEdit.h"
+#include "controls/QEL_DB_Controls_LookupParams.h"
+#include "controls/QEL_DB_Dialogs_Lookup.h"
 #include "import/KV_Const.h"
 #include "import/KV_InactiveTriggers.h"
 #include "import/Results.h"
@@ -93,7 +96,8 @@ void TFrmImport::buildControls()
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label1->setGeometry(6, 1, 371, 36);
 
-    // The supplier picker takes the place left 6, top 37, 294 x 21.
+    // First in the tab order.
+    buildSupplierPicker();
 
     Button1 = new QPushButton(QStringLiteral("&Informace"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -190,6 +194,57 @@ void TFrmImport::buildControls()
     connect(Timer1, &QTimer::timeout, this, guarded(&TFrmImport::Timer1Timer));
 }
 
+void TFrmImport::buildSupplierPicker()
+{
+    QELDBLookupDialog1 = new TQELDBLookupDialog(this);
+    QELDBLookupDialog1->setObjectName(QStringLiteral("QELDBLookupDialog1"));
+    QELDBLookupDialog1->DataSetType = dstTable;
+    QELDBLookupDialog1->CharCase = ecNormal;
+    QELDBLookupDialog1->SetMaxWidth(1227);
+
+    LPPartner = new TQELLookupParams(this);
+    LPPartner->setObjectName(QStringLiteral("LPPartner"));
+    LPPartner->DatabaseName = QStringLiteral("DestDB");
+    LPPartner->LookupTable = QStringLiteral("PARTNER");
+    // Partners of the supplier group.
+    LPPartner->FilterParams = QStringList{QStringLiteral("ID_PREDEK=-3")};
+    LPPartner->DisplayFields = QStringList{QStringLiteral("PARTNER|Partner|10"), QStringLiteral("PARTNER_NAZEV|Název|51"),
+                                           QStringLiteral("IDENTIFIKATOR|Identifikátor|11")};
+    LPPartner->OutputFields = QStringList{QStringLiteral("PARTNER"), QStringLiteral("ID_PARTNER"),
+                                          QStringLiteral("PARTNER_NAZEV"), QStringLiteral("ID_TRIDA_PARTNERA")};
+    LPPartner->ImageDrawField = QStringLiteral("PARTNER");
+    LPPartner->SetLookupDialog(QELDBLookupDialog1);
+    LPPartner->OnLookup = [this](QObject* Sender, DataSet* Target, const QStringList& Columns, const QStringList& Values) {
+        LPPartnerLookup(Sender, Target, Columns, Values);
+    };
+
+    E_Dodavatel = new TQELDBLookupEdit(this);
+    E_Dodavatel->setObjectName(QStringLiteral("E_Dodavatel"));
+    E_Dodavatel->SetBorderStyle(bsSingle);
+    E_Dodavatel->InText = false;
+    E_Dodavatel->SetLookupDialog(QELDBLookupDialog1);
+    E_Dodavatel->SetLookupParams(LPPartner);
+    E_Dodavatel->setGeometry(6, 37, 294, 21);
+    E_Dodavatel->Loaded();
+}
+
+void TFrmImport::LPPartnerLookup(QObject*, DataSet*, const QStringList& Columns, const QStringList& Values)
+{
+    const qsizetype i = Columns.indexOf(QStringLiteral("ID_PARTNER"));
+    const QString value = Values.value(i).trimmed();
+    // An emptied edit takes no supplier (rather than keeping the one chosen before, which the
+    // edit no longer shows).
+    if (value.isEmpty()) {
+        SupplierID = -1;
+        return;
+    }
+    bool ok = false;
+    const int id = value.toInt(&ok);
+    if (!ok)
+        throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(value));
+    SupplierID = id;
+}
+
 void TFrmImport::startAnimation(bool on)
 {
     // A busy bar moves while its range is empty.
@@ -275,9 +330,13 @@ void TFrmImport::OptCenyClick()
             box->setChecked(false);
         box->setEnabled(!pricesOnly);
     }
-    // The supplier choice is cleared with the price-only option.
-    if (pricesOnly)
+    // Prices only record no supplier codes: the supplier choice is cleared and locked, and
+    // unlocked again without a supplier.
+    if (pricesOnly) {
+        E_Dodavatel->SetEditValue(QString());
         SupplierID = -1;
+    }
+    E_Dodavatel->SetEditEnabled(!pricesOnly);
 }
 
 void TFrmImport::BtImportClick()
@@ -360,7 +419,7 @@ void TFrmImport::BtImportClick()
 
 void TFrmImport::setInputsEnabled(bool on)
 {
-    for (QWidget* input : std::initializer_list<QWidget*>{Button1, EPath, SpeedButton1, BtImport, GBDel, GBSkl, GBOpt})
+    for (QWidget* input : std::initializer_list<QWidget*>{E_Dodavatel, Button1, EPath, SpeedButton1, BtImport, GBDel, GBSkl, GBOpt})
         input->setEnabled(on);
 }
 

@@ -12,8 +12,13 @@
 #include "zintor/ImportVarianta1.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+class DataSet;
+class TQELDBLookupDialog;
+class TQELDBLookupEdit;
+class TQELLookupParams;
 class QCheckBox;
 class QCloseEvent;
 class QFileDialog;
@@ -39,13 +44,17 @@ public:
     explicit TFrmImport(QWidget* parent = nullptr);
     ~TFrmImport() override;
 
-    // ID_PARTNER of the chosen supplier; -1: none.
+    // ID_PARTNER of the chosen supplier; -1: none. Set by the supplier picker (E_Dodavatel).
     int SupplierID = -1;
 
     // "Kelvor.ini" in the program's folder (tests point it elsewhere before showing).
     QString IniFileName;
 
     QLabel* Label1;
+    // The supplier picker: the suppliers (partners of the group -3) of "DestDB".
+    TQELDBLookupEdit* E_Dodavatel;
+    TQELLookupParams* LPPartner;
+    TQELDBLookupDialog* QELDBLookupDialog1;   // the lookup window of the supplier edit
     QPushButton* Button1;
     QLabel* Label2;
     QLineEdit* EPath;
@@ -92,6 +101,9 @@ public:
     void Button1Click();
     void OptCenyClick();
     void BtImportClick();
+    // A supplier was taken over (from the lookup window or the typed text): its ID_PARTNER
+    // becomes SupplierID. An empty value (the edit was emptied and left) chooses none.
+    void LPPartnerLookup(QObject* Sender, DataSet* TargetDataSet, const QStringList& Columns, const QStringList& Values);
     void OnProgress(int Step, int Steps, const QString& Text);
     void OnProgressDetail(int Position, int Count, const QString& Text);
 
@@ -104,6 +116,7 @@ protected:
 
 private:
     void buildControls();
+    void buildSupplierPicker();
     // Enables or disables everything the user could change or start.
     void setInputsEnabled(bool on);
     void startAnimation(bool on);

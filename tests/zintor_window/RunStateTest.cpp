@@ -1,7 +1,9 @@
 // The window around one run: what the user can and cannot do while the import runs, a source
 // table that cannot be opened, and the option boxes reaching the job.
 
-#include "WindowFixture.h"
+#include "RunWindow.h"
+
+#include "controls/QEL_DB_Controls_LookupEdit.h"
 
 #include "import/Results.h"
 #include "platform/db/Database.h"
@@ -22,82 +24,6 @@
 namespace zintorwindow {
 namespace {
 
-class RunWindow : public WindowTest {
-protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        copyDatabase(databasePath);
-        setDataPath(dataDir);
-        tableDir = dir.filePath(QStringLiteral("dodavatel"));
-        ASSERT_TRUE(QDir().mkpath(tableDir));
-        check = std::make_unique<Database>(QStringLiteral("CheckDB"));
-        testsupport::setFirebirdAlias(*check, databasePath);
-    }
-
-    void TearDown() override
-    {
-        check.reset();
-        WindowTest::TearDown();
-    }
-
-    // A connected window, past its start-up check.
-    std::unique_ptr<TFrmImport> readyWindow()
-    {
-        auto w = showWindow();
-        EXPECT_TRUE(w->Dst.connected());
-        waitForStartUp(*w);
-        EXPECT_TRUE(w->isVisible());
-        return w;
-    }
-
-    // Products "Wnnnn" named "Karta n" of the group "Ostatní": CENA 100, action price 80, DPH 21.
-    QString writeTable(int rows)
-    {
-        const QString path = QDir(tableDir).filePath(QStringLiteral("cenik.dbf"));
-        sampledata::DbfWriter::Options o;
-        o.flavor = sampledata::DbfWriter::Flavor::FoxBase;
-        sampledata::DbfWriter w(path,
-                                {{QStringLiteral("KOD_SUKL"), 'C', 5, 0, false},
-                                 {QStringLiteral("NAZEV"), 'C', 50, 0, false},
-                                 {QStringLiteral("SKUPINA"), 'C', 10, 0, false},
-                                 {QStringLiteral("DPH"), 'N', 5, 0, false},
-                                 {QStringLiteral("CENA"), 'N', 14, 4, false},
-                                 {QStringLiteral("CE_PRO_AKT"), 'N', 14, 4, false}},
-                                o);
-        for (int i = 1; i <= rows; ++i)
-            w.append({QStringLiteral("W%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("Karta %1").arg(i),
-                      QStringLiteral("Ostatní"), 21, 100, 80});
-        w.finish();
-        return path;
-    }
-
-    // Presses "Importovat" and answers every result dialog with OK; `during` runs once while
-    // the import runs (at the first row the engine lets the event loop see).
-    void importRun(TFrmImport& w, const std::function<void()>& during = {})
-    {
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (auto* d = qobject_cast<TDlgResult*>(QApplication::activeModalWidget())) {
-                results << d->L_SC->text();
-                d->BtnOK->click();
-            }
-        });
-        poll.start();
-        if (during)
-            QTimer::singleShot(0, &w, during);
-        w.BtImport->setFocus();
-        QTest::keyClick(w.BtImport, Qt::Key_Space);
-    }
-
-    QStringList rows(const QString& sql) { return testsupport::queryRows(QStringLiteral("CheckDB"), sql, QStringLiteral("<null>")); }
-
-    QString tableDir;
-    std::unique_ptr<Database> check;
-    QStringList results;   // the skipped count of each result dialog shown
-};
-
 TEST_F(RunWindow, DuringARunNoInputIsEnabledAndAKeyPressStartsNoSecondRun)
 {
     writeTable(20);
@@ -107,7 +33,7 @@ TEST_F(RunWindow, DuringARunNoInputIsEnabledAndAKeyPressStartsNoSecondRun)
     bool runningSeen = false;
     importRun(*w, [&] {
         runningSeen = w->Running();
-        for (QWidget* input : std::initializer_list<QWidget*>{w->Button1, w->EPath, w->SpeedButton1, w->BtImport, w->GBDel,
+        for (QWidget* input : std::initializer_list<QWidget*>{w->E_Dodavatel, w->Button1, w->EPath, w->SpeedButton1, w->BtImport, w->GBDel,
                                                               w->GBSkl, w->GBOpt, w->OptDPH, w->DelL})
             if (input->isEnabled())
                 enabledDuringRun << input->objectName();

@@ -1,0 +1,286 @@
+// The supplier picker's lookup window, opened from the card import window as a user opens it:
+// by the edit's button, by Alt+Down, or by leaving the edit with a code that names no single
+// supplier. The window lists the suppliers filtered by the search text; Enter, a double click
+// or OK takes a row once, Esc and Storno take nothing; a whole import then records the order
+// codes of the supplier picked by keyboard or by mouse.
+
+#include "SupplierPicker.h"
+
+#include "controls/QELDBLookupDialog.h"
+#include "controls/QEL_DB_Controls_QuickFilter.h"
+#include "controls/QEL_DB_Grid.h"
+#include "controls/QEL_DB_Grid_Model.h"
+#include "support/UserInput.h"
+
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace zintorwindow {
+namespace {
+
+bool waitUntil(const std::function<bool()>& cond, int ms = 10000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!cond() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return cond();
+}
+
+// The codes (PARTNER) of the rows the lookup grid shows, top down.
+QStringList shownCodes(TQELLookupDialog32* d)
+{
+    QStringList codes;
+    auto* model = d->GrdLookup->Model();
+    const int column = model->FieldColumn("PARTNER");
+    for (int r = 0; r < model->rowCount(); ++r)
+        codes << model->index(r, column).data().toString();
+    return codes;
+}
+
+// The values handed to the window's supplier handler, one entry per call.
+struct Taken {
+    QStringList columns;
+    QStringList values;
+};
+
+class LookupWindow : public SupplierPicker {
+public:
+    // The supplier handler of the window, noting each call before it runs.
+    void noteLookups(TFrmImport& w)
+    {
+        auto original = w.LPPartner->OnLookup;
+        w.LPPartner->OnLookup = [this, original](QObject* s, DataSet* t, const QStringList& c, const QStringList& v) {
+            taken << Taken{c, v};
+            original(s, t, c, v);
+        };
+    }
+
+    // Runs open (what opens the lookup window) and does act in the window once its first page
+    // shows; what the window showed then is kept. False when no window opened.
+    bool inLookupWindow(const std::function<void()>& open, const std::function<void(TQELLookupDialog32*)>& act)
+    {
+        const bool seen = onModal<TQELLookupDialog32>(
+            [&](TQELLookupDialog32* d) {
+                searchText = d->EdLookup->text();
+                waitUntil([&] { return d->GrdLookup->Model() && d->GrdLookup->Model()->rowCount() > 0; }, 3000);
+                shown = shownCodes(d);
+                act(d);
+            },
+            open);
+        QApplication::processEvents();
+        if (window)
+            testsupport::activateAgain(*window);
+        return seen;
+    }
+
+    std::unique_ptr<TFrmImport> activeWindow()
+    {
+        auto w = SupplierPicker::activeWindow();
+        window = w.get();
+        return w;
+    }
+
+    TFrmImport* window = nullptr;
+    QList<Taken> taken;
+    QString searchText;   // the search edit's text as the window opened
+    QStringList shown;    // the suppliers its first page showed
+};
+
+const QStringList kAlfavet{"ALFAVET", "1", "Alfavet distribuce s.r.o.", "1"};
+const QStringList kBiofarm{"BIOFARM", "2", "Biofarm Čechy a.s.", "1"};
+const QStringList kOutputs{"PARTNER", "ID_PARTNER", "PARTNER_NAZEV", "ID_TRIDA_PARTNERA"};
+
+// The button and Alt+Down open the window with the edit's text as its search; Esc and Storno
+// close it without taking anything.
+TEST_F(LookupWindow, OpensWithTheTypedTextAndEscOrStornoTakesNothing)
+{
+    struct Case {
+        const char* name;
+        bool byButton;
+        bool byEsc;
+    };
+    for (const Case c : {Case{"button, Esc", true, true}, Case{"Alt+Down, Storno", false, false},
+                         Case{"button, Storno", true, false}, Case{"Alt+Down, Esc", false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto w = activeWindow();
+        noteLookups(*w);
+        typeInto(w->E_Dodavatel, QStringLiteral("BIO"));
+        ASSERT_TRUE(inLookupWindow(
+            [&] {
+                if (c.byButton)
+                    QTest::mouseClick(w->E_Dodavatel->Button()->Button(), Qt::LeftButton);
+                else
+                    QTest::keyClick(w->E_Dodavatel, Qt::Key_Down, Qt::AltModifier);
+            },
+            [&](TQELLookupDialog32* d) {
+                if (c.byEsc)
+                    QTest::keyClick(d->EdLookup, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(d->BtnCancel, Qt::LeftButton);
+            }));
+        EXPECT_EQ(searchText, QStringLiteral("BIO"));
+        EXPECT_EQ(shown, QStringList{"BIOFARM"});
+        EXPECT_TRUE(taken.isEmpty());
+        EXPECT_EQ(w->SupplierID, -1);
+        EXPECT_EQ(w->E_Dodavatel->text(), QStringLiteral("BIO"));
+        EXPECT_EQ(errors(), QStringList());
+        taken.clear();
+    }
+}
+
+// Enter in the search edit or the grid, a double click on a row, or OK take the current row:
+// the window's handler gets the four values once.
+TEST_F(LookupWindow, EnterDoubleClickOrOkTakesTheRowOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TQELLookupDialog32*)> confirm;
+        QStringList values;
+    };
+    const auto rowCentre = [](TQELLookupDialog32* d, int row) {
+        return d->GrdLookup->visualRect(d->GrdLookup->Model()->index(row, d->GrdLookup->Model()->FieldColumn("PARTNER"))).center();
+    };
+    const Case cases[] = {
+        {"Enter in the search edit", [](TQELLookupDialog32* d) { QTest::keyClick(d->EdLookup, Qt::Key_Return); }, kAlfavet},
+        {"Down, Enter in the search edit",
+         [](TQELLookupDialog32* d) {
+             QTest::keyClick(d->EdLookup, Qt::Key_Down);
+             QTest::keyClick(d->EdLookup, Qt::Key_Return);
+         },
+         kBiofarm},
+        {"Enter in the grid",
+         [](TQELLookupDialog32* d) {
+             d->GrdLookup->setFocus();
+             QTest::keyClick(d->GrdLookup, Qt::Key_Down);
+             QTest::keyClick(d->GrdLookup, Qt::Key_Return);
+         },
+         kBiofarm},
+        {"double click",
+         [&](TQELLookupDialog32* d) {
+             QTest::mouseDClick(d->GrdLookup->viewport(), Qt::LeftButton, {}, rowCentre(d, 1));
+         },
+         kBiofarm},
+        {"OK", [](TQELLookupDialog32* d) { QTest::mouseClick(d->BtnOk, Qt::LeftButton); }, kAlfavet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = activeWindow();
+        noteLookups(*w);
+        ASSERT_TRUE(inLookupWindow([&] { QTest::keyClick(w->E_Dodavatel, Qt::Key_Down, Qt::AltModifier); }, c.confirm));
+        EXPECT_EQ(searchText, QString());
+        EXPECT_EQ(shown, (QStringList{"ALFAVET", "BIOFARM", "ŽIVA"}));
+        ASSERT_EQ(taken.size(), 1);
+        EXPECT_EQ(taken[0].columns, kOutputs);
+        EXPECT_EQ(taken[0].values, c.values);
+        EXPECT_EQ(w->SupplierID, c.values[1].toInt());
+        EXPECT_EQ(w->E_Dodavatel->text(), c.values[0]);
+        EXPECT_EQ(errors(), QStringList());
+        taken.clear();
+    }
+}
+
+// A code that names no single supplier opens the window with the code as its search when the
+// edit is left; the row chosen there is taken.
+TEST_F(LookupWindow, APartialOrAmbiguousCodeOpensTheWindowWithIt)
+{
+    check->execute(QStringLiteral("insert into PARTNER (ID_PARTNER, ID_PREDEK, PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA) "
+                                  "values (4, -3, 'D''ARTAGNAN', 'Mušketýr s.r.o.', 2)"));
+    check->execute(QStringLiteral("insert into PARTNER (ID_PARTNER, ID_PREDEK, PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA) "
+                                  "values (5, -3, 'BIOFARM', 'Biofarm Morava', 1)"));
+    struct Case {
+        const char* name;
+        QString typed;
+        QStringList shown;
+        int chosen;   // ID_PARTNER taken by Enter; -1: the window is closed by Esc
+    };
+    const Case cases[] = {
+        {"partial", "ALFA", {"ALFAVET"}, 1},
+        {"ambiguous", "BIOFARM", {"BIOFARM", "BIOFARM"}, -2},
+        {"an apostrophe", "D'AR", {"D'ARTAGNAN"}, 4},
+        {"an apostrophe, nothing matches", "x' OR 1=1 --", {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = activeWindow();
+        noteLookups(*w);
+        typeInto(w->E_Dodavatel, c.typed);
+        ASSERT_TRUE(inLookupWindow([&] { QTest::keyClick(w->E_Dodavatel, Qt::Key_Tab); },
+                                   [&](TQELLookupDialog32* d) {
+                                       if (c.chosen == -1)
+                                           QTest::keyClick(d->EdLookup, Qt::Key_Escape);
+                                       else
+                                           QTest::keyClick(d->EdLookup, Qt::Key_Return);
+                                   }));
+        EXPECT_EQ(searchText, c.typed);
+        EXPECT_EQ(shown, c.shown);
+        if (c.chosen == -1) {
+            EXPECT_TRUE(taken.isEmpty());
+            EXPECT_EQ(w->SupplierID, -1);
+            EXPECT_TRUE(w->E_Dodavatel->hasFocus()) << "the refused exit keeps the user in the edit";
+        } else {
+            ASSERT_EQ(taken.size(), 1);
+            EXPECT_EQ(taken[0].values.value(0), c.shown.value(0));
+            EXPECT_NE(w->SupplierID, -1);
+            if (c.chosen > 0)
+                EXPECT_EQ(w->SupplierID, c.chosen);
+            EXPECT_TRUE(w->Button1->hasFocus());
+        }
+        EXPECT_EQ(errors(), QStringList());
+        taken.clear();
+    }
+}
+
+// A whole import after the supplier was picked in the window by keyboard or by mouse.
+struct PickCase {
+    const char* name;
+    std::function<void(TFrmImport&, LookupWindow&)> pick;
+    const char* supplier;   // ID_PARTNER|PARTNER
+};
+
+void PrintTo(const PickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PickedInTheWindow : public LookupWindow, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickedInTheWindow, AnImportRecordsTheSuppliersOrderCodes)
+{
+    writeTable(2, true);
+    auto w = activeWindow();
+    w->EPath->setText(QDir(tableDir).filePath(QStringLiteral("cenik.dbf")));
+    GetParam().pick(*w, *this);
+    const QString supplier = QString::fromUtf8(GetParam().supplier);
+    ASSERT_EQ(w->SupplierID, supplier.section(u'|', 0, 0).toInt());
+
+    importRun(*w);
+    ASSERT_EQ(results.size(), 1) << errors().join(u'\n').toStdString();
+    EXPECT_EQ(errors(), QStringList());
+    EXPECT_EQ(supplierCodes(), (QStringList{supplier + "|W0001|OW0001", supplier + "|W0002|OW0002"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PickedInTheWindow,
+    ::testing::Values(PickCase{"Keyboard",
+                               [](TFrmImport& w, LookupWindow& t) {
+                                   typeInto(w.E_Dodavatel, QStringLiteral("BIO"));
+                                   ASSERT_TRUE(t.inLookupWindow(
+                                       [&] { QTest::keyClick(w.E_Dodavatel, Qt::Key_Down, Qt::AltModifier); },
+                                       [](TQELLookupDialog32* d) { QTest::keyClick(d->EdLookup, Qt::Key_Return); }));
+                               },
+                               "2|BIOFARM"},
+                      PickCase{"Mouse",
+                               [](TFrmImport& w, LookupWindow& t) {
+                                   ASSERT_TRUE(t.inLookupWindow(
+                                       [&] { QTest::mouseClick(w.E_Dodavatel->Button()->Button(), Qt::LeftButton); },
+                                       [](TQELLookupDialog32* d) {
+                                           const QRect r = d->GrdLookup->visualRect(d->GrdLookup->Model()->index(2, d->GrdLookup->Model()->FieldColumn("PARTNER")));
+                                           QTest::mouseDClick(d->GrdLookup->viewport(), Qt::LeftButton, {}, r.center());
+                                       }));
+                               },
+                               "3|ŽIVA"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zintorwindow
