@@ -8,7 +8,10 @@
 #include "controls/QELDBFilterDialog.h"
 #include "controls/QEL_DB_Filter_Edit.h"
 #include "controls/QEL_DB_Controls_QuickFilter.h"
+#include "controls/QEL_DB_Controls_LookupEdit.h"
+#include "controls/QEL_DB_Controls_Memo.h"
 #include "controls/QEL_DB_Grid.h"
+#include "controls/QEL_RichText.h"
 #include "platform/Exception.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -435,6 +438,63 @@ TEST_F(ManagerCommands, LocateSearchesTheFocusedGridsFieldAndNeedsADataControl)
     ASSERT_NE(locate.LocateForm(), nullptr);
     EXPECT_EQ(locate.GetActiveField(), QStringLiteral("OBEC"));
     locate.LocateForm()->close();
+}
+
+TEST_F(ManagerCommands, LocateSearchesTheFieldOfTheFocusedDataControl)
+{
+    TQELDBLocateDialog locate;
+    useAllCommands();
+    manager->SetLocateDialog(&locate);
+    table->open();
+    DataSource elsewhere(table.get());
+    struct Case {
+        const char* name;
+        std::function<QWidget*(DataSource*)> control;
+    };
+    const Case cases[] = {
+        {"memo",
+         [](DataSource* S) {
+             auto* c = new TQELDBMemo;
+             c->SetDataSource(S);
+             c->SetDataField(QStringLiteral("OBEC"));
+             return c;
+         }},
+        {"lookup edit",
+         [](DataSource* S) {
+             auto* c = new TQELDBLookupEdit;
+             c->SetDataSource(S);
+             c->SetDataField(QStringLiteral("OBEC"));
+             return c;
+         }},
+        {"rich text view",
+         [](DataSource* S) {
+             auto* c = new TQELRichTextView;
+             c->SetDataSource(S);
+             c->SetDataField(QStringLiteral("OBEC"));
+             return c;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (DataSource* s : {&elsewhere, source.get()}) {
+            std::unique_ptr<QWidget> control(c.control(s));
+            control->setParent(form);
+            control->show();
+            control->setFocus();
+            locate.SetActiveField(QString());
+            testsupport::ScriptedAnswers answers;
+            manager->ExecuteCommand(ciLocate, false);
+            if (s == &elsewhere) {
+                EXPECT_EQ(answers.texts(), QStringList{"Žádný datový objekt není aktivní."});
+                EXPECT_EQ(locate.LocateForm(), nullptr);
+                continue;
+            }
+            EXPECT_TRUE(answers.texts().isEmpty());
+            ASSERT_NE(locate.LocateForm(), nullptr);
+            EXPECT_EQ(locate.GetActiveField(), QStringLiteral("OBEC"));
+            delete locate.LocateForm();
+        }
+    }
 }
 
 TEST_F(ManagerCommands, RefreshTimerRefreshesOnlyWhenItsHandlerAsksForTheListedTables)
