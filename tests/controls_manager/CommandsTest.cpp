@@ -440,6 +440,16 @@ TEST_F(ManagerCommands, LocateSearchesTheFocusedGridsFieldAndNeedsADataControl)
     locate.LocateForm()->close();
 }
 
+// A data control of that kind showing the field OBEC of Source.
+template <typename Control>
+QWidget* boundTo(DataSource* Source)
+{
+    auto* c = new Control;
+    c->SetDataSource(Source);
+    c->SetDataField(QStringLiteral("OBEC"));
+    return c;
+}
+
 TEST_F(ManagerCommands, LocateSearchesTheFieldOfTheFocusedDataControl)
 {
     TQELDBLocateDialog locate;
@@ -452,27 +462,9 @@ TEST_F(ManagerCommands, LocateSearchesTheFieldOfTheFocusedDataControl)
         std::function<QWidget*(DataSource*)> control;
     };
     const Case cases[] = {
-        {"memo",
-         [](DataSource* S) {
-             auto* c = new TQELDBMemo;
-             c->SetDataSource(S);
-             c->SetDataField(QStringLiteral("OBEC"));
-             return c;
-         }},
-        {"lookup edit",
-         [](DataSource* S) {
-             auto* c = new TQELDBLookupEdit;
-             c->SetDataSource(S);
-             c->SetDataField(QStringLiteral("OBEC"));
-             return c;
-         }},
-        {"rich text view",
-         [](DataSource* S) {
-             auto* c = new TQELRichTextView;
-             c->SetDataSource(S);
-             c->SetDataField(QStringLiteral("OBEC"));
-             return c;
-         }},
+        {"memo", boundTo<TQELDBMemo>},
+        {"lookup edit", boundTo<TQELDBLookupEdit>},
+        {"rich text view", boundTo<TQELRichTextView>},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
