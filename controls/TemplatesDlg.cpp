@@ -390,7 +390,10 @@ void TDlgTemplates::DeleteTemplate()
         return;
     const bool wasActive = StateIndex(node) == imgStateOn;
     std::unique_ptr<SettingsStore> store = SettingsStore::openKey(KeyPath);
-    store->deleteKey(Section, node->text(0));
+    // What the template is stored under goes, not its new name: a template renamed and not
+    // yet saved would come back, and another stored under that name would be lost.
+    if (const QString stored = RecOf(node)->StoredName; !stored.isEmpty())
+        store->deleteKey(Section, stored);
     delete node;
     if (wasActive) {
         if (TrvTemplates->topLevelItemCount() > 0) {

@@ -268,6 +268,33 @@ TEST_F(ManagerTemplates, DeletingTheActiveTemplateActivatesTheFirstAndTheLastCle
     EXPECT_EQ(manager->CommandsState()[ciInsertFromTemplate], 0);
 }
 
+TEST_F(ManagerTemplates, DeletingARenamedTemplateRemovesWhatItIsStoredUnder)
+{
+    store()->writeString(kSection, QStringLiteral("Adamov"), QStringLiteral("OBEC=Adamov\r\n"));
+    store()->writeString(kSection, QStringLiteral("Cheb"), QStringLiteral("OBEC=Cheb\r\n"));
+    useTemplates();
+    testsupport::ScriptedAnswers answers;
+    withTemplatesDialog(ciSetTemplates, false, [&](TDlgTemplates* d) {
+        // Cheb renamed to the name of the other template, not saved, then deleted.
+        QTreeWidgetItem* cheb = templateNode(d, QStringLiteral("Cheb"));
+        d->TrvTemplates->setCurrentItem(cheb);
+        EXPECT_TRUE(onModal<TTemplateEditDlg>(
+            [&](TTemplateEditDlg* e) {
+                e->E_TemplateName->clear();
+                QTest::keyClicks(e->E_TemplateName, QStringLiteral("Adamov"));
+                QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+            },
+            [&] { QTest::mouseClick(d->SB_Edit, Qt::LeftButton); }));
+        d->TrvTemplates->setCurrentItem(cheb);
+        QTest::mouseClick(d->SB_Delete, Qt::LeftButton);
+        EXPECT_EQ(d->TrvTemplates->topLevelItemCount(), 1);
+        QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(answers.texts(), QStringList{"Opravdu chcete šablonu 'Adamov' smazat?"});
+    EXPECT_EQ(store()->readSection(kSection), QStringList{"Adamov"});
+    EXPECT_EQ(store()->readString(kSection, QStringLiteral("Adamov"), QString()), QStringLiteral("OBEC=Adamov\r\n"));
+}
+
 TEST_F(ManagerTemplates, ChoosingWithTheRightButtonInsertsFromTheSelectedTemplate)
 {
     store()->writeString(kSection, QStringLiteral("Brno"), QStringLiteral("OBEC=Brno\r\n"));
