@@ -312,11 +312,16 @@ void TQELDBManagerPlus::DoBookmarkGoto()
     if (FBookmark.isEmpty() || !FBookmarkDataSet || !d)
         return;
     if (d != FBookmarkDataSet) {
-        if (ShowBookmarkMessage)
-            MessageService::information(BookmarkMessage.isEmpty()
-                                            ? QStringLiteral("Definovaná záložka nenáleží této tabulce a bude smazána.")
-                                            : BookmarkMessage,
-                                        GetOwnerForm());
+        if (ShowBookmarkMessage) {
+            // A question's icon with OK alone: the user learns what happens to the bookmark.
+            MessageRequest message;
+            message.icon = QMessageBox::Question;
+            message.text = BookmarkMessage.isEmpty()
+                               ? QStringLiteral("Definovaná záložka nenáleží této tabulce a bude smazána.")
+                               : BookmarkMessage;
+            message.buttons = QMessageBox::Ok;
+            MessageService::show(message, GetOwnerForm());
+        }
         FBookmark.clear();
         FBookmarkDataSet = nullptr;
         BeginUpdate();

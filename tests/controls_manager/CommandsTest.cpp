@@ -304,6 +304,9 @@ TEST_F(ManagerCommands, ABookmarkGoesBackOnItsDatasetAndIsForgottenOnAnother)
     testsupport::ScriptedAnswers answers;
     manager->ExecuteCommand(ciBookMarkGoto, false);
     EXPECT_EQ(answers.texts(), QStringList{"Definovaná záložka nenáleží této tabulce a bude smazána."});
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].icon, QMessageBox::Question);
+    EXPECT_EQ(answers.shown[0].buttons, QMessageBox::Ok);
     manager->SetDataSource(source.get());
     EXPECT_EQ(manager->CommandsState()[ciBookMarkGoto], 0);   // the bookmark is gone
     manager->ExecuteCommand(ciBookMarkGoto, false);
