@@ -173,7 +173,14 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
     PostForDetail(Value);
     BeginUpdate();
     FDataLink.setDataSource(Value);
-    ReadSettings();
+    // A store that cannot be read is reported once the states follow the new dataset: the
+    // update must not stay open, or no state would reach the buttons again.
+    std::exception_ptr readError;
+    try {
+        ReadSettings();
+    } catch (...) {
+        readError = std::current_exception();
+    }
     SyncLocate(false);
     RuleCachedVisibility();
     RuleDuplicate();
@@ -187,6 +194,8 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
     // The link told nothing when the new source's dataset is already open.
     if (FDataLink.active())
         ActiveChanged();
+    if (readError)
+        std::rethrow_exception(readError);
 }
 
 void TQELDBManagerPlus::PostForDetail(DataSource* NewSource)

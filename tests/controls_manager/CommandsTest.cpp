@@ -416,6 +416,28 @@ TEST_F(ManagerCommands, SettingsFollowTheUserInTheProgramOptionsStoreWhenOneIsIn
     SettingsStore::setBaseFolder(QString());
 }
 
+TEST_F(ManagerCommands, AnUnreadableSettingsStoreIsReportedAndTheStatesStillFollowTheDataset)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TQELFormManager config(form);
+    config.SetUseRegistry(false);
+    config.SetIniFileName(folder.path());   // a folder: no settings file can be read there
+    load([&] {
+        manager->SetAvailableCommands({ciFirst, ciPrior, ciNext, ciLast, ciRefresh});
+        manager->SetConfig(&config);
+    });
+    table->open();
+    EXPECT_THROW(manager->SetDataSource(source.get()), EInOutError);
+    EXPECT_EQ(manager->CommandsState()[ciNext], 4);
+    sent.clear();
+    manager->ExecuteCommand(ciLast, false);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back()[ciNext], 0);
+    EXPECT_EQ(sent.back()[ciFirst], 4);
+    manager->SetDataSource(nullptr);
+}
+
 TEST_F(ManagerCommands, LocateSearchesTheFocusedGridsFieldAndNeedsADataControl)
 {
     TQELDBLocateDialog locate;
