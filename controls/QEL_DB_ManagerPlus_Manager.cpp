@@ -165,21 +165,23 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
         FDataLink.setDataSource(Value);
         return;
     }
+    // A store that cannot be written or read does not keep the data source from changing; its
+    // error is reported once the states follow the new dataset (an update left open would
+    // keep every later state from the buttons).
+    std::exception_ptr storeError;
     try {
         SaveSettings();
-    } catch (const std::exception&) {
-        // A store that cannot be written does not keep the data source from changing.
+    } catch (...) {
+        storeError = std::current_exception();
     }
     PostForDetail(Value);
     BeginUpdate();
     FDataLink.setDataSource(Value);
-    // A store that cannot be read is reported once the states follow the new dataset: the
-    // update must not stay open, or no state would reach the buttons again.
-    std::exception_ptr readError;
     try {
         ReadSettings();
     } catch (...) {
-        readError = std::current_exception();
+        if (!storeError)
+            storeError = std::current_exception();
     }
     SyncLocate(false);
     RuleCachedVisibility();
@@ -194,8 +196,8 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
     // The link told nothing when the new source's dataset is already open.
     if (FDataLink.active())
         ActiveChanged();
-    if (readError)
-        std::rethrow_exception(readError);
+    if (storeError)
+        std::rethrow_exception(storeError);
 }
 
 void TQELDBManagerPlus::PostForDetail(DataSource* NewSource)

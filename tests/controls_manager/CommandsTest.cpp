@@ -416,7 +416,7 @@ TEST_F(ManagerCommands, SettingsFollowTheUserInTheProgramOptionsStoreWhenOneIsIn
     SettingsStore::setBaseFolder(QString());
 }
 
-TEST_F(ManagerCommands, AnUnreadableSettingsStoreIsReportedAndTheStatesStillFollowTheDataset)
+TEST_F(ManagerCommands, ASettingsStoreThatFailsIsReportedAndTheStatesStillFollowTheDataset)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -435,7 +435,10 @@ TEST_F(ManagerCommands, AnUnreadableSettingsStoreIsReportedAndTheStatesStillFoll
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back()[ciNext], 0);
     EXPECT_EQ(sent.back()[ciFirst], 4);
-    manager->SetDataSource(nullptr);
+    // Leaving the table, its settings cannot be written: said, and the source changes.
+    EXPECT_THROW(manager->SetDataSource(nullptr), EInOutError);
+    EXPECT_EQ(manager->GetDataSource(), nullptr);
+    EXPECT_EQ(manager->CommandsState()[ciFirst], 0);
 }
 
 TEST_F(ManagerCommands, LocateSearchesTheFocusedGridsFieldAndNeedsADataControl)
