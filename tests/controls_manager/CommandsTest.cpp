@@ -359,6 +359,28 @@ TEST_F(ManagerCommands, DuplicateFieldsChosenInTheDialogAreKeptPerFormAndCopiedI
     SettingsStore::setBaseFolder(QString());
 }
 
+TEST_F(ManagerCommands, ShownDeletedRecordsAreKeptPerTableWithCachedUpdates)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    SettingsStore::setBaseFolder(settings.path());
+    TQELFormManager config(form);
+    config.setObjectName(QStringLiteral("Config"));
+    config.SetIniFileName(QStringLiteral("MANAGER.INI"));
+    useAllCommands();
+    manager->SetConfig(&config);
+    manager->SetCachedUpdates(true);
+    table->open();
+    manager->ExecuteCommand(ciShowDeletedRecords, false);
+    ASSERT_TRUE(manager->GetShowDeletedRecords());
+    manager->SetDataSource(nullptr);   // the table's settings are saved
+    manager->SetShowDeletedRecords(false);
+    manager->SetDataSource(source.get());
+    EXPECT_TRUE(manager->GetShowDeletedRecords());
+    manager->SetDataSource(nullptr);
+    SettingsStore::setBaseFolder(QString());
+}
+
 TEST_F(ManagerCommands, SettingsFollowTheUserInTheProgramOptionsStoreWhenOneIsInstalled)
 {
     QTemporaryDir settings;
