@@ -223,12 +223,14 @@ void TQELDBManagerPlus::ExecuteCommand(TCommandIndex CommandIndex, bool RightBut
         try {
             DefaultAction(CommandIndex, RightButton);
         } catch (...) {
-            // The states follow the dataset as it now is, and the caller reports the error.
+            // The states follow the dataset as it now is, and the caller reports the error. What
+            // the dataset's notifications decided before the failure is sent with them (a record
+            // inserted before a value failed shows its post and cancel).
             FDataChangePending = false;
             FEditingChangePending = false;
             FUpdateCount = 0;
             FSendPending = true;
-            BeginUpdate();
+            BeginUpdate(false);
             if (FDataLink.active()) {
                 if (CommandIndex == ciInsertFromTemplate)
                     RuleInsertFromTemplate();

@@ -161,6 +161,29 @@ TEST_F(ManagerTemplates, TheActiveTemplateInsertsARecordWithItsValuesAndAnEquals
     EXPECT_EQ(bar.Panels()[5].Text, QString());
 }
 
+TEST_F(ManagerTemplates, AValueThatDoesNotFitIsReportedAndTheInsertedRecordCanBeCancelled)
+{
+    store()->writeString(kSection, QStringLiteral("Spatna"), QStringLiteral("OBEC=Brno\r\nID_PARTNER=abc\r\n"));
+    store()->writeString(kSection, kActive, QStringLiteral("Spatna"));
+    useTemplates();
+    sent.clear();
+    EXPECT_THROW(manager->ExecuteCommand(ciInsertFromTemplate, false), std::exception);
+    settle();
+    ASSERT_EQ(table->state(), dsInsert);
+    // The buttons show the record being inserted: it can be posted or cancelled.
+    ASSERT_FALSE(sent.empty());
+    TCommandsState shown;
+    shown.fill(csUnchanged);
+    for (const TCommandsState& batch : sent)
+        for (int i = 0; i < CommandCount; ++i)
+            if (!(batch[i] & csUnchanged))
+                shown[i] = batch[i];
+    EXPECT_EQ(shown[ciInsert], 12);
+    EXPECT_EQ(shown[ciCancel], 4);
+    EXPECT_EQ(shown[ciPost], 4);
+    table->cancel();
+}
+
 TEST_F(ManagerTemplates, ATemplateMadeInTheDialogIsSavedActivatedReloadedAndInserted)
 {
     useTemplates();
