@@ -78,6 +78,19 @@ void clickStateIcon(TDlgTemplates* d, QTreeWidgetItem* Node)
     QTest::mouseClick(d->TrvTemplates->viewport(), Qt::LeftButton, {}, d->StateIconRect(Node).center());
 }
 
+// Renames a template in the editor, as a user does, without saving it.
+void renameInEditor(TDlgTemplates* d, QTreeWidgetItem* Node, const QString& Name)
+{
+    d->TrvTemplates->setCurrentItem(Node);
+    EXPECT_TRUE(onModal<TTemplateEditDlg>(
+        [&](TTemplateEditDlg* e) {
+            e->E_TemplateName->clear();
+            QTest::keyClicks(e->E_TemplateName, Name);
+            QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+        },
+        [&] { QTest::mouseClick(d->SB_Edit, Qt::LeftButton); }));
+}
+
 } // namespace
 
 class ManagerTemplates : public ManagerFixture {
@@ -300,14 +313,7 @@ TEST_F(ManagerTemplates, DeletingARenamedTemplateRemovesWhatItIsStoredUnder)
     withTemplatesDialog(ciSetTemplates, false, [&](TDlgTemplates* d) {
         // Cheb renamed to the name of the other template, not saved, then deleted.
         QTreeWidgetItem* cheb = templateNode(d, QStringLiteral("Cheb"));
-        d->TrvTemplates->setCurrentItem(cheb);
-        EXPECT_TRUE(onModal<TTemplateEditDlg>(
-            [&](TTemplateEditDlg* e) {
-                e->E_TemplateName->clear();
-                QTest::keyClicks(e->E_TemplateName, QStringLiteral("Adamov"));
-                QTest::mouseClick(e->BtnOK, Qt::LeftButton);
-            },
-            [&] { QTest::mouseClick(d->SB_Edit, Qt::LeftButton); }));
+        renameInEditor(d, cheb, QStringLiteral("Adamov"));
         d->TrvTemplates->setCurrentItem(cheb);
         QTest::mouseClick(d->SB_Delete, Qt::LeftButton);
         EXPECT_EQ(d->TrvTemplates->topLevelItemCount(), 1);
@@ -316,6 +322,24 @@ TEST_F(ManagerTemplates, DeletingARenamedTemplateRemovesWhatItIsStoredUnder)
     EXPECT_EQ(answers.texts(), QStringList{"Opravdu chcete šablonu 'Adamov' smazat?"});
     EXPECT_EQ(store()->readSection(kSection), QStringList{"Adamov"});
     EXPECT_EQ(store()->readString(kSection, QStringLiteral("Adamov"), QString()), QStringLiteral("OBEC=Adamov\r\n"));
+}
+
+TEST_F(ManagerTemplates, ARenamedTemplateActivatedAndNotSavedStaysActiveUnderItsStoredName)
+{
+    store()->writeString(kSection, QStringLiteral("Brno"), QStringLiteral("OBEC=Brno\r\n"));
+    store()->writeString(kSection, QStringLiteral("Cheb"), QStringLiteral("OBEC=Cheb\r\n"));
+    store()->writeString(kSection, kActive, QStringLiteral("Brno"));
+    useTemplates();
+    withTemplatesDialog(ciSetTemplates, false, [&](TDlgTemplates* d) {
+        QTreeWidgetItem* cheb = templateNode(d, QStringLiteral("Cheb"));
+        renameInEditor(d, cheb, QStringLiteral("Cheb-zapad"));
+        d->TrvTemplates->setCurrentItem(cheb);
+        QTest::keyClick(d->TrvTemplates, Qt::Key_Space);
+        QTest::mouseClick(d->BtnStorno, Qt::LeftButton);   // the rename is dropped
+    });
+    EXPECT_EQ(store()->readString(kSection, kActive, QString()), QStringLiteral("Cheb"));
+    EXPECT_EQ(manager->ActiveTemplateName(), QStringLiteral("Cheb"));
+    EXPECT_EQ(manager->CommandsState()[ciInsertFromTemplate], 4);
 }
 
 TEST_F(ManagerTemplates, ChoosingWithTheRightButtonInsertsFromTheSelectedTemplate)
