@@ -4,9 +4,11 @@
 
 #include "controls/QEL_DB_ManagerPlus_Manager.h"
 
+#include "controls/QEL_DB_Controls_LookupEdit.h"
 #include "controls/QEL_DB_Controls_Memo.h"
 #include "controls/QEL_DB_Controls_QuickFilter.h"
 #include "controls/QEL_DB_Grid.h"
+#include "controls/QEL_RichText.h"
 #include "foundation/QEL_DB_Utilities.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
@@ -15,6 +17,24 @@
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
+
+namespace {
+
+// The field of a data control bound to one field of Source: a memo, a lookup edit or a rich
+// text view; false when Control is none of them or shows another data source.
+template <typename... Controls>
+bool boundField(QWidget* Control, DataSource* Source, QString& FieldName)
+{
+    return ([&] {
+        auto* c = qobject_cast<Controls*>(Control);
+        if (!c || c->GetDataSource() != Source)
+            return false;
+        FieldName = c->GetDataField();
+        return true;
+    }() || ...);
+}
+
+} // namespace
 
 bool TQELDBManagerPlus::eventFilter(QObject* Watched, QEvent* Event)
 {
@@ -45,9 +65,10 @@ void TQELDBManagerPlus::SyncLocate(bool Show)
             }
             if (f)
                 FLocateDialog->SetActiveField(f->fieldName());
-        } else if (auto* memo = qobject_cast<TQELDBMemo*>(control); memo && memo->GetDataSource() == GetDataSource()) {
+        } else if (QString field;
+                   boundField<TQELDBMemo, TQELDBLookupEdit, TQELRichTextView>(control, GetDataSource(), field)) {
             dataControl = true;
-            FLocateDialog->SetActiveField(memo->GetDataField());
+            FLocateDialog->SetActiveField(field);
         }
     }
     if (!Show)

@@ -165,15 +165,24 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
         FDataLink.setDataSource(Value);
         return;
     }
+    // A store that cannot be written or read does not keep the data source from changing; its
+    // error is reported once the states follow the new dataset (an update left open would
+    // keep every later state from the buttons).
+    std::exception_ptr storeError;
     try {
         SaveSettings();
-    } catch (const std::exception&) {
-        // A store that cannot be written does not keep the data source from changing.
+    } catch (...) {
+        storeError = std::current_exception();
     }
     PostForDetail(Value);
     BeginUpdate();
     FDataLink.setDataSource(Value);
-    ReadSettings();
+    try {
+        ReadSettings();
+    } catch (...) {
+        if (!storeError)
+            storeError = std::current_exception();
+    }
     SyncLocate(false);
     RuleCachedVisibility();
     RuleDuplicate();
@@ -187,6 +196,8 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
     // The link told nothing when the new source's dataset is already open.
     if (FDataLink.active())
         ActiveChanged();
+    if (storeError)
+        std::rethrow_exception(storeError);
 }
 
 void TQELDBManagerPlus::PostForDetail(DataSource* NewSource)
@@ -212,12 +223,14 @@ void TQELDBManagerPlus::ExecuteCommand(TCommandIndex CommandIndex, bool RightBut
         try {
             DefaultAction(CommandIndex, RightButton);
         } catch (...) {
-            // The states follow the dataset as it now is, and the caller reports the error.
+            // The states follow the dataset as it now is, and the caller reports the error. What
+            // the dataset's notifications decided before the failure is sent with them (a record
+            // inserted before a value failed shows its post and cancel).
             FDataChangePending = false;
             FEditingChangePending = false;
             FUpdateCount = 0;
             FSendPending = true;
-            BeginUpdate();
+            BeginUpdate(false);
             if (FDataLink.active()) {
                 if (CommandIndex == ciInsertFromTemplate)
                     RuleInsertFromTemplate();
@@ -312,11 +325,16 @@ void TQELDBManagerPlus::DoBookmarkGoto()
     if (FBookmark.isEmpty() || !FBookmarkDataSet || !d)
         return;
     if (d != FBookmarkDataSet) {
-        if (ShowBookmarkMessage)
-            MessageService::information(BookmarkMessage.isEmpty()
-                                            ? QStringLiteral("Definovaná záložka nenáleží této tabulce a bude smazána.")
-                                            : BookmarkMessage,
-                                        GetOwnerForm());
+        if (ShowBookmarkMessage) {
+            // A question's icon with OK alone: the user learns what happens to the bookmark.
+            MessageRequest message;
+            message.icon = QMessageBox::Question;
+            message.text = BookmarkMessage.isEmpty()
+                               ? QStringLiteral("Definovaná záložka nenáleží této tabulce a bude smazána.")
+                               : BookmarkMessage;
+            message.buttons = QMessageBox::Ok;
+            MessageService::show(message, GetOwnerForm());
+        }
         FBookmark.clear();
         FBookmarkDataSet = nullptr;
         BeginUpdate();

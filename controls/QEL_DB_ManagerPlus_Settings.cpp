@@ -1,6 +1,6 @@
-// The command manager's settings per form and table: the order of fields and the fields a
-// duplicate copies, kept in the program options store when one is installed (options file
-// "Forms"), else in the store of the form's configuration manager (registry-style key or ini
+// The command manager's settings per form and table: deleted records shown, the order of fields and
+// the fields a duplicate copies, kept in the program options store when one is installed (options
+// file "Forms"), else in the store of the form's configuration manager (registry-style key or ini
 // file); and the duplicate command that uses them.
 
 #include "controls/QEL_DB_ManagerPlus_Manager.h"
@@ -71,6 +71,10 @@ void TQELDBManagerPlus::ReadSettings()
     if (!FDataLink.active() || !FConfig)
         return;
     std::unique_ptr<IniStore> store = OpenSettings();
+    // Deleted records can be shown only with cached updates; without them the stored choice
+    // waits (and no message says so each time the table opens).
+    if (FCachedUpdates)
+        SetShowDeletedRecords(store->readBool(SettingsSection("ShowDeletedRecords"), GetDataSetTableName(d), false));
     if (TQELDataSetCore* core = libraryDataSet(d)) {
         const bool order = store->readBool(SettingsSection("OrderFields"), GetDataSetTableName(d), false);
         if (core->GetOrderFields() != order)
@@ -88,7 +92,7 @@ void TQELDBManagerPlus::SaveSettings()
     if (!FDataLink.active() || !FConfig)
         return;
     std::unique_ptr<IniStore> store = OpenSettings();
-    store->writeBool(SettingsSection("ShowDeletedRecords"), GetDataSetTableName(d), false);
+    store->writeBool(SettingsSection("ShowDeletedRecords"), GetDataSetTableName(d), FShowDeletedRecords);
     if (TQELDataSetCore* core = libraryDataSet(d))
         store->writeBool(SettingsSection("OrderFields"), GetDataSetTableName(d), core->GetOrderFields());
 }

@@ -200,7 +200,7 @@ void TQELDBManagerPlus::RuleOrderFields()
     SetCommandState(ciOrderFields, order ? OnChecked : On);
 }
 
-// The filter dialog is not joined to this manager: the command follows OnFilter alone.
+// Enabled with a filter dialog or an OnFilter handler; pressed and checked while a filter is in force.
 void TQELDBManagerPlus::RuleFilter()
 {
     if (E() && (FFilterDialog || OnFilter) && A(ciFilter))

@@ -390,7 +390,10 @@ void TDlgTemplates::DeleteTemplate()
         return;
     const bool wasActive = StateIndex(node) == imgStateOn;
     std::unique_ptr<SettingsStore> store = SettingsStore::openKey(KeyPath);
-    store->deleteKey(Section, node->text(0));
+    // What the template is stored under goes, not its new name: a template renamed and not
+    // yet saved would come back, and another stored under that name would be lost.
+    if (const QString stored = RecOf(node)->StoredName; !stored.isEmpty())
+        store->deleteKey(Section, stored);
     delete node;
     if (wasActive) {
         if (TrvTemplates->topLevelItemCount() > 0) {
@@ -406,9 +409,13 @@ void TDlgTemplates::DeleteTemplate()
 
 void TDlgTemplates::ActivateTemplate(QTreeWidgetItem* Node)
 {
-    if (!RecOf(Node))
+    const TMyRec* rec = RecOf(Node);
+    if (!rec)
         return;
-    SettingsStore::openKey(KeyPath)->writeString(Section, kActiveTemplate, Node->text(0));
+    // A template renamed and not yet saved is still stored under its old name: that is the
+    // name the store can find (saving it under the new one moves the mark along).
+    SettingsStore::openKey(KeyPath)->writeString(Section, kActiveTemplate,
+                                                  rec->StoredName.isEmpty() ? Node->text(0) : rec->StoredName);
     for (int i = 0; i < TrvTemplates->topLevelItemCount(); ++i) {
         QTreeWidgetItem* node = TrvTemplates->topLevelItem(i);
         SetState(node, node == Node);

@@ -8,7 +8,10 @@
 #include "controls/QELDBFilterDialog.h"
 #include "controls/QEL_DB_Filter_Edit.h"
 #include "controls/QEL_DB_Controls_QuickFilter.h"
+#include "controls/QEL_DB_Controls_LookupEdit.h"
+#include "controls/QEL_DB_Controls_Memo.h"
 #include "controls/QEL_DB_Grid.h"
+#include "controls/QEL_RichText.h"
 #include "platform/Exception.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -301,6 +304,9 @@ TEST_F(ManagerCommands, ABookmarkGoesBackOnItsDatasetAndIsForgottenOnAnother)
     testsupport::ScriptedAnswers answers;
     manager->ExecuteCommand(ciBookMarkGoto, false);
     EXPECT_EQ(answers.texts(), QStringList{"Definovaná záložka nenáleží této tabulce a bude smazána."});
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].icon, QMessageBox::Question);
+    EXPECT_EQ(answers.shown[0].buttons, QMessageBox::Ok);
     manager->SetDataSource(source.get());
     EXPECT_EQ(manager->CommandsState()[ciBookMarkGoto], 0);   // the bookmark is gone
     manager->ExecuteCommand(ciBookMarkGoto, false);
@@ -350,6 +356,28 @@ TEST_F(ManagerCommands, DuplicateFieldsChosenInTheDialogAreKeptPerFormAndCopiedI
     second.Loaded();
     second.SetConfig(&config);
     EXPECT_EQ(second.DuplicFields, (QStringList{"OBEC", "ULICE"}));
+    SettingsStore::setBaseFolder(QString());
+}
+
+TEST_F(ManagerCommands, ShownDeletedRecordsAreKeptPerTableWithCachedUpdates)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    SettingsStore::setBaseFolder(settings.path());
+    TQELFormManager config(form);
+    config.setObjectName(QStringLiteral("Config"));
+    config.SetIniFileName(QStringLiteral("MANAGER.INI"));
+    useAllCommands();
+    manager->SetConfig(&config);
+    manager->SetCachedUpdates(true);
+    table->open();
+    manager->ExecuteCommand(ciShowDeletedRecords, false);
+    ASSERT_TRUE(manager->GetShowDeletedRecords());
+    manager->SetDataSource(nullptr);   // the table's settings are saved
+    manager->SetShowDeletedRecords(false);
+    manager->SetDataSource(source.get());
+    EXPECT_TRUE(manager->GetShowDeletedRecords());
+    manager->SetDataSource(nullptr);
     SettingsStore::setBaseFolder(QString());
 }
 
@@ -410,6 +438,31 @@ TEST_F(ManagerCommands, SettingsFollowTheUserInTheProgramOptionsStoreWhenOneIsIn
     SettingsStore::setBaseFolder(QString());
 }
 
+TEST_F(ManagerCommands, ASettingsStoreThatFailsIsReportedAndTheStatesStillFollowTheDataset)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    TQELFormManager config(form);
+    config.SetUseRegistry(false);
+    config.SetIniFileName(folder.path());   // a folder: no settings file can be read there
+    load([&] {
+        manager->SetAvailableCommands({ciFirst, ciPrior, ciNext, ciLast, ciRefresh});
+        manager->SetConfig(&config);
+    });
+    table->open();
+    EXPECT_THROW(manager->SetDataSource(source.get()), EInOutError);
+    EXPECT_EQ(manager->CommandsState()[ciNext], 4);
+    sent.clear();
+    manager->ExecuteCommand(ciLast, false);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back()[ciNext], 0);
+    EXPECT_EQ(sent.back()[ciFirst], 4);
+    // Leaving the table, its settings cannot be written: said, and the source changes.
+    EXPECT_THROW(manager->SetDataSource(nullptr), EInOutError);
+    EXPECT_EQ(manager->GetDataSource(), nullptr);
+    EXPECT_EQ(manager->CommandsState()[ciFirst], 0);
+}
+
 TEST_F(ManagerCommands, LocateSearchesTheFocusedGridsFieldAndNeedsADataControl)
 {
     TQELDBLocateDialog locate;
@@ -435,6 +488,55 @@ TEST_F(ManagerCommands, LocateSearchesTheFocusedGridsFieldAndNeedsADataControl)
     ASSERT_NE(locate.LocateForm(), nullptr);
     EXPECT_EQ(locate.GetActiveField(), QStringLiteral("OBEC"));
     locate.LocateForm()->close();
+}
+
+// A data control of that kind showing the field OBEC of Source.
+template <typename Control>
+QWidget* boundTo(DataSource* Source)
+{
+    auto* c = new Control;
+    c->SetDataSource(Source);
+    c->SetDataField(QStringLiteral("OBEC"));
+    return c;
+}
+
+TEST_F(ManagerCommands, LocateSearchesTheFieldOfTheFocusedDataControl)
+{
+    TQELDBLocateDialog locate;
+    useAllCommands();
+    manager->SetLocateDialog(&locate);
+    table->open();
+    DataSource elsewhere(table.get());
+    struct Case {
+        const char* name;
+        std::function<QWidget*(DataSource*)> control;
+    };
+    const Case cases[] = {
+        {"memo", boundTo<TQELDBMemo>},
+        {"lookup edit", boundTo<TQELDBLookupEdit>},
+        {"rich text view", boundTo<TQELRichTextView>},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (DataSource* s : {&elsewhere, source.get()}) {
+            std::unique_ptr<QWidget> control(c.control(s));
+            control->setParent(form);
+            control->show();
+            control->setFocus();
+            locate.SetActiveField(QString());
+            testsupport::ScriptedAnswers answers;
+            manager->ExecuteCommand(ciLocate, false);
+            if (s == &elsewhere) {
+                EXPECT_EQ(answers.texts(), QStringList{"Žádný datový objekt není aktivní."});
+                EXPECT_EQ(locate.LocateForm(), nullptr);
+                continue;
+            }
+            EXPECT_TRUE(answers.texts().isEmpty());
+            ASSERT_NE(locate.LocateForm(), nullptr);
+            EXPECT_EQ(locate.GetActiveField(), QStringLiteral("OBEC"));
+            delete locate.LocateForm();
+        }
+    }
 }
 
 TEST_F(ManagerCommands, RefreshTimerRefreshesOnlyWhenItsHandlerAsksForTheListedTables)

@@ -78,6 +78,19 @@ void clickStateIcon(TDlgTemplates* d, QTreeWidgetItem* Node)
     QTest::mouseClick(d->TrvTemplates->viewport(), Qt::LeftButton, {}, d->StateIconRect(Node).center());
 }
 
+// Renames a template in the editor, as a user does, without saving it.
+void renameInEditor(TDlgTemplates* d, QTreeWidgetItem* Node, const QString& Name)
+{
+    d->TrvTemplates->setCurrentItem(Node);
+    EXPECT_TRUE(onModal<TTemplateEditDlg>(
+        [&](TTemplateEditDlg* e) {
+            e->E_TemplateName->clear();
+            QTest::keyClicks(e->E_TemplateName, Name);
+            QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+        },
+        [&] { QTest::mouseClick(d->SB_Edit, Qt::LeftButton); }));
+}
+
 } // namespace
 
 class ManagerTemplates : public ManagerFixture {
@@ -159,6 +172,29 @@ TEST_F(ManagerTemplates, TheActiveTemplateInsertsARecordWithItsValuesAndAnEquals
     EXPECT_TRUE(manager->ActiveTemplateLines().isEmpty());
     EXPECT_EQ(manager->CommandsState()[ciInsertFromTemplate], 0);
     EXPECT_EQ(bar.Panels()[5].Text, QString());
+}
+
+TEST_F(ManagerTemplates, AValueThatDoesNotFitIsReportedAndTheInsertedRecordCanBeCancelled)
+{
+    store()->writeString(kSection, QStringLiteral("Spatna"), QStringLiteral("OBEC=Brno\r\nID_PARTNER=abc\r\n"));
+    store()->writeString(kSection, kActive, QStringLiteral("Spatna"));
+    useTemplates();
+    sent.clear();
+    EXPECT_THROW(manager->ExecuteCommand(ciInsertFromTemplate, false), std::exception);
+    settle();
+    ASSERT_EQ(table->state(), dsInsert);
+    // The buttons show the record being inserted: it can be posted or cancelled.
+    ASSERT_FALSE(sent.empty());
+    TCommandsState shown;
+    shown.fill(csUnchanged);
+    for (const TCommandsState& batch : sent)
+        for (int i = 0; i < CommandCount; ++i)
+            if (!(batch[i] & csUnchanged))
+                shown[i] = batch[i];
+    EXPECT_EQ(shown[ciInsert], 12);
+    EXPECT_EQ(shown[ciCancel], 4);
+    EXPECT_EQ(shown[ciPost], 4);
+    table->cancel();
 }
 
 TEST_F(ManagerTemplates, ATemplateMadeInTheDialogIsSavedActivatedReloadedAndInserted)
@@ -266,6 +302,44 @@ TEST_F(ManagerTemplates, DeletingTheActiveTemplateActivatesTheFirstAndTheLastCle
     EXPECT_TRUE(store()->readSection(kSection) == QStringList{kActive});
     EXPECT_EQ(manager->ActiveTemplateName(), QString());
     EXPECT_EQ(manager->CommandsState()[ciInsertFromTemplate], 0);
+}
+
+TEST_F(ManagerTemplates, DeletingARenamedTemplateRemovesWhatItIsStoredUnder)
+{
+    store()->writeString(kSection, QStringLiteral("Adamov"), QStringLiteral("OBEC=Adamov\r\n"));
+    store()->writeString(kSection, QStringLiteral("Cheb"), QStringLiteral("OBEC=Cheb\r\n"));
+    useTemplates();
+    testsupport::ScriptedAnswers answers;
+    withTemplatesDialog(ciSetTemplates, false, [&](TDlgTemplates* d) {
+        // Cheb renamed to the name of the other template, not saved, then deleted.
+        QTreeWidgetItem* cheb = templateNode(d, QStringLiteral("Cheb"));
+        renameInEditor(d, cheb, QStringLiteral("Adamov"));
+        d->TrvTemplates->setCurrentItem(cheb);
+        QTest::mouseClick(d->SB_Delete, Qt::LeftButton);
+        EXPECT_EQ(d->TrvTemplates->topLevelItemCount(), 1);
+        QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(answers.texts(), QStringList{"Opravdu chcete šablonu 'Adamov' smazat?"});
+    EXPECT_EQ(store()->readSection(kSection), QStringList{"Adamov"});
+    EXPECT_EQ(store()->readString(kSection, QStringLiteral("Adamov"), QString()), QStringLiteral("OBEC=Adamov\r\n"));
+}
+
+TEST_F(ManagerTemplates, ARenamedTemplateActivatedAndNotSavedStaysActiveUnderItsStoredName)
+{
+    store()->writeString(kSection, QStringLiteral("Brno"), QStringLiteral("OBEC=Brno\r\n"));
+    store()->writeString(kSection, QStringLiteral("Cheb"), QStringLiteral("OBEC=Cheb\r\n"));
+    store()->writeString(kSection, kActive, QStringLiteral("Brno"));
+    useTemplates();
+    withTemplatesDialog(ciSetTemplates, false, [&](TDlgTemplates* d) {
+        QTreeWidgetItem* cheb = templateNode(d, QStringLiteral("Cheb"));
+        renameInEditor(d, cheb, QStringLiteral("Cheb-zapad"));
+        d->TrvTemplates->setCurrentItem(cheb);
+        QTest::keyClick(d->TrvTemplates, Qt::Key_Space);
+        QTest::mouseClick(d->BtnStorno, Qt::LeftButton);   // the rename is dropped
+    });
+    EXPECT_EQ(store()->readString(kSection, kActive, QString()), QStringLiteral("Cheb"));
+    EXPECT_EQ(manager->ActiveTemplateName(), QStringLiteral("Cheb"));
+    EXPECT_EQ(manager->CommandsState()[ciInsertFromTemplate], 4);
 }
 
 TEST_F(ManagerTemplates, ChoosingWithTheRightButtonInsertsFromTheSelectedTemplate)
