@@ -4,6 +4,7 @@
 #include "controls/QEL_DB_Controls_LookupEdit.h"
 #include "controls/QEL_DB_Controls_QuickFilter.h"
 #include "controls/QEL_DB_Grid.h"
+#include "controls/QEL_DB_Grid_Images.h"
 #include "controls/QEL_DB_ManagerPlus_Manager.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "foundation/QEL_DB_Tables_BusyCursor.h"
@@ -220,6 +221,22 @@ void TQELDBLookupDialog::MakeUserButtons(TQELLookupDialog32* Window, TQELDBLooku
     }
 }
 
+void TQELDBLookupDialog::SetGridImages(TQELLookupDialog32* Window, TQELDBLookupEdit* Edit)
+{
+    TQELLookupParams* p = Edit->GetLookupParams();
+    if (!p)
+        return;
+    // The lookup grid's index field is the second ";"-token (the first is the edit's own).
+    QString indexField = p->ImageIndexField.section(u';', 1, 1);
+    if (indexField.isEmpty())
+        indexField = p->ImageIndexField;
+    TQELGridImages* images = Window->GrdLookup->GridImages();
+    images->SetImageList(p->GetImageList());
+    images->SetImageDrawField(p->ImageDrawField);
+    images->SetImageIndexField(indexField);
+    images->SetImageGroup(p->ImageGroup);
+}
+
 void TQELDBLookupDialog::SetWindowButtons(TQELLookupDialog32* Window, TQELDBLookupEdit* Edit)
 {
     Window->SB_Duplic->setEnabled(Edit->HasOption(loDuplicEnabled));
@@ -289,6 +306,7 @@ bool TQELDBLookupDialog::Execute()
         window->SBAutoSearch->SetDown(edit->HasOption(loAutoSearch));
         window->SBSearch->setEnabled(!window->SBAutoSearch->GetDown());
         MakeUserButtons(window, edit);
+        SetGridImages(window, edit);
         window->setWindowTitle(WindowCaption(edit));
         window->SetMinWidth(MinWidth);
         window->SetMaxWidth(FMaxWidth);

@@ -152,6 +152,8 @@ private:
     QString WindowCaption(TQELDBLookupEdit* Edit) const;
     void MakeUserButtons(TQELLookupDialog32* Window, TQELDBLookupEdit* Edit);
     void SetWindowButtons(TQELLookupDialog32* Window, TQELDBLookupEdit* Edit);
+    // The lookup grid's image column from the edit's lookup parameters.
+    void SetGridImages(TQELLookupDialog32* Window, TQELDBLookupEdit* Edit);
     void PrepareTable(TQELLookupDialog32* Window, const QString& SearchText);
     void PrepareQuery(TQELLookupDialog32* Window, const QString& SearchText, bool SQLBased);
     void PrepareDetail(TQELLookupDialog32* Window, const QString& DetailValue);

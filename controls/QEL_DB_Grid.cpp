@@ -1,6 +1,8 @@
 #include "controls/QEL_DB_Grid.h"
 
 #include "controls/QEL_DB_Controls_QuickFilter.h"
+#include "controls/QEL_DB_Grid_ImageDelegate.h"
+#include "controls/QEL_DB_Grid_Images.h"
 #include "controls/QEL_DB_Grid_Model.h"
 #include "controls/QEL_DB_Grid_Title.h"
 #include "foundation/QEL_DB_Tables.h"
@@ -32,8 +34,11 @@ QColor TFieldTypeColor::ColorOf(int DataType) const
 }
 
 TQELDBGrid::TQELDBGrid(QWidget* Owner)
-    : QTableView(Owner), FModel(new TQELDBGridModel(this)), FTitle(new TQELDBGridTitle(this))
+    : QTableView(Owner), FModel(new TQELDBGridModel(this)), FTitle(new TQELDBGridTitle(this)),
+      FGridImages(new TQELGridImages(this))
 {
+    FGridImages->OnChange = [this](TQELGridImages*) { viewport()->update(); };
+    setItemDelegate(new TQELDBGridImageDelegate(this));
     setHorizontalHeader(FTitle);
     setModel(FModel);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -69,6 +74,31 @@ TQELDBGrid::~TQELDBGrid()
 {
     FreeQuickFilter();
     FModel->setDataSource(nullptr);
+}
+
+void TQELDBGrid::SetGridImages(const TQELGridImages* Value)
+{
+    if (Value && Value != FGridImages)
+        FGridImages->Assign(*Value);
+    viewport()->update();
+}
+
+bool TQELDBGrid::IsImageCell(const QModelIndex& Index, QPixmap* Image) const
+{
+    if (!FModel->active() || !FGridImages->Complete())
+        return false;
+    Field* indexField = GetDataSet()->findField(FGridImages->GetImageIndexField());
+    Field* field = FModel->ColumnField(Index.column());
+    if (!indexField || !field
+        || field->fieldName().compare(FGridImages->GetImageDrawField(), Qt::CaseInsensitive) != 0)
+        return false;
+    if (Image) {
+        const QVariant value = FModel->RowValue(Index.row(), indexField);
+        bool ok = false;
+        const int number = value.isNull() ? 0 : value.toInt(&ok);
+        *Image = ok ? FGridImages->GetImageList()->Image(number) : QPixmap();
+    }
+    return true;
 }
 
 DataSource* TQELDBGrid::GetDataSource() const

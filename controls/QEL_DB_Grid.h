@@ -25,6 +25,7 @@ class DataSet;
 class DataSource;
 class Field;
 class TQELDBGridModel;
+class TQELGridImages;
 class TQELDBGridTitle;
 class TQELQuickFilter;
 
@@ -94,6 +95,15 @@ public:
     TQELQuickFilter* QuickFilter() const { return FQuickFilter; }
 
     TQELDBGridModel* Model() const { return FModel; }
+    // The image column (never nullptr; owned by the grid). Its changes repaint the grid.
+    TQELGridImages* GridImages() const { return FGridImages; }
+    // Copies the four values of Value; repaints.
+    void SetGridImages(const TQELGridImages* Value);
+    // The cell is in the image column: the data source is active, the images are complete,
+    // the dataset has the index field and the cell's field is the draw field. Image is the
+    // row's image (null when the index field is null or names no image of the list).
+    bool IsImageCell(const QModelIndex& Index, QPixmap* Image) const;
+
     // The field of the current column; nullptr without one.
     Field* SelectedField() const;
     // Makes the column of the field current (nothing when the grid has none).
@@ -133,6 +143,7 @@ private:
 
     TQELDBGridModel* FModel;
     TQELDBGridTitle* FTitle;
+    TQELGridImages* FGridImages;
     DataSource* FDataSource = nullptr;
     TQELDBGridOptions FOptions = TQELDBGridOptions::fromInt(kDefaultGridOptions);
     QPointer<TQELQuickFilter> FQuickFilter;

@@ -54,15 +54,22 @@ QVariant TQELDBGridModel::data(const QModelIndex& Index, int Role) const
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         }
     }
+    return variantToText(RowValue(Index.row(), f));
+}
+
+QVariant TQELDBGridModel::RowValue(int Row, Field* F) const
+{
     DataSet* ds = dataSet();
-    const qint64 n = Index.row() + 1;
+    if (!active() || !F)
+        return QVariant();
+    const qint64 n = Row + 1;
     if (n == ds->recNo())
-        return variantToText(f->value());
+        return F->value();
     try {
         const DataSet::RowData* row = ds->rowAt(n);
         if (!row)
             return QVariant();
-        return variantToText(row->values.value(f->fieldNo() - 1));
+        return row->values.value(F->fieldNo() - 1);
     } catch (const std::exception&) {
         // A row the database cannot give any more (the connection broke) shows empty; the
         // next move of the record reports the error.

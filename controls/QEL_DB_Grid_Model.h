@@ -36,6 +36,9 @@ public:
     // The field of a column (the dataset's fields in their order); nullptr without one.
     Field* ColumnField(int Column) const;
     int FieldColumn(const QString& FieldName) const;
+    // The value of a field in a row as the grid shows it (the current row: the record itself,
+    // an edit in progress included); invalid when the row cannot be read.
+    QVariant RowValue(int Row, Field* F) const;
     // The row of the dataset's record (0-based); -1 without one.
     int CurrentRow() const;
     // Moves the dataset's record to the row; errors of the dataset pass on.

@@ -6,6 +6,7 @@
 #include "LookupDialogForm.h"
 #include "controls/QEL_Buttons.h"
 #include "controls/QEL_DB_Controls_QuickFilter.h"
+#include "controls/QEL_DB_Grid_Images.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/Exception.h"
 #include "platform/ui/SettingsStore.h"
@@ -243,6 +244,54 @@ TEST_F(LookupDialogTest, TheCaptionNamesTheFieldOfABoundEdit)
             [&] { form.clickButton(); }));
         EXPECT_EQ(caption, c.expected);
         form.edit->SetDataSource(nullptr);
+    }
+}
+
+TEST_F(LookupDialogTest, TheLookupGridShowsTheImagesOfTheLookupParameters)
+{
+    TImageList list;
+    for (const QColor& color : {QColor(Qt::red), QColor(Qt::green)}) {
+        QPixmap image(16, 16);
+        image.fill(color);
+        list.Add(image);
+    }
+    struct Case {
+        const char* name;
+        QString indexField;   // as the parameters hold it: the edit's field ; the grid's field
+    };
+    const Case cases[] = {
+        {"the second token", "ID_PARTNER;ID_TRIDA_PARTNERA"},
+        {"a single token", "ID_TRIDA_PARTNERA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SupplierForm form;
+        form.LPPartner->SetImageList(&list);
+        form.LPPartner->ImageDrawField = QStringLiteral("PARTNER_NAZEV");
+        form.LPPartner->ImageIndexField = c.indexField;
+        form.LPPartner->ImageGroup = QStringLiteral("DODAVATELE");
+        TImageList* givenList = nullptr;
+        QString drawField, indexField, group;
+        QColor painted;
+        ASSERT_TRUE(form.inLookupWindow(
+            [&](TQELLookupDialog32* w) {
+                TQELDBGrid* grid = w->GrdLookup;
+                givenList = grid->GridImages()->GetImageList();
+                drawField = grid->GridImages()->GetImageDrawField();
+                indexField = grid->GridImages()->GetImageIndexField();
+                group = grid->GridImages()->GetImageGroup();
+                // BIOFARM (ID_TRIDA_PARTNERA 1), not the current row.
+                const QRect cell =
+                    grid->visualRect(grid->Model()->index(1, grid->Model()->FieldColumn("PARTNER_NAZEV")));
+                painted = grid->viewport()->grab().toImage().pixelColor(cell.left() + 5, cell.top() + 5);
+                QTest::keyClick(w->EdLookup, Qt::Key_Escape);
+            },
+            [&] { form.clickButton(); }));
+        EXPECT_EQ(givenList, &list);
+        EXPECT_EQ(drawField, QStringLiteral("PARTNER_NAZEV"));
+        EXPECT_EQ(indexField, QStringLiteral("ID_TRIDA_PARTNERA"));
+        EXPECT_EQ(group, QStringLiteral("DODAVATELE"));
+        EXPECT_EQ(painted, QColor(Qt::green));
     }
 }
 
