@@ -32,40 +32,18 @@
 
 namespace lookupwin {
 
-class Files {
-public:
-    static Files& instance()
-    {
-        static Files f;
-        return f;
-    }
-    bool ready() const { return ready_; }
-    QString freshKelvor()
-    {
-        const QString copy = dir_.filePath(QStringLiteral("kelvor%1.fdb").arg(++copies_));
-        QFile::copy(dir_.filePath(QStringLiteral("suppliers.fdb")), copy);
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        return copy;
-    }
-
-private:
-    Files()
-    {
-        const QString db = dir_.filePath(QStringLiteral("suppliers.fdb"));
-        QString rows;
-        for (int i = 1; i <= 30; ++i)
-            rows += QStringLiteral("insert into PARTNER (ID_PARTNER, ID_PREDEK, PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, "
-                                   "AKTIVNI, KOM_SERVER, KOEFICIENT_L, KOEFICIENT_M, KOEFICIENT_O) values "
-                                   "(%1, -3, 'DOD%2', 'Dodavatel %2', '9%2', 'A', 'N', 1, 1, 1);\n")
-                        .arg(100 + i)
-                        .arg(i, 2, 10, QChar(u'0'));
-        ready_ = testsupport::copyKelvorDatabase(db) && testsupport::runIsql(db, rows + "commit;\n", false);
-    }
-
-    QTemporaryDir dir_;
-    int copies_ = 0;
-    bool ready_ = false;
-};
+// The Kelvor test database with 30 more suppliers, so that paging shows.
+inline QString supplierRows()
+{
+    QString rows;
+    for (int i = 1; i <= 30; ++i)
+        rows += QStringLiteral("insert into PARTNER (ID_PARTNER, ID_PREDEK, PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, "
+                               "AKTIVNI, KOM_SERVER, KOEFICIENT_L, KOEFICIENT_M, KOEFICIENT_O) values "
+                               "(%1, -3, 'DOD%2', 'Dodavatel %2', '9%2', 'A', 'N', 1, 1, 1);\n")
+                    .arg(100 + i)
+                    .arg(i, 2, 10, QChar(u'0'));
+    return rows + QStringLiteral("commit;\n");
+}
 
 // Lets the event loop run until cond holds (or a generous deadline passes).
 inline bool waitUntil(const std::function<bool()>& cond, int ms = 10000)
@@ -93,9 +71,11 @@ class LookupWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Files::instance().ready());
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("kelvor.fdb"));
+        ASSERT_TRUE(testsupport::copyKelvorDatabase(path, false, supplierRows()));
         db = std::make_unique<Database>(QStringLiteral("DestDB"));
-        testsupport::setFirebirdAlias(*db, Files::instance().freshKelvor());
+        testsupport::setFirebirdAlias(*db, path);
         window = new TQELLookupDialog32;
         QObject::connect(window->BtnOk, &QPushButton::clicked, [this] { ++oks; });
         QObject::connect(window->BtnCancel, &QPushButton::clicked, [this] { ++cancels; });
@@ -184,6 +164,7 @@ protected:
     // The rows the lookup shows now, counted by the database.
     qint64 rows() const { return lookup()->recordCount(); }
 
+    QTemporaryDir dir;
     std::unique_ptr<Database> db;
     QPointer<TQELLookupDialog32> window;
     int oks = 0;
