@@ -9,8 +9,8 @@
 //
 // Three rounds, each on two fresh databases, engine then limit. Prints per round both sides'
 // wall and CPU time and their ratio, the peak memory of the engine at 50,000 rows and at the
-// end, the share of the engine's time spent in the per-row event pump, and as the closing
-// "ratio:" the median of the rounds' ratios (engine rate / limit rate).
+// end, the share of the engine's time spent in the event pump it offers every row, and as the
+// closing "ratio:" the median of the rounds' ratios (engine rate / limit rate).
 //
 //   bench_engine_copy [rows]        (default 200000)
 //
@@ -202,10 +202,12 @@ int main(int argc, char** argv)
                    {raw.rows, raw.seconds, raw.cpuSeconds});
     }
 
-    // The event pump as the engine calls it, once per row, on its own.
+    // The event pump as the engine offers it, once per row (it pumps every few milliseconds),
+    // on its own.
     bench::Stopwatch pumpWatch;
+    PacedEventPump pump;
     for (long i = 0; i < rows; ++i)
-        ProcessMessages();
+        pump.offer();
     const double pumpSeconds = pumpWatch.seconds();
 
     std::printf("peak memory of the engine run: %ld KiB at %ld rows, %ld KiB at %ld rows (%ld KiB before the run)\n",

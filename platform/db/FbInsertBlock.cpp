@@ -16,12 +16,14 @@ QString parameterName(int row, int column)
     return QStringLiteral("P%1_%2").arg(row).arg(column);
 }
 
-} // namespace
-
-QString insertBlockSql(const QString& table, const QStringList& columns, int rows)
+// The block's input parameters and, after `opening`, per row its insert (each completed by
+// `row`).
+template <class Row>
+QString blockSql(const QString& table, const QStringList& columns, int rows, const QString& returns, const QString& opening,
+                 const Row& row)
 {
     QStringList inputs;
-    QString body;
+    QString body = opening;
     const QString names = columns.join(QLatin1Char(','));
     for (int r = 0; r < rows; ++r) {
         QStringList values;
@@ -30,12 +32,24 @@ QString insertBlockSql(const QString& table, const QStringList& columns, int row
                           + QStringLiteral(" = ?"));
             values.append(QLatin1Char(':') + parameterName(r, c));
         }
-        body += QStringLiteral("begin insert into %1 (%2) values (%3); when any do exception; end R = %4; suspend;\n")
-                    .arg(table, names, values.join(QLatin1Char(',')))
-                    .arg(r + 1);
+        body += row(QStringLiteral("insert into %1 (%2) values (%3);").arg(table, names, values.join(QLatin1Char(','))), r);
     }
-    return QStringLiteral("execute block (%1) returns (R integer) as\nbegin\nR = 0; suspend;\n%2end")
-        .arg(inputs.join(QLatin1Char(',')), body);
+    return QStringLiteral("execute block (%1)%2 as\nbegin\n%3end").arg(inputs.join(QLatin1Char(',')), returns, body);
+}
+
+} // namespace
+
+QString insertBlockSql(const QString& table, const QStringList& columns, int rows)
+{
+    return blockSql(table, columns, rows, QStringLiteral(" returns (R integer)"), QStringLiteral("R = 0; suspend;\n"),
+                    [](const QString& insert, int r) {
+                        return QStringLiteral("begin %1 when any do exception; end R = %2; suspend;\n").arg(insert).arg(r + 1);
+                    });
+}
+
+QString plainInsertBlockSql(const QString& table, const QStringList& columns, int rows)
+{
+    return blockSql(table, columns, rows, QString(), QString(), [](const QString& insert, int) { return insert + QLatin1Char('\n'); });
 }
 
 int rowsPerInsertBlock(const QString& table, const QStringList& columns, const FieldDefs& defs, int wanted)

@@ -4,6 +4,7 @@
 #include "platform/db/FbInsertBlock.h"
 
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -55,7 +56,8 @@ private:
 // Inserts, updates and deletes rows of one table through statements prepared once.
 class FbWriter : public RowWriter {
 public:
-    FbWriter(fb::Connection& conn, QString table, const FieldDefs& fields) : conn_(conn), table_(std::move(table)), fields_(fields)
+    FbWriter(fb::Connection& conn, QString table, QString storedName, const FieldDefs& fields)
+        : conn_(conn), table_(std::move(table)), storedName_(std::move(storedName)), fields_(fields)
     {
         for (int i = 0; i < fields.size(); ++i)
             if (!fields[i].readOnly) {
@@ -140,6 +142,7 @@ public:
 
 private:
     static constexpr int kMostBlockRows = 100;
+    static constexpr int kCarefulBlocksAfterFailure = 16;
 
     // Which auto-increment columns a row leaves Null, and so leaves out for the database to
     // number: bit n stands for the n-th auto-increment column, so that every combination has
@@ -174,12 +177,34 @@ private:
         }
     }
 
+    // What the blocks of one kind of row know: the columns the rows give, their names as the
+    // statement writes them, how many rows fit in one block, the statements by size, and how
+    // many blocks still go the careful way after a plain one failed.
+    struct Shape {
+        QVector<int> columns;
+        QStringList names;
+        int fits = 0;
+        std::map<int, std::unique_ptr<fb::Statement>> blocks;
+        std::map<int, std::unique_ptr<fb::Statement>> plainBlocks;
+        int carefulBlocks = 0;
+    };
+
     // Sends rows[at] .. rows[at + n - 1] as one block; returns the rows it answered for: all
     // n, or up to and including the first that failed.
     template <class Failed>
     int insertBlock(const QVector<QVector<QVariant>>& rows, int at, int n, quint64 omitted, const Failed& failed)
     {
         Shape& shape = shapes_[omitted];
+        // First as one plain statement; a block with a failing row is undone whole and its
+        // rows are sent again the careful way below, as are the next few blocks straight
+        // away, since a failing row seldom comes alone.
+        if (shape.carefulBlocks > 0) {
+            --shape.carefulBlocks;
+        } else if (failedBlocksUndoable()) {
+            if (insertPlainBlock(rows, at, n, shape))
+                return n;
+            shape.carefulBlocks = kCarefulBlocksAfterFailure;
+        }
         auto& st = shape.blocks[n];
         if (!st) {
             try {
@@ -193,10 +218,7 @@ private:
         bool taken = false;
         if (st) {
             try {
-                int p = 0;
-                for (int r = 0; r < n; ++r)
-                    for (int k : shape.columns)
-                        st->setParam(p++, rows[at + r].value(writable_[k]));
+                bindBlock(*st, rows, at, n, shape);
                 st->execute();
                 taken = st->fetch();
             } catch (const Exception&) {
@@ -223,14 +245,56 @@ private:
         return n;
     }
 
-    // What the blocks of one kind of row know: the columns the rows give, their names as the
-    // statement writes them, how many rows fit in one block, and the statements by size.
-    struct Shape {
-        QVector<int> columns;
-        QStringList names;
-        int fits = 0;
-        std::map<int, std::unique_ptr<fb::Statement>> blocks;
-    };
+    // Sends the rows as one plain block (FbInsertBlock.h): true when all of them are stored,
+    // false when the block stored none of them.
+    bool insertPlainBlock(const QVector<QVector<QVariant>>& rows, int at, int n, Shape& shape)
+    {
+        auto& st = shape.plainBlocks[n];
+        if (!st) {
+            try {
+                st = conn_.prepare(plainInsertBlockSql(table_, shape.names, n));
+            } catch (const Exception&) {
+                plainBlocksWork_ = false;
+                return false;
+            }
+        }
+        try {
+            bindBlock(*st, rows, at, n, shape);
+            st->execute();
+        } catch (const Exception&) {
+            return false;
+        }
+        inserted_.clear();
+        return true;
+    }
+
+    // Whether a block that failed left nothing behind, so that its rows may be sent again:
+    // the statement's rows are undone, but a number a trigger or an identity column drew from
+    // a generator stays drawn. So only for a table without active triggers of its own (a
+    // check constraint's system triggers draw nothing) or identity columns (asked once; a
+    // table that cannot be asked counts as one with triggers).
+    bool failedBlocksUndoable()
+    {
+        if (!plainBlocksWork_)
+            return false;
+        if (!undoable_) {
+            undoable_ = false;
+            try {
+                auto st = conn_.prepare(QStringLiteral(
+                    "select (select count(*) from RDB$TRIGGERS where RDB$RELATION_NAME = ? "
+                    "and coalesce(RDB$TRIGGER_INACTIVE, 0) = 0 and coalesce(RDB$SYSTEM_FLAG, 0) = 0) "
+                    "+ (select count(*) from RDB$RELATION_FIELDS "
+                    "where RDB$RELATION_NAME = ? and RDB$GENERATOR_NAME is not null) from RDB$DATABASE"));
+                st->setParam(0, storedName_);
+                st->setParam(1, storedName_);
+                st->execute();
+                undoable_ = st->fetch() && st->value(0).toLongLong() == 0;
+                st->closeCursor();
+            } catch (const Exception&) {
+            }
+        }
+        return *undoable_;
+    }
 
     // The rows one block of this kind takes when `wanted` are sent.
     int blockRows(quint64 omitted, const QVector<int>& columns, int wanted)
@@ -248,6 +312,14 @@ private:
         return std::min(wanted, shape.fits);
     }
 
+    void bindBlock(fb::Statement& st, const QVector<QVector<QVariant>>& rows, int at, int n, const Shape& shape)
+    {
+        int p = 0;
+        for (int r = 0; r < n; ++r)
+            for (int k : shape.columns)
+                st.setParam(p++, rows[at + r].value(writable_[k]));
+    }
+
     void bind(fb::Statement& st, const QVector<QVariant>& values)
     {
         for (int k = 0; k < writable_.size(); ++k)
@@ -256,6 +328,7 @@ private:
 
     fb::Connection& conn_;
     QString table_;
+    QString storedName_;
     QVector<int> writable_;
     QVector<bool> autoInc_;
     QVector<int> columns_;
@@ -264,6 +337,8 @@ private:
     FieldDefs fields_;
     std::map<quint64, Shape> shapes_;
     bool blocksWork_ = true;
+    bool plainBlocksWork_ = true;
+    std::optional<bool> undoable_;
     QByteArray inserted_;
     std::unique_ptr<fb::Statement> update_, delete_;
 };
@@ -331,7 +406,7 @@ std::unique_ptr<RowCursor> FirebirdDriver::openTable(const QString& tableName)
 
 std::unique_ptr<RowWriter> FirebirdDriver::openWriter(const QString& tableName, const FieldDefs& fields)
 {
-    return std::make_unique<FbWriter>(*conn_, quoteTableName(tableName), fields);
+    return std::make_unique<FbWriter>(*conn_, quoteTableName(tableName), fb::storedTableName(tableName), fields);
 }
 
 void FirebirdDriver::commit()

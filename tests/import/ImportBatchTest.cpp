@@ -40,12 +40,15 @@ struct Outcome {
 
 class ImportBatch : public ImportFixture, public ::testing::WithParamInterface<BatchCase> {
 protected:
-    Outcome run(const BatchCase& c, int batchRows, const QString& file)
+    // With `triggersOff` the table's insert trigger is switched off and the engine numbers
+    // ID_MERNA_JEDNOTKA itself: a table whose failed batch can be undone whole.
+    Outcome run(const BatchCase& c, int batchRows, const QString& file, bool triggersOff)
     {
         Outcome out;
         dest.close();
         destPath = dir.filePath(file);
-        if (!testsupport::copyKelvorDatabase(destPath) || !testsupport::runIsql(destPath, kConstraints, false))
+        const QString setUp = QString(kConstraints) + (triggersOff ? "alter trigger TRG_MERNA_JEDNOTKA_BI inactive;\n" : "");
+        if (!testsupport::copyKelvorDatabase(destPath) || !testsupport::runIsql(destPath, setUp, false))
             return out;
         dest.params().clear();
         testsupport::setFirebirdAlias(dest, destPath);
@@ -59,6 +62,8 @@ protected:
             t.ClearMappings();
             t.AutoNumberBase = 500;
             t.Defaults.Add("MERNA_JEDNOTKA", QVariant());   // a running number
+            if (triggersOff)
+                t.Defaults.Add("ID_MERNA_JEDNOTKA", QVariant());
             t.SetSource("select * from zdroj");
             if (c.fieldEvents) {
                 t.BatchWithFieldEvents = true;
@@ -92,34 +97,48 @@ protected:
         out.log = logBytes();
         return out;
     }
+
+    void expectAsRowByRow(bool triggersOff)
+    {
+        const BatchCase& c = GetParam();
+        QStringList rows;
+        for (const QString& name : c.names)
+            rows.append("('" + name + "',)");
+        writeSource("zdroj", "NAZEV C(40)", "[" + rows.join(", ") + "]");
+
+        const Outcome single = run(c, 1, "single.fdb", triggersOff);
+        const Outcome batched = run(c, c.batchRows, "batched.fdb", triggersOff);
+
+        QStringList storedNames;
+        for (const QString& row : batched.rows)
+            storedNames.append(row.section('|', 2));
+        EXPECT_EQ(storedNames, c.stored);
+        EXPECT_EQ(batched.counters.value(3), c.saveErrors);
+        EXPECT_EQ(batched.log.count(kSaveLabel), c.saveErrors);
+        EXPECT_EQ(batched.raised.isEmpty(), c.abortAt < 0) << batched.raised.toStdString();
+
+        EXPECT_EQ(batched.rows, single.rows);
+        EXPECT_EQ(batched.generator, single.generator);
+        EXPECT_EQ(batched.counters, single.counters);
+        EXPECT_EQ(batched.autoNumberBase, single.autoNumberBase);
+        EXPECT_EQ(batched.fieldEventRows, single.fieldEventRows);
+        EXPECT_EQ(batched.raised, single.raised);
+        EXPECT_EQ(batched.log, single.log) << "batched:\n" << batched.log.constData() << "\nrow by row:\n" << single.log.constData();
+    }
 };
 
+// The insert trigger draws numbers from a generator, which a failed batch would not give back:
+// batches go the careful way, one answer per row.
 TEST_P(ImportBatch, StoresLogsAndCountsAsRowByRow)
 {
-    const BatchCase& c = GetParam();
-    QStringList rows;
-    for (const QString& name : c.names)
-        rows.append("('" + name + "',)");
-    writeSource("zdroj", "NAZEV C(40)", "[" + rows.join(", ") + "]");
+    expectAsRowByRow(false);
+}
 
-    const Outcome single = run(c, 1, "single.fdb");
-    const Outcome batched = run(c, c.batchRows, "batched.fdb");
-
-    QStringList storedNames;
-    for (const QString& row : batched.rows)
-        storedNames.append(row.section('|', 2));
-    EXPECT_EQ(storedNames, c.stored);
-    EXPECT_EQ(batched.counters.value(3), c.saveErrors);
-    EXPECT_EQ(batched.log.count(kSaveLabel), c.saveErrors);
-    EXPECT_EQ(batched.raised.isEmpty(), c.abortAt < 0) << batched.raised.toStdString();
-
-    EXPECT_EQ(batched.rows, single.rows);
-    EXPECT_EQ(batched.generator, single.generator);
-    EXPECT_EQ(batched.counters, single.counters);
-    EXPECT_EQ(batched.autoNumberBase, single.autoNumberBase);
-    EXPECT_EQ(batched.fieldEventRows, single.fieldEventRows);
-    EXPECT_EQ(batched.raised, single.raised);
-    EXPECT_EQ(batched.log, single.log) << "batched:\n" << batched.log.constData() << "\nrow by row:\n" << single.log.constData();
+// Without triggers a batch goes as one plain statement first; one with a failing row is undone
+// and sent again the careful way.
+TEST_P(ImportBatch, WithoutTriggersStoresLogsAndCountsAsRowByRow)
+{
+    expectAsRowByRow(true);
 }
 
 const QStringList kSeven = {"a", "b", "c", "d", "e", "f", "g"};
