@@ -606,26 +606,43 @@ struct DesktopConnection::Impl {
         return n;
     }
 
-    // The query with its table names resolved to virtual tables that exist.
+    // The query with its table names resolved to virtual tables that exist. Every word of
+    // it may name a table: the directory is looked at once for all of them.
     QString prepareSql(const QString& sql)
     {
-        LocalSqlText text(sql, [this](const QString& name) { return resolve(name); });
+        listFiles();
+        LocalSqlText text(sql, [this](const QString& name) { return tableFileOf(name); });
         for (const auto& t : text.tables())
             ensureTable(t.sqliteName, t.path);
         return text.rewritten();
     }
 
-    // The directory's file names, listed again only when the directory changed.
+    // The directory's file names, listed again only when the directory changed, and the
+    // table files names were found to refer to in that listing.
     mutable QStringList files;
     mutable QDateTime filesListed;
-    QString resolve(const QString& name) const
+    mutable QHash<QString, QString> tableFiles;   // by the case-folded name
+    void listFiles() const
     {
         const QDateTime changed = QFileInfo(directory).lastModified();
         if (files.isEmpty() || changed != filesListed) {
             files = QDir(directory).entryList(QDir::Files | QDir::Hidden);
             filesListed = changed;
+            tableFiles.clear();
         }
-        return findTableFile(directory, files, name);
+    }
+    QString tableFileOf(const QString& name) const
+    {
+        const QString key = name.toCaseFolded();
+        auto it = tableFiles.constFind(key);
+        if (it == tableFiles.constEnd())
+            it = tableFiles.insert(key, findTableFile(directory, files, name));
+        return *it;
+    }
+    QString resolve(const QString& name) const
+    {
+        listFiles();
+        return tableFileOf(name);
     }
 };
 

@@ -119,12 +119,15 @@ QString findTableFile(const QString& directory, const QStringList& files, const 
                 return QDir(directory).filePath(file);
             continue;
         }
-        const QFileInfo fi(file);
-        if (fi.completeBaseName().compare(name, Qt::CaseInsensitive) != 0)
+        // The base name and the extension as the file name splits at its last dot.
+        const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+        const QStringView base = dot < 0 ? QStringView(file) : QStringView(file).left(dot);
+        const QStringView suffix = dot < 0 ? QStringView() : QStringView(file).mid(dot + 1);
+        if (base.compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        if (fi.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0)
+        if (suffix.compare(QLatin1String("dbf"), Qt::CaseInsensitive) == 0)
             dbfMatch = file;
-        else if (fi.suffix().compare(QLatin1String("db"), Qt::CaseInsensitive) == 0)
+        else if (suffix.compare(QLatin1String("db"), Qt::CaseInsensitive) == 0)
             dbMatch = file;
     }
     if (!dbfMatch.isEmpty())

@@ -132,6 +132,29 @@ TEST_F(LocalSql, CountsFollowATableWrittenAgain)
     EXPECT_EQ(counts(), QStringList({"2", "2"}));
 }
 
+// Table names are looked up in the folder's listing, which is read again when the folder
+// changes: a table file added later is found, one removed is missing again.
+TEST_F(LocalSql, TableNamesFollowTheFolder)
+{
+    auto count = [this](const QString& table) {
+        try {
+            return rows("select count(*) from " + table).join(",").toStdString();
+        } catch (const EDatabaseError& e) {
+            return e.message().contains(table, Qt::CaseInsensitive) ? std::string("missing") : e.message().toStdString();
+        }
+    };
+    // A dot inside the base name: the extension is what follows the last one.
+    ASSERT_TRUE(fixtures::writeDbf(dir.filePath("ceník.2024.dbf"), "A N(3,0)", "[(1,), (2,)]"));
+    EXPECT_EQ(count("\"ceník.2024\""), "2");
+    EXPECT_EQ(count("uzivatel"), "missing");
+    const QString path = dir.filePath("UZIVATEL.DBF");
+    ASSERT_TRUE(fixtures::writeDbf(path, "ID N(3,0)", "[(1,), (2,), (3,)]"));
+    EXPECT_EQ(count("uzivatel"), "3");
+    EXPECT_EQ(count("Uzivatel"), "3");
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(count("uzivatel"), "missing");
+}
+
 TEST_F(LocalSql, BadStatementsGiveClearErrors)
 {
     Query q;
