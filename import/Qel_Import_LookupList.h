@@ -56,8 +56,8 @@ private:
     // The rows in the order they were added, in shared buffers: the key of row r is Keys
     // from KeyStart[r] to KeyStart[r + 1]; its sort key (CzechSortKey) and its cell bytes end
     // at SortKeyEnd[r] and CellEnd[r] and begin where those of row r - 1 end. Order lists
-    // the rows sorted by key. The byte buffers grow by reallocation, so that a long list is
-    // never held twice while it grows.
+    // the rows sorted by key. The byte buffers grow by reallocation (a large block is usually
+    // remapped rather than copied) and are cut to size in place once the list is complete.
     QString Keys;
     QByteArray SortKeys;
     QByteArray Cells;
