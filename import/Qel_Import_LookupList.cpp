@@ -4,6 +4,9 @@
 #include "platform/Exception.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 // Closes the query however loading ends.
@@ -32,93 +35,174 @@ TQELLookupList::~TQELLookupList()
 void TQELLookupList::Clear()
 {
     // Frees the buffers: a list holds data only while its step runs.
-    Texts = QString();
+    Keys = QString();
     SortKeys = QByteArray();
-    std::vector<quint32>().swap(KeyStart);
-    std::vector<quint32>().swap(KeyLength);
+    Cells = QByteArray();
+    std::vector<quint32>{0}.swap(KeyStart);
     std::vector<quint32>().swap(SortKeyEnd);
     std::vector<quint32>().swap(CellEnd);
-    std::vector<TCell>().swap(Cells);
     std::vector<QVariant>().swap(Others);
     std::vector<quint32>().swap(Order);
     ColumnNames.clear();
     Current = -1;
 }
 
-TQELLookupList::TCell TQELLookupList::MakeCell(const QVariant& Value, QStringView Key)
+namespace {
+
+template <typename T>
+void AppendRaw(QByteArray& Out, T Value)
 {
-    TCell cell;
-    cell.i = 0;
+    Out.append(reinterpret_cast<const char*>(&Value), qsizetype(sizeof Value));
+}
+
+template <typename T>
+T ReadRaw(const char*& P)
+{
+    T value;
+    std::memcpy(&value, P, sizeof value);
+    P += sizeof value;
+    return value;
+}
+
+// A length in 7-bit groups, the lowest first; the top bit marks that another group follows.
+void AppendLength(QByteArray& Out, quint32 N)
+{
+    for (; N >= 0x80; N >>= 7)
+        Out.append(char((N & 0x7F) | 0x80));
+    Out.append(char(N));
+}
+
+quint32 ReadLength(const char*& P)
+{
+    quint32 n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = static_cast<unsigned char>(*P++);
+        n |= quint32(b & 0x7F) << shift;
+        if (b < 0x80)
+            return n;
+    }
+}
+
+bool FitsInt(qint64 N)
+{
+    return N >= std::numeric_limits<qint32>::min() && N <= std::numeric_limits<qint32>::max();
+}
+
+} // namespace
+
+void TQELLookupList::AppendCell(const QVariant& Value, QStringView Key)
+{
     switch (Value.typeId()) {
     case QMetaType::UnknownType:
-        cell.kind = TCell::Null;
-        break;
+        Cells.append(char(cNull));
+        return;
     case QMetaType::Int:
-        cell.kind = TCell::Int;
-        cell.i = Value.toInt();
-        break;
-    case QMetaType::LongLong:
-        cell.kind = TCell::LongLong;
-        cell.i = Value.toLongLong();
-        break;
-    case QMetaType::Double:
-        cell.kind = TCell::Double;
-        cell.d = Value.toDouble();
-        break;
+        Cells.append(char(cInt));
+        AppendRaw(Cells, qint32(Value.toInt()));
+        return;
+    case QMetaType::LongLong: {
+        const qint64 n = Value.toLongLong();
+        Cells.append(char(FitsInt(n) ? cLongLongAsInt : cLongLong));
+        if (FitsInt(n))
+            AppendRaw(Cells, qint32(n));
+        else
+            AppendRaw(Cells, n);
+        return;
+    }
+    case QMetaType::Double: {
+        // A whole number in the range of int is kept in four bytes (not a negative zero,
+        // which would come back without its sign).
+        const double d = Value.toDouble();
+        const bool whole = d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<qint32>::max()
+            && double(qint32(d)) == d && !(d == 0 && std::signbit(d));
+        Cells.append(char(whole ? cDoubleAsInt : cDouble));
+        if (whole)
+            AppendRaw(Cells, qint32(d));
+        else
+            AppendRaw(Cells, d);
+        return;
+    }
     case QMetaType::Bool:
-        cell.kind = TCell::Bool;
-        cell.i = Value.toBool() ? 1 : 0;
-        break;
+        Cells.append(char(Value.toBool() ? cTrue : cFalse));
+        return;
     case QMetaType::QString: {
         const QString& text = *static_cast<const QString*>(Value.constData());
         if (text.isNull()) {
-            cell.kind = TCell::NullText;
+            Cells.append(char(cNullText));
         } else if (text == Key) {
-            cell.kind = TCell::KeyText;
+            Cells.append(char(cKeyText));
         } else {
-            cell.kind = TCell::Text;
-            cell.text = {quint32(Texts.size()), quint32(text.size())};
-            Texts += text;
+            Cells.append(char(cText));
+            AppendLength(Cells, quint32(text.size()));
+            Cells.append(reinterpret_cast<const char*>(text.utf16()), text.size() * qsizetype(sizeof(char16_t)));
         }
-        break;
+        return;
     }
     default:
-        cell.kind = TCell::Other;
-        cell.i = qint64(Others.size());
+        Cells.append(char(cOther));
+        AppendRaw(Cells, quint32(Others.size()));
         Others.push_back(Value);
-        break;
+        return;
     }
-    return cell;
 }
 
-QVariant TQELLookupList::CellValue(quint32 Row, const TCell& Cell) const
+const char* TQELLookupList::NextCell(const char* P)
 {
-    switch (Cell.kind) {
-    case TCell::Null:
-        return QVariant();
-    case TCell::Int:
-        return QVariant(int(Cell.i));
-    case TCell::LongLong:
-        return QVariant(qlonglong(Cell.i));
-    case TCell::Double:
-        return QVariant(Cell.d);
-    case TCell::Bool:
-        return QVariant(Cell.i != 0);
-    case TCell::Text:
-        return QVariant(QStringView(Texts).mid(Cell.text.start, Cell.text.length).toString());
-    case TCell::NullText:
-        return QVariant(QString());
-    case TCell::KeyText:
-        return QVariant(KeyText(Row).toString());
-    case TCell::Other:
-        break;
+    switch (static_cast<unsigned char>(*P++)) {
+    case cInt:
+    case cLongLongAsInt:
+    case cDoubleAsInt:
+    case cOther:
+        return P + 4;
+    case cLongLong:
+    case cDouble:
+        return P + 8;
+    case cText: {
+        const quint32 length = ReadLength(P);
+        return P + size_t(length) * sizeof(char16_t);
     }
-    return Others[size_t(Cell.i)];
+    default:
+        return P;
+    }
+}
+
+QVariant TQELLookupList::CellValue(quint32 Row, const char* P) const
+{
+    switch (static_cast<unsigned char>(*P++)) {
+    case cNull:
+        return QVariant();
+    case cInt:
+        return QVariant(int(ReadRaw<qint32>(P)));
+    case cLongLong:
+        return QVariant(qlonglong(ReadRaw<qint64>(P)));
+    case cLongLongAsInt:
+        return QVariant(qlonglong(ReadRaw<qint32>(P)));
+    case cDouble:
+        return QVariant(ReadRaw<double>(P));
+    case cDoubleAsInt:
+        return QVariant(double(ReadRaw<qint32>(P)));
+    case cFalse:
+        return QVariant(false);
+    case cTrue:
+        return QVariant(true);
+    case cText: {
+        const quint32 length = ReadLength(P);
+        QString text(qsizetype(length), Qt::Uninitialized);
+        std::memcpy(text.data(), P, size_t(length) * sizeof(char16_t));
+        return QVariant(text);
+    }
+    case cNullText:
+        return QVariant(QString());
+    case cKeyText:
+        return QVariant(KeyText(Row).toString());
+    default:
+        return Others[ReadRaw<quint32>(P)];
+    }
 }
 
 QStringView TQELLookupList::KeyText(quint32 Row) const
 {
-    return QStringView(Texts).mid(KeyStart[Row], KeyLength[Row]);
+    return QStringView(Keys).mid(KeyStart[Row], KeyStart[Row + 1] - KeyStart[Row]);
 }
 
 QByteArrayView TQELLookupList::SortKey(quint32 Row) const
@@ -129,14 +213,13 @@ QByteArrayView TQELLookupList::SortKey(quint32 Row) const
 
 void TQELLookupList::AddRow(const QString& Key, const QVector<QVariant>& Values)
 {
-    const quint32 row = quint32(KeyStart.size());
-    KeyStart.push_back(quint32(Texts.size()));
-    KeyLength.push_back(quint32(Key.size()));
-    Texts += Key;
+    const quint32 row = quint32(Order.size());
+    Keys += Key;
+    KeyStart.push_back(quint32(Keys.size()));
     AppendCzechSortKey(Key, SortKeys);
     SortKeyEnd.push_back(quint32(SortKeys.size()));
     for (const QVariant& v : Values)
-        Cells.push_back(MakeCell(v, Key));
+        AppendCell(v, Key);
     CellEnd.push_back(quint32(Cells.size()));
     Order.push_back(row);
 }
@@ -176,10 +259,10 @@ void TQELLookupList::SortRows()
         const int c = SortKey(a).compare(SortKey(b));
         return c != 0 ? c < 0 : KeyText(a) < KeyText(b);
     });
-    // What stays for the searches, without the room kept for growing.
-    Texts.squeeze();
+    // What stays for the searches, without the room kept for growing (given back in place).
+    Keys.squeeze();
     SortKeys.squeeze();
-    Cells.shrink_to_fit();
+    Cells.squeeze();
 }
 
 bool TQELLookupList::Find(const QString& Key)
@@ -217,9 +300,11 @@ QVariant TQELLookupList::GetValue(int Column) const
     if (Current < 0)
         throw Exception(QStringLiteral("Nebyl nalezen aktuální záznam..."));
     const quint32 row = Order[size_t(Current)];
-    const quint32 first = row == 0 ? 0 : CellEnd[row - 1];
-    const int count = int(CellEnd[row] - first);
-    if (Column < 0 || Column >= count)
-        throw Exception(QStringLiteral("Sloupec %1 není ve výsledku dotazu (sloupců: %2)").arg(Column).arg(count));
-    return CellValue(row, Cells[first + quint32(Column)]);
+    const char* p = Cells.constData() + (row == 0 ? 0 : CellEnd[row - 1]);
+    const char* const end = Cells.constData() + CellEnd[row];
+    int count = 0;
+    for (; p != end; ++count, p = NextCell(p))
+        if (count == Column)
+            return CellValue(row, p);
+    throw Exception(QStringLiteral("Sloupec %1 není ve výsledku dotazu (sloupců: %2)").arg(Column).arg(count));
 }

@@ -38,37 +38,32 @@ public:
     const QStringList& GetColumnNames() const { return ColumnNames; }
 
 private:
-    // One value of a row, without a heap block of its own: numbers inline, texts as a slice
-    // of Texts (the key column's text as a slice of the row's key), anything else in Others.
-    struct TCell {
-        enum Kind : unsigned char { Null, Int, LongLong, Double, Bool, Text, NullText, KeyText, Other };
-        union {
-            qint64 i;
-            double d;
-            struct {
-                quint32 start;
-                quint32 length;
-            } text;
-        };
-        Kind kind = Null;
+    // How a value is kept in a row's cell bytes: a kind byte, then what that kind needs
+    // (numbers in their own bytes, the shorter form where it holds the same value; texts as
+    // their length and UTF-16 code units; the key column's text as a mark only; values of
+    // any other type as their place in Others).
+    enum TCellKind : unsigned char {
+        cNull, cInt, cLongLong, cLongLongAsInt, cDouble, cDoubleAsInt, cFalse, cTrue, cText, cNullText, cKeyText, cOther
     };
-    TCell MakeCell(const QVariant& Value, QStringView Key);
-    QVariant CellValue(quint32 Row, const TCell& Cell) const;
+    void AppendCell(const QVariant& Value, QStringView Key);
+    // The value of the cell at P (in Row's cell bytes), and where the next cell begins.
+    QVariant CellValue(quint32 Row, const char* P) const;
+    static const char* NextCell(const char* P);
     QStringView KeyText(quint32 Row) const;
     QByteArrayView SortKey(quint32 Row) const;
     void SortRows();
 
-    // The rows in the order they were added, in shared buffers: the key of row r is
-    // KeyLength[r] characters of Texts from KeyStart[r]; its sort key (CzechSortKey) and its
-    // cells end at SortKeyEnd[r] and CellEnd[r] and begin where those of row r - 1 end.
-    // Order lists the rows sorted by key.
-    QString Texts;
+    // The rows in the order they were added, in shared buffers: the key of row r is Keys
+    // from KeyStart[r] to KeyStart[r + 1]; its sort key (CzechSortKey) and its cell bytes end
+    // at SortKeyEnd[r] and CellEnd[r] and begin where those of row r - 1 end. Order lists
+    // the rows sorted by key. The byte buffers grow by reallocation (a large block is usually
+    // remapped rather than copied) and are cut to size in place once the list is complete.
+    QString Keys;
     QByteArray SortKeys;
-    std::vector<quint32> KeyStart;
-    std::vector<quint32> KeyLength;
+    QByteArray Cells;
+    std::vector<quint32> KeyStart{0};
     std::vector<quint32> SortKeyEnd;
     std::vector<quint32> CellEnd;
-    std::vector<TCell> Cells;
     std::vector<QVariant> Others;
     std::vector<quint32> Order;
     QByteArray SearchKey;                   // the key of the last search, its room kept

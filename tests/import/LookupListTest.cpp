@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 
 using namespace importtest;
 
@@ -166,12 +167,20 @@ TEST_F(LookupListOrder, GivesEveryValueAsTheQueryGaveIt)
 {
     createDest(QStringLiteral(
         "create table V (KOD varchar(10), I integer, B bigint, D double precision, N numeric(10,2), T varchar(10),"
-        " S smallint, DT date, TS timestamp, M blob sub_type text);"
-        "insert into V values ('a', 1, 9000000000, 1.25, 21.50, 'text', 3, '2024-02-01', '2024-02-01 07:05:00', 'memo');"
-        "insert into V values ('B', -2, -1, -0.5, 0, '', -4, null, null, null);"
-        "insert into V values ('č', null, null, null, null, null, null, null, null, '');"
-        "insert into V values ('', 0, 0, 0, 0, 'a', 0, '1999-12-31', '1999-12-31 00:00:00', 'x');"));
-    const QString sql = QStringLiteral("select KOD, I, B, D, N, T, S, DT, TS, M, KOD as K2, T as T2 from V");
+        " S smallint, DT date, TS timestamp, M blob sub_type text, L varchar(300));"
+        "insert into V values ('a', 1, 9000000000, 1.25, 21.50, 'text', 3, '2024-02-01', '2024-02-01 07:05:00', 'memo', null);"
+        "insert into V values ('B', -2, -1, -0.5, 0, '', -4, null, null, null, 'čáp');"
+        "insert into V values ('č', null, null, null, null, null, null, null, null, '', '');"
+        "insert into V values ('', 0, 0, 0, 0, 'a', 0, '1999-12-31', '1999-12-31 00:00:00', 'x', 'ŽLUŤOUČKÝ kůň');"
+        // whole and nearly whole numbers at the edges of 32 bits, a negative zero
+        "insert into V values ('d1', 2147483647, 2147483648, 2147483647, 0, 'Č', 0, null, null, null, 'c');"
+        "insert into V values ('d2', -2147483648, -2147483649, -2147483648, 0, 'č', 0, null, null, null, 'C');"
+        "insert into V values ('d3', 0, -2147483648, 2147483648, 0, null, 0, null, null, null, 'čč');"
+        "insert into V values ('d4', 0, 0, -0e0, 0, null, 0, null, null, null, 'Čč');"
+        "insert into V values ('d5', 0, 0, 3.0000000001, 0, null, 0, null, null, null, null);"
+        "insert into V values ('d6', 0, 0, -1e300, 0, null, 0, null, null, null, null);"
+        "update V set L = 'ř' || lpad('', 150, 'x') || 'ž' where KOD = 'a';"));
+    const QString sql = QStringLiteral("select KOD, I, B, D, N, T, S, DT, TS, M, KOD as K2, T as T2, L from V");
     TQELLookupList list("DestDB");
     list.Load("KOD", sql);
     Query query;
@@ -188,9 +197,11 @@ TEST_F(LookupListOrder, GivesEveryValueAsTheQueryGaveIt)
             EXPECT_EQ(value.typeId(), expected.typeId()) << key.toStdString() << " column " << c;
             EXPECT_EQ(value, expected) << key.toStdString() << " column " << c;
             EXPECT_EQ(value.isNull(), expected.isNull()) << key.toStdString() << " column " << c;
+            if (expected.typeId() == QMetaType::Double)
+                EXPECT_EQ(std::signbit(value.toDouble()), std::signbit(expected.toDouble())) << key.toStdString() << " column " << c;
         }
     }
-    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(rows, 10);
     query.close();
 }
 

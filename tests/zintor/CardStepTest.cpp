@@ -221,6 +221,25 @@ TEST_F(CardImportTest, OrderCodesLongerThanTheCardCodeMakeOneCardThatGetsItsPric
     EXPECT_TRUE(o.log.filter("VARIANTA_CENIK").isEmpty()) << o.log.join('\n').toStdString();
 }
 
+TEST_F(CardImportTest, CodesAndNamesOfThisTableThatDifferInOneAccentAreCardsOfTheirOwn)
+{
+    // A code or name an earlier row of the table stored blocks a row only when it is the same
+    // text without regard to case; one accent more or less makes another card.
+    writeTable("akcenty.dbf", {{"KOD_SUKL", 'A', 5}, {"NAZEV", 'A', 50}, {"CENA", 'N'}},
+               {{"ČÁP01", "Náplast hedvábná", 0},
+                {"CAP01", "Naplast hedvábná", 0},
+                {"čáp01", "Jiná náplast", 0},
+                {"70004", "NÁPLAST HEDVÁBNÁ", 0},
+                {"70005", "Náplast hedvábna", 0},
+                {"70006", "Náplast hedvábnä", 0},
+                {"ČAP01", "Třetí náplast", 0},
+                {"70008", "náplast hedvábnä", 0}});
+    const Outcome o = run("akcenty.dbf");
+    EXPECT_EQ(rows("select VARIANTA from VARIANTA where ID_VARIANTA>0 order by ID_VARIANTA"),
+              QString::fromUtf8("ČÁP01|CAP01|70005|70006|ČAP01").split('|'));
+    EXPECT_EQ(o.skipped, 3) << o.log.join('\n').toStdString();
+}
+
 TEST_F(CardImportTest, ARowWhoseSaveFailsDoesNotBlockALaterRowOfTheSameName)
 {
     // The database refuses the first row; the second row, of the same name, is a new card.
