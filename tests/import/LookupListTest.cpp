@@ -197,8 +197,9 @@ TEST_F(LookupListOrder, GivesEveryValueAsTheQueryGaveIt)
             EXPECT_EQ(value.typeId(), expected.typeId()) << key.toStdString() << " column " << c;
             EXPECT_EQ(value, expected) << key.toStdString() << " column " << c;
             EXPECT_EQ(value.isNull(), expected.isNull()) << key.toStdString() << " column " << c;
-            if (expected.typeId() == QMetaType::Double)
+            if (expected.typeId() == QMetaType::Double) {
                 EXPECT_EQ(std::signbit(value.toDouble()), std::signbit(expected.toDouble())) << key.toStdString() << " column " << c;
+            }
         }
     }
     EXPECT_EQ(rows, 10);

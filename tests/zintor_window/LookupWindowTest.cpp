@@ -222,8 +222,9 @@ TEST_F(LookupWindow, APartialOrAmbiguousCodeOpensTheWindowWithIt)
             ASSERT_EQ(taken.size(), 1);
             EXPECT_EQ(taken[0].values.value(0), c.shown.value(0));
             EXPECT_NE(w->SupplierID, -1);
-            if (c.chosen > 0)
+            if (c.chosen > 0) {
                 EXPECT_EQ(w->SupplierID, c.chosen);
+            }
             EXPECT_TRUE(w->Button1->hasFocus());
         }
         EXPECT_EQ(errors(), QStringList());
