@@ -21,7 +21,7 @@
 
 namespace {
 
-// The frame Qt draws around a line edit with a frame; the Part's client coordinates start
+// The frame Qt draws around a line edit with a frame; the edit's client coordinates start
 // inside it.
 constexpr int kFrame = 2;
 constexpr int kButtonWidth = 16;

@@ -18,6 +18,7 @@
 #include "support/KelvorPartners.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"
+#include "support/SupplierLookup.h"
 #include "support/UserInput.h"
 #include "support/TestDatabases.h"
 #include "support/TestSupport.h"
@@ -38,8 +39,6 @@ struct LookupCall {
     QStringList Values;
 };
 
-inline const QStringList kOutputs{"PARTNER", "ID_PARTNER", "PARTNER_NAZEV", "ID_TRIDA_PARTNERA"};
-inline const QStringList kBiofarm{"BIOFARM", "2", "Biofarm Čechy a.s.", "1"};
 
 struct SupplierForm {
     testsupport::ScriptedAnswers boxes;
@@ -60,12 +59,7 @@ struct SupplierForm {
         edit->setObjectName(QStringLiteral("E_Dodavatel"));
         edit->move(10, 10);
         next->setGeometry(10, 40, 121, 21);
-        LPPartner->DatabaseName = QStringLiteral("DestDB");
-        LPPartner->LookupTable = QStringLiteral("PARTNER");
-        LPPartner->FilterParams = QStringList{"ID_PREDEK=-3"};
-        LPPartner->DisplayFields =
-            QStringList{"PARTNER|Partner|10", "PARTNER_NAZEV|Název|51", "IDENTIFIKATOR|Identifikátor|11"};
-        LPPartner->OutputFields = kOutputs;
+        testsupport::setSupplierLookup(*LPPartner);
         LPPartner->OnLookup = [this](QObject*, DataSet*, const QStringList& c, const QStringList& v) {
             calls << LookupCall{c, v};
         };
@@ -128,12 +122,7 @@ class LookupDialogTest : public KelvorPartners {
 protected:
     void addSupplier(int id, const QString& code, const QString& name, int group = 1)
     {
-        db->execute(QStringLiteral("insert into PARTNER (ID_PARTNER, ID_PREDEK, PARTNER, PARTNER_NAZEV, "
-                                   "ID_TRIDA_PARTNERA) values (%1, -3, '%2', '%3', %4)")
-                        .arg(id)
-                        .arg(QString(code).replace(u'\'', QStringLiteral("''")),
-                             QString(name).replace(u'\'', QStringLiteral("''")))
-                        .arg(group));
+        testsupport::addSupplier(*db, id, code, name, group);
     }
 };
 

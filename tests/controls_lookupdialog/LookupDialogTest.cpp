@@ -99,8 +99,8 @@ TEST_F(LookupDialogTest, TheWindowOpensWithTheTypedTextAndHandsTheConfirmedRowBa
         EXPECT_EQ(stacked, 1);
         form.settle();
         ASSERT_EQ(form.calls.size(), 1);
-        EXPECT_EQ(form.calls[0].Columns, kOutputs);
-        EXPECT_EQ(form.calls[0].Values, kBiofarm);
+        EXPECT_EQ(form.calls[0].Columns, testsupport::kSupplierOutputs);
+        EXPECT_EQ(form.calls[0].Values, testsupport::kBiofarm);
         EXPECT_EQ(form.edit->text(), QStringLiteral("BIOFARM"));
         EXPECT_TRUE(form.dialog->WindowStack.isEmpty());
         EXPECT_EQ(form.dialog->OpenLookupWindow(), nullptr) << "a modal window lives as long as its lookup";
@@ -157,7 +157,7 @@ TEST_F(LookupDialogTest, ATypedCodeThatIsNotOneSupplierOpensTheWindowWithIt)
         QStringList values;   // handed back; empty: nothing (OK on no row)
     };
     const Case cases[] = {
-        {"the beginning of a code", "BIO", {"BIOFARM", "BIOFARM"}, 0, kBiofarm},
+        {"the beginning of a code", "BIO", {"BIOFARM", "BIOFARM"}, 0, testsupport::kBiofarm},
         {"a code two suppliers have", "BIOFARM", {"BIOFARM", "BIOFARM"}, 1, {"BIOFARM", "5", "Biofarm Morava", "2"}},
         {"an apostrophe", "O'N", {"O'NEIL"}, 0, {"O'NEIL", "6", "O'Neil Vet", "3"}},
         {"an apostrophe that would end the text", "x' or 1=1 --", {}, 0, {}},
@@ -537,7 +537,7 @@ TEST_F(LookupDialogTest, ANonModalWindowAppliesRowsStaysOpenAndClosesWithItsLast
     // A double click applies the row; the window stays.
     confirm(w, Confirm::DoubleClick, 1);
     ASSERT_EQ(form.calls.size(), 1);
-    EXPECT_EQ(form.calls[0].Values, kBiofarm);
+    EXPECT_EQ(form.calls[0].Values, testsupport::kBiofarm);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->LookupDataSet()->active());
 
@@ -545,7 +545,7 @@ TEST_F(LookupDialogTest, ANonModalWindowAppliesRowsStaysOpenAndClosesWithItsLast
     QTest::mouseClick(w->BtnOk, Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_EQ(form.calls.size(), 2);
-    EXPECT_EQ(form.calls[1].Values, kBiofarm);
+    EXPECT_EQ(form.calls[1].Values, testsupport::kBiofarm);
     EXPECT_FALSE(w->isVisible());
     form.settle();
     form.clickButton();
@@ -616,6 +616,6 @@ TEST_F(LookupDialogTest, TheDetailQueryFollowsTheRowAndHandsItsRowBack)
     EXPECT_EQ(detailTitles, QStringList{"Kontakt"});
     EXPECT_EQ(contacts, (QStringList{"info@biofarm.cz", "466 123 456"}));
     ASSERT_EQ(form.calls.size(), 1);
-    EXPECT_EQ(form.calls[0].Values, kBiofarm);
+    EXPECT_EQ(form.calls[0].Values, testsupport::kBiofarm);
     EXPECT_EQ(detailAtLookup, (QStringList{"1", "info@biofarm.cz"}));
 }

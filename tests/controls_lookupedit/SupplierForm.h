@@ -9,6 +9,7 @@
 #include "controls/QEL_DB_Controls_LookupEdit.h"
 #include "support/KelvorPartners.h"
 #include "support/ScriptedAnswers.h"
+#include "support/SupplierLookup.h"
 #include "support/UserInput.h"
 
 #include <QApplication>
@@ -79,12 +80,7 @@ struct SupplierForm {
         edit->move(10, 10);
         next->setGeometry(10, 40, 121, 21);
         button->move(10, 70);
-        LPPartner->DatabaseName = QStringLiteral("DestDB");
-        LPPartner->LookupTable = QStringLiteral("PARTNER");
-        LPPartner->FilterParams = QStringList{"ID_PREDEK=-3"};
-        LPPartner->DisplayFields =
-            QStringList{"PARTNER|Partner|10", "PARTNER_NAZEV|Název|51", "IDENTIFIKATOR|Identifikátor|11"};
-        LPPartner->OutputFields = QStringList{"PARTNER", "ID_PARTNER", "PARTNER_NAZEV", "ID_TRIDA_PARTNERA"};
+        testsupport::setSupplierLookup(*LPPartner);
         LPPartner->ImageDrawField = QStringLiteral("PARTNER");
         LPPartner->SetLookupDialog(dialog);
         LPPartner->OnLookup = [this](QObject*, DataSet*, const QStringList& c, const QStringList& v) {

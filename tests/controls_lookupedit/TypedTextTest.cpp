@@ -9,13 +9,7 @@
 
 #include <QCloseEvent>
 
-namespace {
-
-const QStringList kOutputs{"PARTNER", "ID_PARTNER", "PARTNER_NAZEV", "ID_TRIDA_PARTNERA"};
-
-} // namespace
-
-TEST_F(KelvorPartners, SupplierCheckIsThePartsStatementWordForWord)
+TEST_F(KelvorPartners, SupplierCheckStatementWordForWord)
 {
     SupplierForm form;
     form.LPPartner->PrepareLists();
@@ -34,8 +28,7 @@ TEST_F(KelvorPartners, SupplierCheckIsThePartsStatementWordForWord)
 
 TEST_F(KelvorPartners, TypedCodeOfOneSupplierIsTakenWhenTheEditIsLeftByTab)
 {
-    db->execute(QStringLiteral("insert into PARTNER (ID_PARTNER, ID_PREDEK, PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA) "
-                               "values (4, -3, 'D''ARTAGNAN', 'Mušketýr s.r.o.', 2)"));
+    testsupport::addSupplier(*db, 4, QStringLiteral("D'ARTAGNAN"), QStringLiteral("Mušketýr s.r.o."), 2);
     struct Case {
         const char* name;
         QString typed;
@@ -56,7 +49,7 @@ TEST_F(KelvorPartners, TypedCodeOfOneSupplierIsTakenWhenTheEditIsLeftByTab)
         EXPECT_TRUE(form.next->hasFocus());
         EXPECT_TRUE(form.dialog->SearchTexts.isEmpty()) << "the lookup window opened";
         ASSERT_EQ(form.calls.size(), 1);
-        EXPECT_EQ(form.calls[0].Columns, kOutputs);
+        EXPECT_EQ(form.calls[0].Columns, testsupport::kSupplierOutputs);
         EXPECT_EQ(form.calls[0].Values, c.values);
         EXPECT_EQ(form.edit->KeyValue(), c.values[0]);
         EXPECT_EQ(form.edit->text(), c.typed) << "the unbound edit keeps the text as typed";
@@ -68,8 +61,7 @@ TEST_F(KelvorPartners, TypedCodeOfOneSupplierIsTakenWhenTheEditIsLeftByTab)
 TEST_F(KelvorPartners, TypedTextNotFoundOpensTheLookupWindow)
 {
     // A second supplier with the code BIOFARM: the code matches two rows.
-    db->execute(QStringLiteral("insert into PARTNER (ID_PARTNER, ID_PREDEK, PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA) "
-                               "values (5, -3, 'BIOFARM', 'Biofarm Morava', 1)"));
+    testsupport::addSupplier(*db, 5, QStringLiteral("BIOFARM"), QStringLiteral("Biofarm Morava"), 1);
     struct Case {
         const char* name;
         QString typed;

@@ -70,9 +70,11 @@ TEST_F(CommandStates, LookupWindowsCommandsFollowThePositionAndNothingElseEverBe
         EXPECT_EQ(show(manager->CommandsState()), show(statesWith(c.expected)));
         ASSERT_FALSE(sent.empty());   // the owner form is active: the change was sent
         // The last batch carries every changed byte; unchanged ones are marked so.
-        for (int i = 0; i < CommandCount; ++i)
-            if (sent.back()[i] != csUnchanged)
+        for (int i = 0; i < CommandCount; ++i) {
+            if (sent.back()[i] != csUnchanged) {
                 EXPECT_EQ(sent.back()[i], manager->CommandsState()[i]) << "command " << i;
+            }
+        }
     }
 }
 

@@ -21,6 +21,16 @@ void setDesktopAlias(Database& db, const QString& folder)
                 << QStringLiteral("ENABLE BCD=tRUE");
 }
 
+void addSupplier(Database& db, int id, const QString& code, const QString& name, int group)
+{
+    auto literal = [](QString text) { return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''); };
+    db.execute(QStringLiteral("insert into PARTNER (ID_PARTNER, ID_PREDEK, PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA) "
+                              "values (%1, -3, %2, %3, %4)")
+                   .arg(id)
+                   .arg(literal(code), literal(name))
+                   .arg(group));
+}
+
 QStringList queryRows(const QString& alias, const QString& sql, const QString& nullText)
 {
     Query q;

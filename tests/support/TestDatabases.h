@@ -24,6 +24,9 @@ void setDesktopAlias(Database& db, const QString& folder);
 // joined by "|"; a Null value gives `nullText`.
 QStringList queryRows(const QString& alias, const QString& sql, const QString& nullText = QString());
 
+// Adds a supplier (a partner under -3, "Dodavatelé") to the Kelvor database of `db`.
+void addSupplier(Database& db, int id, const QString& code, const QString& name, int group = 1);
+
 // Connection parameters of the administrator (the password setting) for a database file.
 fb::ConnectParams adminParams(const QString& file);
 

@@ -10,6 +10,7 @@
 #include "controls/QEL_DB_Controls_QuickFilter.h"
 #include "controls/QEL_DB_Grid.h"
 #include "controls/QEL_DB_Grid_Model.h"
+#include "support/SupplierLookup.h"
 #include "support/UserInput.h"
 
 #include <QDeadlineTimer>
@@ -87,9 +88,6 @@ public:
     QStringList shown;    // the suppliers its first page showed
 };
 
-const QStringList kAlfavet{"ALFAVET", "1", "Alfavet distribuce s.r.o.", "1"};
-const QStringList kBiofarm{"BIOFARM", "2", "Biofarm Čechy a.s.", "1"};
-const QStringList kOutputs{"PARTNER", "ID_PARTNER", "PARTNER_NAZEV", "ID_TRIDA_PARTNERA"};
 
 // The button and Alt+Down open the window with the edit's text as its search; Esc and Storno
 // close it without taking anything.
@@ -142,26 +140,26 @@ TEST_F(LookupWindow, EnterDoubleClickOrOkTakesTheRowOnce)
         return d->GrdLookup->visualRect(d->GrdLookup->Model()->index(row, d->GrdLookup->Model()->FieldColumn("PARTNER"))).center();
     };
     const Case cases[] = {
-        {"Enter in the search edit", [](TQELLookupDialog32* d) { QTest::keyClick(d->EdLookup, Qt::Key_Return); }, kAlfavet},
+        {"Enter in the search edit", [](TQELLookupDialog32* d) { QTest::keyClick(d->EdLookup, Qt::Key_Return); }, testsupport::kAlfavet},
         {"Down, Enter in the search edit",
          [](TQELLookupDialog32* d) {
              QTest::keyClick(d->EdLookup, Qt::Key_Down);
              QTest::keyClick(d->EdLookup, Qt::Key_Return);
          },
-         kBiofarm},
+         testsupport::kBiofarm},
         {"Enter in the grid",
          [](TQELLookupDialog32* d) {
              d->GrdLookup->setFocus();
              QTest::keyClick(d->GrdLookup, Qt::Key_Down);
              QTest::keyClick(d->GrdLookup, Qt::Key_Return);
          },
-         kBiofarm},
+         testsupport::kBiofarm},
         {"double click",
          [&](TQELLookupDialog32* d) {
              QTest::mouseDClick(d->GrdLookup->viewport(), Qt::LeftButton, {}, rowCentre(d, 1));
          },
-         kBiofarm},
-        {"OK", [](TQELLookupDialog32* d) { QTest::mouseClick(d->BtnOk, Qt::LeftButton); }, kAlfavet},
+         testsupport::kBiofarm},
+        {"OK", [](TQELLookupDialog32* d) { QTest::mouseClick(d->BtnOk, Qt::LeftButton); }, testsupport::kAlfavet},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +169,7 @@ TEST_F(LookupWindow, EnterDoubleClickOrOkTakesTheRowOnce)
         EXPECT_EQ(searchText, QString());
         EXPECT_EQ(shown, (QStringList{"ALFAVET", "BIOFARM", "ŽIVA"}));
         ASSERT_EQ(taken.size(), 1);
-        EXPECT_EQ(taken[0].columns, kOutputs);
+        EXPECT_EQ(taken[0].columns, testsupport::kSupplierOutputs);
         EXPECT_EQ(taken[0].values, c.values);
         EXPECT_EQ(w->SupplierID, c.values[1].toInt());
         EXPECT_EQ(w->E_Dodavatel->text(), c.values[0]);
@@ -184,10 +182,8 @@ TEST_F(LookupWindow, EnterDoubleClickOrOkTakesTheRowOnce)
 // edit is left; the row chosen there is taken.
 TEST_F(LookupWindow, APartialOrAmbiguousCodeOpensTheWindowWithIt)
 {
-    check->execute(QStringLiteral("insert into PARTNER (ID_PARTNER, ID_PREDEK, PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA) "
-                                  "values (4, -3, 'D''ARTAGNAN', 'Mušketýr s.r.o.', 2)"));
-    check->execute(QStringLiteral("insert into PARTNER (ID_PARTNER, ID_PREDEK, PARTNER, PARTNER_NAZEV, ID_TRIDA_PARTNERA) "
-                                  "values (5, -3, 'BIOFARM', 'Biofarm Morava', 1)"));
+    testsupport::addSupplier(*check, 4, QStringLiteral("D'ARTAGNAN"), QStringLiteral("Mušketýr s.r.o."), 2);
+    testsupport::addSupplier(*check, 5, QStringLiteral("BIOFARM"), QStringLiteral("Biofarm Morava"), 1);
     struct Case {
         const char* name;
         QString typed;
