@@ -13,9 +13,9 @@
 // of the grid side shows whether it grows with the table (run with two sizes to compare).
 
 #include "bench/support/BenchSupport.h"
-#include "controls/QEL_DB_Controls_QuickFilter.h"
-#include "controls/QEL_DB_Grid.h"
-#include "controls/QEL_DB_Grid_Model.h"
+#include "controls/grid/QEL_DB_Controls_QuickFilter.h"
+#include "controls/grid/QEL_DB_Grid.h"
+#include "controls/grid/QEL_DB_Grid_Model.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/Exception.h"
 #include "platform/db/Database.h"

@@ -22,11 +22,11 @@
 // the full size: the picker's must not grow with the number of partners.
 
 #include "bench/support/BenchSupport.h"
-#include "controls/QELDBLookupDialog.h"
-#include "controls/QEL_DB_Controls_LookupEdit.h"
-#include "controls/QEL_DB_Controls_QuickFilter.h"
-#include "controls/QEL_DB_Grid.h"
-#include "controls/QEL_DB_Grid_Model.h"
+#include "controls/lookup/QELDBLookupDialog.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
+#include "controls/grid/QEL_DB_Controls_QuickFilter.h"
+#include "controls/grid/QEL_DB_Grid.h"
+#include "controls/grid/QEL_DB_Grid_Model.h"
 #include "platform/Exception.h"
 #include "platform/db/firebird/FbConnection.h"
 #include "platform/ui/MessageService.h"

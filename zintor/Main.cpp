@@ -1,8 +1,8 @@
 #include "zintor/Main.h"
 
-#include "controls/QEL_DB_Controls_LookupEdit.h"
-#include "controls/QEL_DB_Controls_LookupParams.h"
-#include "controls/QEL_DB_Dialogs_Lookup.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupParams.h"
+#include "controls/lookup/QEL_DB_Dialogs_Lookup.h"
 #include "import/KV_Const.h"
 #include "import/KV_InactiveTriggers.h"
 #include "import/Results.h"

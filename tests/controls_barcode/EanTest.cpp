@@ -1,6 +1,6 @@
 // The in-store EAN test on codes as a scanner delivers them.
 
-#include "controls/QEL_EAN.h"
+#include "controls/lookup/QEL_EAN.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>

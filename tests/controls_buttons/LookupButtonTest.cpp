@@ -1,8 +1,8 @@
 // The lookup button: its three-dots glyph from the library's resources, its inner speed button
 // covering it, and what a press and a click of the user do.
 
-#include "controls/QEL_DB_Controls_LookupButton.h"
-#include "controls/QEL_Glyphs.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupButton.h"
+#include "controls/widgets/QEL_Glyphs.h"
 #include "support/GTestPrinters.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The speed button as a user meets it: held down with auto-repeat, clicked in groups, with
 // glyph strips and an action.
 
-#include "controls/QEL_Buttons.h"
+#include "controls/widgets/QEL_Buttons.h"
 #include "support/CapturedErrors.h"
 #include "support/GTestPrinters.h"
 

@@ -1,6 +1,6 @@
 // The splitter's bar as painted, for its border lines, bevel styles and orientations.
 
-#include "controls/QEL_Ext_Controls.h"
+#include "controls/widgets/QEL_Ext_Controls.h"
 #include "support/GTestPrinters.h"
 
 #include <QApplication>

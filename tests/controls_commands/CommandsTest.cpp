@@ -2,7 +2,7 @@
 // between button blocks, the menu groups with their separators, the command states the
 // manager sends, and where a click goes.
 
-#include "controls/QEL_DB_ManagerPlus.h"
+#include "controls/manager/QEL_DB_ManagerPlus.h"
 #include "support/GTestPrinters.h"
 
 #include <QAction>

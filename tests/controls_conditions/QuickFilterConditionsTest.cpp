@@ -1,7 +1,7 @@
 // The quick filter's conditions: the texts each field type produces from what the user types,
 // for an SQL server (collate mode) and for desktop tables and TQELTable filters.
 
-#include "controls/QEL_DB_Controls_QuickFilterConditions.h"
+#include "controls/grid/QEL_DB_Controls_QuickFilterConditions.h"
 #include "foundation/QEL_DB_Tables_SqlText.h"
 #include "platform/db/FilterExpression.h"
 

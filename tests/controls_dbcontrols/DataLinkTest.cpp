@@ -2,8 +2,8 @@
 // hooks around the link's own handling, and editing refused to a read-only lookup edit.
 
 #include "support/KelvorPartners.h"
-#include "controls/QEL_DB_Controls_DataLink.h"
-#include "controls/QEL_DB_Controls_LookupEdit.h"
+#include "controls/lookupedit/QEL_DB_Controls_DataLink.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
 #include "platform/db/Field.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Lookup parameters as the supplier picker defines them: published lists set by name, working
 // copies that a lookup may change, and references to components that go away.
 
-#include "controls/QEL_DB_Controls_LookupParams.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupParams.h"
 #include "support/GTestPrinters.h"
 
 #include <QWidget>

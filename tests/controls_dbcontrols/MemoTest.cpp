@@ -3,7 +3,7 @@
 // text in its parent's colour that Tab passes by.
 
 #include "support/KelvorPartners.h"
-#include "controls/QEL_DB_Controls_Memo.h"
+#include "controls/widgets/QEL_DB_Controls_Memo.h"
 #include "platform/db/Field.h"
 #include "support/CapturedErrors.h"
 

@@ -3,7 +3,7 @@
 // note names is ever fetched.
 
 #include "support/KelvorPartners.h"
-#include "controls/QEL_RichText.h"
+#include "controls/lookup/QEL_RichText.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"

@@ -2,8 +2,8 @@
 // used as the user uses them: items clicked, buttons pressed, OK or Storno.
 
 #include "support/KelvorPartners.h"
-#include "controls/QELDBFieldsDialog.h"
-#include "controls/QEL_DB_Dialogs.h"
+#include "controls/dialogs/QELDBFieldsDialog.h"
+#include "controls/dialogs/QEL_DB_Dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,9 +3,9 @@
 // store.
 
 #include "support/KelvorPartners.h"
-#include "controls/QELDBLocateDialog.h"
-#include "controls/QEL_Buttons.h"
-#include "controls/QEL_DB_Dialogs.h"
+#include "controls/dialogs/QELDBLocateDialog.h"
+#include "controls/widgets/QEL_Buttons.h"
+#include "controls/dialogs/QEL_DB_Dialogs.h"
 #include "foundation/QEL_Config.h"
 #include "platform/Exception.h"
 #include "platform/db/Field.h"

@@ -2,8 +2,8 @@
 
 #include "FilterFixture.h"
 
-#include "controls/QEL_DB_Filter_Edit.h"
-#include "controls/QEL_DB_Filter_SaveAs.h"
+#include "controls/filter/QEL_DB_Filter_Edit.h"
+#include "controls/filter/QEL_DB_Filter_SaveAs.h"
 #include "platform/Exception.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"

@@ -3,11 +3,11 @@
 
 #include "FilterFixture.h"
 
-#include "controls/QELDBFilterDialog.h"
-#include "controls/QEL_DB_Dialogs_Filter.h"
-#include "controls/QEL_DB_Filter.h"
-#include "controls/QEL_DB_Filter_Edit.h"
-#include "controls/QEL_DB_Filter_SaveAs.h"
+#include "controls/filter/QELDBFilterDialog.h"
+#include "controls/filter/QEL_DB_Dialogs_Filter.h"
+#include "controls/filter/QEL_DB_Filter.h"
+#include "controls/filter/QEL_DB_Filter_Edit.h"
+#include "controls/filter/QEL_DB_Filter_SaveAs.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"
 

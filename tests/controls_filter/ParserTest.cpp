@@ -3,7 +3,7 @@
 
 #include "FilterFixture.h"
 
-#include "controls/QEL_DB_Filter_Parser.h"
+#include "controls/filter/QEL_DB_Filter_Parser.h"
 #include "platform/Exception.h"
 
 #include <QLocale>

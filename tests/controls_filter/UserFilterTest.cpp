@@ -3,7 +3,7 @@
 
 #include "FilterFixture.h"
 
-#include "controls/QEL_DB_Filter.h"
+#include "controls/filter/QEL_DB_Filter.h"
 #include "platform/Exception.h"
 #include "support/ScriptedAnswers.h"
 

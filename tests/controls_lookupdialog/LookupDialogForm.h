@@ -7,11 +7,11 @@
 // The test database's suppliers (ID_PREDEK=-3): 1 ALFAVET, 2 BIOFARM, 3 ŽIVA; the tests add
 // their own rows where a case needs them.
 
-#include "controls/QELDBLookupDialog.h"
-#include "controls/QEL_DB_Controls_LookupEdit.h"
-#include "controls/QEL_DB_Dialogs.h"
-#include "controls/QEL_DB_Grid.h"
-#include "controls/QEL_DB_Grid_Model.h"
+#include "controls/lookup/QELDBLookupDialog.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
+#include "controls/dialogs/QEL_DB_Dialogs.h"
+#include "controls/grid/QEL_DB_Grid.h"
+#include "controls/grid/QEL_DB_Grid_Model.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "support/GTestPrinters.h"

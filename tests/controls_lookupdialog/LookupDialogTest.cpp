@@ -4,9 +4,9 @@
 // Esc, Storno and the close box hand nothing back.
 
 #include "LookupDialogForm.h"
-#include "controls/QEL_Buttons.h"
-#include "controls/QEL_DB_Controls_QuickFilter.h"
-#include "controls/QEL_DB_Grid_Images.h"
+#include "controls/widgets/QEL_Buttons.h"
+#include "controls/grid/QEL_DB_Controls_QuickFilter.h"
+#include "controls/grid/QEL_DB_Grid_Images.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/Exception.h"
 #include "platform/ui/SettingsStore.h"

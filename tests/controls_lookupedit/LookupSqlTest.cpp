@@ -2,7 +2,7 @@
 // always a quoted literal, the condition put into a query lookup's SQL, and the column names
 // read from a select list.
 
-#include "controls/QEL_DB_Controls_LookupSql.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupSql.h"
 #include "support/GTestPrinters.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 // time it is shown and the search text it got, shows a real modal window for a moment, and
 // hands back the row it was given (none: the user cancels). Message boxes are answered.
 
-#include "controls/QEL_DB_Controls_LookupDialogIntf.h"
-#include "controls/QEL_DB_Controls_LookupEdit.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupDialogIntf.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
 #include "support/KelvorPartners.h"
 #include "support/ScriptedAnswers.h"
 #include "support/SupplierLookup.h"

@@ -4,7 +4,7 @@
 // the edit with the text as typed.
 
 #include "SupplierForm.h"
-#include "controls/QEL_DB_Controls_LookupSql.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupSql.h"
 #include "support/TestSupport.h"
 
 #include <QCloseEvent>

@@ -4,7 +4,7 @@
 
 #include "LookupWindowFixture.h"
 
-#include "controls/QEL_DB_Controls_QuickFilter.h"
+#include "controls/grid/QEL_DB_Controls_QuickFilter.h"
 
 namespace lookupwin {
 

@@ -5,7 +5,7 @@
 
 #include "LookupWindowFixture.h"
 
-#include "controls/QEL_DB_Controls_LookupEdit.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
 
 namespace lookupwin {
 

@@ -7,11 +7,11 @@
 //
 // The buttons' handlers, which the component connects, are stand-ins that count the clicks.
 
-#include "controls/QELDBLookupDialog.h"
-#include "controls/QEL_Buttons.h"
-#include "controls/QEL_DB_Controls_QuickFilter.h"
-#include "controls/QEL_DB_Grid.h"
-#include "controls/QEL_DB_Grid_Model.h"
+#include "controls/lookup/QELDBLookupDialog.h"
+#include "controls/widgets/QEL_Buttons.h"
+#include "controls/grid/QEL_DB_Controls_QuickFilter.h"
+#include "controls/grid/QEL_DB_Grid.h"
+#include "controls/grid/QEL_DB_Grid_Model.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"

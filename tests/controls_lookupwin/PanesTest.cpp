@@ -4,8 +4,8 @@
 
 #include "LookupWindowFixture.h"
 
-#include "controls/QEL_DB_Controls_Memo.h"
-#include "controls/QEL_RichText.h"
+#include "controls/widgets/QEL_DB_Controls_Memo.h"
+#include "controls/lookup/QEL_RichText.h"
 
 
 namespace lookupwin {

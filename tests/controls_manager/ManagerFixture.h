@@ -3,7 +3,7 @@
 // database, with every batch of command states it sends recorded.
 
 #include "support/KelvorPartners.h"
-#include "controls/QEL_DB_ManagerPlus_Manager.h"
+#include "controls/manager/QEL_DB_ManagerPlus_Manager.h"
 
 #include <QTest>
 #include <QWidget>

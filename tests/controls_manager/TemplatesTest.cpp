@@ -5,9 +5,9 @@
 
 #include "ManagerFixture.h"
 
-#include "controls/QEL_Buttons.h"
-#include "controls/TemplateEditorDlg.h"
-#include "controls/TemplatesDlg.h"
+#include "controls/widgets/QEL_Buttons.h"
+#include "controls/manager/TemplateEditorDlg.h"
+#include "controls/manager/TemplatesDlg.h"
 #include "foundation/QEL_System.h"
 #include "platform/db/Field.h"
 #include "platform/ui/SettingsStore.h"

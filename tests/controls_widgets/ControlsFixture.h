@@ -13,9 +13,9 @@
 //   7   NOVOTNY  novotný         7                 (null)
 //   8   ZAK      Žák             (null)            (null)
 
-#include "controls/QEL_DB_Controls_QuickFilter.h"
-#include "controls/QEL_DB_Grid.h"
-#include "controls/QEL_DB_Grid_Model.h"
+#include "controls/grid/QEL_DB_Controls_QuickFilter.h"
+#include "controls/grid/QEL_DB_Grid.h"
+#include "controls/grid/QEL_DB_Grid_Model.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/db/Database.h"
 #include "support/GTestPrinters.h"

@@ -4,7 +4,7 @@
 // lacks the index field, or for the other columns.
 
 #include "ControlsFixture.h"
-#include "controls/QEL_DB_Grid_Images.h"
+#include "controls/grid/QEL_DB_Grid_Images.h"
 
 #include <QImage>
 #include <QPixmap>

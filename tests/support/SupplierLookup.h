@@ -3,7 +3,7 @@
 // (partners under -3) of the Kelvor database "DestDB", shown by code, name and identifier,
 // handing back the code, key, name and class.
 
-#include "controls/QEL_DB_Controls_LookupParams.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupParams.h"
 
 #include <QStringList>
 

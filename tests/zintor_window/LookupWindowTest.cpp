@@ -6,10 +6,10 @@
 
 #include "SupplierPicker.h"
 
-#include "controls/QELDBLookupDialog.h"
-#include "controls/QEL_DB_Controls_QuickFilter.h"
-#include "controls/QEL_DB_Grid.h"
-#include "controls/QEL_DB_Grid_Model.h"
+#include "controls/lookup/QELDBLookupDialog.h"
+#include "controls/grid/QEL_DB_Controls_QuickFilter.h"
+#include "controls/grid/QEL_DB_Grid.h"
+#include "controls/grid/QEL_DB_Grid_Model.h"
 #include "support/SupplierLookup.h"
 #include "support/UserInput.h"
 

@@ -3,7 +3,7 @@
 
 #include "RunWindow.h"
 
-#include "controls/QEL_DB_Controls_LookupEdit.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
 
 #include "import/Results.h"
 #include "platform/db/Database.h"

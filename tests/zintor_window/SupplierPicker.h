@@ -5,7 +5,7 @@
 
 #include "RunWindow.h"
 
-#include "controls/QEL_DB_Controls_LookupEdit.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
 
 #include <QDialog>
 

@@ -1,0 +1,351 @@
+#include "controls/grid/QEL_DB_Controls_QuickFilterConditions.h"
+
+#include "foundation/QEL_String_Utilities.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <optional>
+
+namespace {
+
+const QString kCollate = QStringLiteral(" collate PXW_CSY");
+
+QString enclose(const QString& condition)
+{
+    return condition.isEmpty() ? condition : QLatin1Char('(') + condition + QLatin1Char(')');
+}
+
+// A text literal: in quotes, every quote inside doubled.
+QString literal(const QString& text)
+{
+    return QLatin1Char('\'') + ReplaceChar(text, u'\'', QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// The first value, the second operator and the second value of a number or date text after
+// its operator.
+struct Bounds {
+    QString first, op2, second;
+};
+
+Bounds splitBounds(const QString& op, const QString& t)
+{
+    Bounds b;
+    b.first = t;
+    QChar split;
+    if (op.startsWith(u'>'))
+        split = u'<';
+    else if (op.startsWith(u'<') && op != QLatin1String("<>"))
+        split = u'>';
+    const qsizetype at = split.isNull() ? -1 : t.indexOf(split);
+    if (at < 0)
+        return b;
+    b.first = t.left(at);
+    b.op2 = split;
+    QString rest = t.mid(at + 1);
+    if (rest.startsWith(u'=')) {
+        b.op2 += u'=';
+        rest.remove(0, 1);
+    }
+    b.second = rest;
+    return b;
+}
+
+bool boundsComplete(const Bounds& b)
+{
+    return !b.first.isEmpty() && b.first != QLatin1String("-") && (b.op2.isEmpty() || !b.second.isEmpty())
+           && b.second != QLatin1String("-");
+}
+
+// F<>x as every builder writes it.
+QString differs(const QString& F, const QString& x)
+{
+    return F + u'<' + x + QStringLiteral(" or ") + F + u'>' + x;
+}
+
+// What every builder does first: an empty text gives no condition (false); otherwise the
+// operator at the front of Text goes into r.Operator and Text keeps the rest.
+bool openCondition(QString& Text, TQuickCondition& r)
+{
+    if (Text.isEmpty())
+        return false;
+    r.Operator = TakeOperator(Text);
+    return true;
+}
+
+// Numbers and dates: the operator and the bounds of Text, when they are complete and Valid
+// accepts each value. Otherwise nothing, with r marked incomplete (and, for a range begun, its
+// condition the marker of an incomplete one); an empty Text leaves r as it is.
+template <typename Valid>
+std::optional<Bounds> completeBounds(const QString& Text, TQuickCondition& r, Valid valid)
+{
+    QString t = Text;
+    if (!openCondition(t, r))
+        return std::nullopt;
+    const Bounds b = splitBounds(r.Operator, t);
+    if (boundsComplete(b) && valid(b.first) && (b.op2.isEmpty() || valid(b.second)))
+        return b;
+    r.Incomplete = true;
+    if (!b.op2.isEmpty())
+        r.Condition = IncompleteCondition();
+    return std::nullopt;
+}
+
+// The condition of the forms that numbers and dates share; Value writes one value.
+template <typename Write>
+QString boundsCondition(const QString& F, const QString& op, const Bounds& b, QString noOperator, Write value)
+{
+    const QString x = value(b.first);
+    if (op.isEmpty())
+        return F + noOperator + x;
+    if (op == QLatin1String("<>"))
+        return differs(F, x);
+    if (b.op2.isEmpty())
+        return F + op + x;
+    const QString y = value(b.second);
+    const QString join = op.startsWith(u'>') ? QStringLiteral(" and ") : QStringLiteral(" or ");
+    return F + op + x + join + F + b.op2 + y;
+}
+
+// A typed number as a number literal: thousand separators dropped, the decimal separator a
+// point; empty when the text is not a number.
+QString numberLiteral(const QString& text)
+{
+    QString n;
+    for (QChar c : text) {
+        if (IsThousandSeparator(c))
+            continue;
+        n += c == kFilterDecimalSeparator ? u'.' : c;
+    }
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(n).hasMatch() ? n : QString();
+}
+
+} // namespace
+
+const QString& IncompleteCondition()
+{
+    static const QString marker(QChar(27));
+    return marker;
+}
+
+bool IsThousandSeparator(QChar Ch)
+{
+    return Ch == u' ' || Ch == QChar(0x00A0);
+}
+
+bool HasConditionBuilder(FieldType Type)
+{
+    switch (Type) {
+    case ftString:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftBCD:
+    case ftFloat:
+    case ftCurrency:
+    case ftBoolean:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsFilterChar(QChar Ch, FieldType Type)
+{
+    static const QString operators = QStringLiteral(":<=>?");
+    const bool common = operators.contains(Ch);
+    const bool digit = Ch >= u'0' && Ch <= u'9';
+    switch (Type) {
+    case ftString:
+        return Ch.unicode() >= 32;
+    case ftSmallint:
+    case ftInteger:
+        return Ch == u'-' || digit || common || IsThousandSeparator(Ch);
+    case ftWord:
+    case ftBCD:
+        return digit || common || IsThousandSeparator(Ch);
+    case ftFloat:
+    case ftCurrency:
+        return Ch == u'-' || digit || common || IsThousandSeparator(Ch) || Ch == kFilterDecimalSeparator;
+    case ftBoolean:
+        return common || Ch == u'A' || Ch == u'N';
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        return digit || common || Ch == kFilterDateSeparator || Ch == kFilterTimeSeparator;
+    default:
+        return false;
+    }
+}
+
+QChar MapFilterChar(QChar Ch, bool CtrlDown)
+{
+    if (CtrlDown)
+        return Ch;
+    if (Ch == u'?')
+        return u'<';
+    if (Ch == u':')
+        return u'>';
+    return Ch;
+}
+
+QString TakeOperator(QString& Text)
+{
+    if (Text.isEmpty() || !QStringLiteral("<=>").contains(Text.front()))
+        return QString();
+    QString op = Text.left(1);
+    Text.remove(0, 1);
+    if (!Text.isEmpty()
+        && (((op == QLatin1String("<") || op == QLatin1String(">")) && Text.front() == u'=')
+            || (op == QLatin1String("<") && Text.front() == u'>'))) {
+        op += Text.front();
+        Text.remove(0, 1);
+    }
+    return op;
+}
+
+TQuickCondition StringCondition(const QString& F, QString& Text, bool Collate, bool Contains)
+{
+    TQuickCondition r;
+    if (!openCondition(Text, r))
+        return r;
+    QString& t = Text;
+    if (t.isEmpty() || (Contains && t.size() < 3)) {
+        r.Incomplete = true;
+        return r;
+    }
+    if (Collate && (!Contains || !r.Operator.isEmpty()) && t.size() >= 2
+        && t.right(2).compare(QLatin1String("ch"), Qt::CaseInsensitive) == 0) {
+        t += u' ';
+        r.Ch = true;
+    }
+    const QString coll = Collate ? kCollate : QString();
+    const QString q = literal(t);
+    if (r.Operator == QLatin1String("<>"))
+        r.Condition = differs(F, q + coll);
+    else if (!r.Operator.isEmpty())
+        r.Condition = F + r.Operator + q + coll;
+    else if (Contains)
+        r.Condition = QStringLiteral("upper(") + F + QStringLiteral(") like upper(") + literal(u'%' + t + u'%') + u')';
+    else {
+        const QString h = t.chopped(1);
+        const QChar s = Collate ? NextCollationLetter(t.back(), r.Ch, true) : NextCollationLetter(t.back(), false, false);
+        r.Condition = F + QStringLiteral(">=") + q + coll + QStringLiteral(" and ") + F + u'<' + literal(h + s) + coll;
+    }
+    r.Condition = enclose(r.Condition);
+    return r;
+}
+
+TQuickCondition NumberCondition(const QString& F, const QString& Text)
+{
+    TQuickCondition r;
+    // Only numbers go into the condition unquoted.
+    const auto isNumber = [](const QString& v) { return !numberLiteral(v).isEmpty(); };
+    if (const auto b = completeBounds(Text, r, isNumber))
+        r.Condition = enclose(boundsCondition(F, r.Operator, *b, QStringLiteral(">="), numberLiteral));
+    return r;
+}
+
+QDate FilterTextToDate(const QString& Text, bool LocalTable)
+{
+    const QStringList parts = Text.split(kFilterDateSeparator);
+    if (parts.size() != 3 && (LocalTable || parts.size() != 2))
+        return QDate();
+    int values[3] = {0, 0, QDate::currentDate().year()};
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& p = parts[i];
+        if (p.isEmpty() || p.size() > (i == 2 ? 4 : 2))
+            return QDate();
+        for (QChar c : p)
+            if (c < u'0' || c > u'9')
+                return QDate();
+        values[i] = p.toInt();
+        if (i == 2 && p.size() <= 2)
+            values[i] += values[i] < 50 ? 2000 : 1900;
+    }
+    return QDate(values[2], values[1], values[0]);
+}
+
+bool IsValidDateText(const QString& Text, bool LocalTable)
+{
+    return FilterTextToDate(Text, LocalTable).isValid();
+}
+
+TQuickCondition DateCondition(const QString& F, const QString& Text, bool LocalTable)
+{
+    TQuickCondition r;
+    const auto isDate = [LocalTable](const QString& v) { return IsValidDateText(v, LocalTable); };
+    const auto value = [LocalTable](const QString& v) {
+        return literal(FilterTextToDate(v, LocalTable).toString(QStringLiteral("d.M.yyyy")));
+    };
+    if (const auto b = completeBounds(Text, r, isDate))
+        r.Condition = enclose(boundsCondition(F, r.Operator, *b, QStringLiteral("="), value));
+    return r;
+}
+
+TQuickCondition BooleanCondition(const QString& F, const QString& Text)
+{
+    TQuickCondition r;
+    QString t = Text;
+    if (!openCondition(t, r))
+        return r;
+    if (t.isEmpty()) {
+        r.Incomplete = true;
+        return r;
+    }
+    const QString c = literal(t.left(1));
+    if (r.Operator.isEmpty())
+        r.Condition = F + u'=' + c;
+    else if (r.Operator == QLatin1String("<>"))
+        r.Condition = differs(F, c);
+    else
+        r.Condition = F + r.Operator + c;
+    r.Condition = enclose(r.Condition);
+    return r;
+}
+
+TQuickCondition GenericCondition(const QString& F, const QString& Text, bool Contains)
+{
+    TQuickCondition r;
+    if (Text.isEmpty())
+        return r;
+    if (Contains) {
+        if (Text.size() >= 3)
+            r.Condition = enclose(QStringLiteral("upper(") + F + QStringLiteral(") like upper(") + literal(u'%' + Text + u'%') + u')');
+        return r;
+    }
+    const QChar s = NextCollationLetter(Text.back(), false, true);
+    r.Condition = enclose(F + QStringLiteral(">=") + literal(Text) + QStringLiteral(" and ") + F + u'<' + literal(Text.chopped(1) + s));
+    return r;
+}
+
+bool FieldCondition(FieldType Type, const QString& F, QString& Text, bool Collate, bool Contains, bool LocalTable,
+                    TQuickCondition& Result)
+{
+    switch (Type) {
+    case ftString:
+        Result = StringCondition(F, Text, Collate, Contains);
+        return true;
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftBCD:
+    case ftFloat:
+    case ftCurrency:
+        Result = NumberCondition(F, Text);
+        return true;
+    case ftBoolean:
+        Result = BooleanCondition(F, Text);
+        return true;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        Result = DateCondition(F, Text, LocalTable);
+        return true;
+    default:
+        return false;
+    }
+}

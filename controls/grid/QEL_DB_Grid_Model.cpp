@@ -1,0 +1,185 @@
+#include "controls/grid/QEL_DB_Grid_Model.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/ValueText.h"
+
+#include <QBrush>
+#include <limits>
+
+TQELDBGridModel::TQELDBGridModel(QObject* Parent) : QAbstractTableModel(Parent)
+{
+}
+
+int TQELDBGridModel::rowCount(const QModelIndex& Parent) const
+{
+    return Parent.isValid() ? 0 : int(std::min<qint64>(FCount, std::numeric_limits<int>::max()));
+}
+
+int TQELDBGridModel::columnCount(const QModelIndex& Parent) const
+{
+    return Parent.isValid() ? 0 : FColumns;
+}
+
+Field* TQELDBGridModel::ColumnField(int Column) const
+{
+    DataSet* ds = dataSet();
+    if (!active() || Column < 0 || Column >= ds->fieldCount())
+        return nullptr;
+    return ds->field(Column);
+}
+
+int TQELDBGridModel::FieldColumn(const QString& FieldName) const
+{
+    for (int i = 0; i < FColumns; ++i)
+        if (Field* f = ColumnField(i); f && f->fieldName().compare(FieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant TQELDBGridModel::data(const QModelIndex& Index, int Role) const
+{
+    if (!Index.isValid() || (Role != Qt::DisplayRole && Role != Qt::TextAlignmentRole))
+        return QVariant();
+    Field* f = ColumnField(Index.column());
+    if (!f)
+        return QVariant();
+    if (Role == Qt::TextAlignmentRole) {
+        if (f->alignment())
+            return int(f->alignment() | Qt::AlignVCenter);
+        switch (f->dataType()) {
+        case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
+        case ftAutoInc: case ftLargeint:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+    return variantToText(RowValue(Index.row(), f));
+}
+
+QVariant TQELDBGridModel::RowValue(int Row, Field* F) const
+{
+    DataSet* ds = dataSet();
+    if (!active() || !F)
+        return QVariant();
+    const qint64 n = Row + 1;
+    if (n == ds->recNo())
+        return F->value();
+    try {
+        const DataSet::RowData* row = ds->rowAt(n);
+        if (!row)
+            return QVariant();
+        return row->values.value(F->fieldNo() - 1);
+    } catch (const std::exception&) {
+        // A row the database cannot give any more (the connection broke) shows empty; the
+        // next move of the record reports the error.
+        return QVariant();
+    }
+}
+
+QVariant TQELDBGridModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
+{
+    if (Role != Qt::DisplayRole)
+        return QVariant();
+    if (Orientation == Qt::Vertical)
+        return Section == CurrentRow() ? QStringLiteral("\u25B6") : QString();
+    Field* f = ColumnField(Section);
+    return f ? f->displayLabel() : QVariant();
+}
+
+int TQELDBGridModel::CurrentRow() const
+{
+    DataSet* ds = dataSet();
+    if (!active() || ds->recNo() <= 0)
+        return -1;
+    return int(ds->recNo() - 1);
+}
+
+void TQELDBGridModel::MoveToRow(int Row)
+{
+    DataSet* ds = dataSet();
+    if (!active() || Row < 0 || Row == CurrentRow())
+        return;
+    const qint64 target = Row + 1;
+    const qint64 distance = target - ds->recNo();
+    // Small steps scroll (a Down key is one row forward); a jump goes to the row.
+    if (std::abs(distance) <= 1)
+        ds->moveBy(int(distance));
+    else if (!ds->setRecNo(target))
+        ds->last();
+}
+
+bool TQELDBGridModel::SameRequest(const SelectRequest& R) const
+{
+    return R.table == FRequest.table && R.sql == FRequest.sql && R.sqlParams == FRequest.sqlParams
+           && R.where == FRequest.where && R.whereParams == FRequest.whereParams && R.orderBy == FRequest.orderBy;
+}
+
+void TQELDBGridModel::Reset()
+{
+    beginResetModel();
+    FCount = 0;
+    FColumns = 0;
+    FRequest = SelectRequest();
+    FWritten = false;
+    if (active()) {
+        DataSet* ds = dataSet();
+        FColumns = ds->fieldCount();
+        FRequest = ds->request();
+        try {
+            FCount = ds->recordCount();
+        } catch (const std::exception&) {
+            // Without a count the grid shows the rows up to the record.
+            FCount = ds->recNo();
+        }
+        FCount = std::max(FCount, ds->recNo());
+    }
+    endResetModel();
+    emit currentRecordChanged(CurrentRow());
+}
+
+void TQELDBGridModel::activeChanged()
+{
+    Reset();
+}
+
+void TQELDBGridModel::dataSetChanged()
+{
+    DataSet* ds = dataSet();
+    if (!active() || FWritten || ds->fieldCount() != FColumns || !SameRequest(ds->request())) {
+        Reset();
+        return;
+    }
+    if (ds->recNo() > FCount) {
+        beginInsertRows(QModelIndex(), int(FCount), int(ds->recNo() - 1));
+        FCount = ds->recNo();
+        endInsertRows();
+    }
+    if (FCount > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, FColumns - 1));
+    emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    emit currentRecordChanged(CurrentRow());
+}
+
+void TQELDBGridModel::dataSetScrolled(int Distance)
+{
+    const int row = CurrentRow();
+    if (row >= 0)
+        emit headerDataChanged(Qt::Vertical, std::max(0, row - Distance - 1), std::min(rowCount() - 1, row - Distance + 1));
+    if (row >= 0)
+        emit headerDataChanged(Qt::Vertical, row, row);
+    emit currentRecordChanged(row);
+}
+
+void TQELDBGridModel::recordChanged(Field*)
+{
+    const int row = CurrentRow();
+    if (row >= 0 && row < rowCount() && FColumns > 0)
+        emit dataChanged(index(row, 0), index(row, FColumns - 1));
+}
+
+void TQELDBGridModel::editingChanged()
+{
+    FWritten = true;
+    recordChanged(nullptr);
+}

@@ -1,0 +1,158 @@
+// The lookup window's showing: its width from the lookup grid's columns, the detail panes
+// below the grid, and the search-anywhere button by the kind of lookup dataset.
+
+#include "controls/lookup/QELDBLookupDialog.h"
+
+#include "controls/widgets/QEL_Buttons.h"
+#include "controls/widgets/QEL_DB_Controls_Memo.h"
+#include "controls/grid/QEL_DB_Controls_QuickFilter.h"
+#include "controls/grid/QEL_DB_Grid.h"
+#include "controls/grid/QEL_DB_Grid_Model.h"
+#include "controls/widgets/QEL_Ext_Controls.h"
+#include "controls/lookup/QEL_RichText.h"
+#include "foundation/QEL_DB_Tables.h"
+#include "platform/db/DataSet.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
+
+int TQELLookupDialog32::FrameWidth()
+{
+    // The sizing frame of a window on either side, as the window's widths were laid out for.
+    return 8;
+}
+
+int TQELLookupDialog32::ScrollBarWidth() const
+{
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+int TQELLookupDialog32::ScreenWidth() const
+{
+    QScreen* screen = this->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 1280;
+}
+
+int TQELLookupDialog32::ColumnsWidth() const
+{
+    int w = 0;
+    QHeaderView* indicator = GrdLookup->verticalHeader();
+    if (!indicator->isHidden())
+        w += std::max(indicator->width(), indicator->sizeHint().width());
+    for (int column = 0; column < GrdLookup->Model()->columnCount(); ++column)
+        if (!GrdLookup->isColumnHidden(column))
+            w += GrdLookup->columnWidth(column);
+    return w;
+}
+
+void TQELLookupDialog32::AdjustFormWidth()
+{
+    int width = MaxWidth;
+    if (AutoResize) {
+        const int w = std::max(ColumnsWidth(), MinWidth);
+        if (MaxWidth >= w)
+            width = w + 2 * FrameWidth() + ScrollBarWidth() + 20;
+    }
+    if (width != this->width()) {
+        move((ScreenWidth() - width) / 2, y());
+        resize(width, height());
+    }
+}
+
+void TQELLookupDialog32::ArrangeDetailPanes()
+{
+    bool arranged = false;
+    if (QryDetail->active()) {
+        SplitLookup->setHandleWidth(3);
+        GrdDetail->setVisible(true);
+        arranged = true;
+    } else if (DataSet* ds = LookupDataSet(); ds && ds->active()) {
+        Field* memo = nullptr;
+        for (int column = 0; column < GrdLookup->Model()->columnCount() && !memo; ++column) {
+            Field* f = GrdLookup->Model()->ColumnField(column);
+            if (f && f->visible() && !GrdLookup->isColumnHidden(column) && isBlobType(f->dataType()))
+                memo = f;
+        }
+        if (memo) {
+            SplitLookup->setHandleWidth(3);
+            if (memo->fieldName() != QLatin1String("DEKURS") && memo->tag() != -15) {
+                MemoLookup->SetDataField(memo->fieldName());
+                MemoLookup->setVisible(true);
+            } else {
+                RichViewLookup->SetDataField(memo->fieldName());
+                RichViewLookup->setVisible(true);
+            }
+            memo->setVisible(false);
+            GrdLookup->LayoutColumns();
+            arranged = true;
+        }
+    }
+    // The window grows once for its pane, however often it is shown.
+    if (arranged && !FArranged) {
+        FArranged = true;
+        resize(width(), height() + 99);
+    }
+}
+
+void TQELLookupDialog32::PrepareShowing()
+{
+    // The columns as the component set up the fields of the open datasets.
+    GrdLookup->LayoutColumns();
+    GrdDetail->LayoutColumns();
+    AdjustFormWidth();
+    ArrangeDetailPanes();
+    // Searching anywhere in the text is offered for a query lookup, not for a table.
+    SB_InText->setEnabled(SrcDetail->dataSet() && LookupDataSet() == static_cast<DataSet*>(QryLookup));
+}
+
+void TQELLookupDialog32::ShowLookup()
+{
+    PrepareShowing();
+    FModal = false;
+    show();
+}
+
+int TQELLookupDialog32::ShowLookupModal()
+{
+    PrepareShowing();
+    FModal = true;
+    const int result = exec();
+    FModal = false;
+    return result;
+}
+
+void TQELLookupDialog32::SetMaxWidth(int Value)
+{
+    MaxWidth = Value;
+    if (isVisible())
+        AdjustFormWidth();
+}
+
+void TQELLookupDialog32::SetMinWidth(int Value)
+{
+    MinWidth = Value;
+    if (isVisible())
+        AdjustFormWidth();
+}
+
+void TQELLookupDialog32::FormShow()
+{
+    if (SB_InText->GetDown()) {
+        SB_InTextClick();
+        QuickFilter->RestartInput();
+    }
+}
+
+void TQELLookupDialog32::showEvent(QShowEvent* Event)
+{
+    QDialog::showEvent(Event);
+    PlaceToolBarPanel();
+    PnlLookupResize();
+    WatchKeys();
+    EdLookup->setFocus();
+    FormShow();
+}

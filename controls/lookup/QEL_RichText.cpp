@@ -1,0 +1,65 @@
+#include "controls/lookup/QEL_RichText.h"
+
+#include "platform/db/Field.h"
+
+#include <QImage>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace {
+
+// The picture written into a "data:" address ("data:image/png;base64,..."); a null image for
+// any other address or a payload no image format reads.
+QImage DataUrlImage(const QUrl& Name)
+{
+    if (Name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) != 0)
+        return {};
+    const QByteArray Address = Name.toEncoded(QUrl::RemoveScheme);
+    const qsizetype Comma = Address.indexOf(',');
+    if (Comma < 0)
+        return {};
+    const QByteArray Header = QByteArray::fromPercentEncoding(Address.left(Comma)).trimmed().toLower();
+    if (!Header.startsWith("image/"))
+        return {};
+    const QByteArray Payload = QByteArray::fromPercentEncoding(Address.mid(Comma + 1));
+    return QImage::fromData(Header.endsWith(";base64") ? QByteArray::fromBase64(Payload) : Payload);
+}
+
+} // namespace
+
+TQELRichTextView::TQELRichTextView(QWidget* Parent) : QTextBrowser(Parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setReadOnly(true);
+    FDataLink.onDataChange = [this] { DataChange(); };
+}
+
+void TQELRichTextView::DataChange()
+{
+    ShowText(FDataLink.field() ? FDataLink.field()->asString() : QString());
+}
+
+void TQELRichTextView::ShowText(const QString& Text)
+{
+    // Resources of the previous text must not serve the next one.
+    document()->clear();
+    if (IsRtfText(Text))
+        setPlainText(RtfToPlainText(Text));
+    else if (Qt::mightBeRichText(Text))
+        setHtml(Text);
+    else
+        setPlainText(Text);
+}
+
+QVariant TQELRichTextView::loadResource(int Type, const QUrl& Name)
+{
+    // An empty answer rather than none: with none the document would go and read a file the
+    // text names.
+    if (Type == QTextDocument::ImageResource) {
+        const QImage Image = DataUrlImage(Name);
+        if (!Image.isNull())
+            return Image;
+    }
+    return QByteArray();
+}

@@ -1,0 +1,165 @@
+// The lookup edit bound to a dataset field: the field holds the key, the edit shows the
+// display text.
+//
+// The datasets here send no record change after edit() or append(), so the edit does not skip
+// the data change that follows a change of state (there is none to skip), and the record update
+// runs when the user leaves the edit (UpdateRecord), as the datasets have no update-record
+// notification of their own.
+
+#include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
+#include "platform/ui/MessageService.h"
+
+void TQELDBLookupEdit::DataChange()
+{
+    Field* f = FDataLink.field();
+    if (!f) {
+        if (GetDataField().isEmpty()) {
+            setMaxLength(32767);
+            SetRawText({});
+        }
+        return;
+    }
+    setMaxLength(f->dataType() == ftString && f->size() > 0 ? f->size() : 32767);
+    if (FSkipDataChange) {
+        FSkipDataChange = false;
+        return;
+    }
+    const bool differ = KeyFieldName() != DisplayFieldName();
+    if (FHasFocus && FDataLink.canModify()) {
+        FKeyValue = f->asString().isEmpty() && HasOption(loAutoLookup) ? QString() : f->asString();
+        SetEditValue(differ ? LookupDisplayValue(FKeyValue) : FKeyValue);
+        FDisplayValue = GetEditValue();
+    } else {
+        FKeyValue = f->asString();
+        SetRawText(differ ? LookupDisplayValue(FKeyValue) : FKeyValue);
+        FDisplayValue = text();
+    }
+    setModified(false);
+}
+
+void TQELDBLookupEdit::EditingChange()
+{
+    if (FDataLink.active()) {
+        const int state = FDataLink.dataSet()->state();
+        if (state == dsInsert && !FWasEditing && state != FLastDataSetState) {
+            SetEditValue({});
+            FKeyValue.clear();
+            FDisplayValue.clear();
+        }
+        FLastDataSetState = state;
+    } else {
+        FResetStateOnActivate = true;
+    }
+    FWasEditing = false;
+}
+
+void TQELDBLookupEdit::ActiveChange()
+{
+    FWasEditing = false;
+    FButton->SetEnabled(isEnabled() && FEditEnabled && !GetReadOnly() && FDataLink.active());
+    if (!FDataLink.active() || (isHidden() && !HasOption(loEnabledIfNotVisible)))
+        return;
+    const int state = FDataLink.dataSet()->state();
+    FWasEditing = state == dsEdit || state == dsInsert || state == dsSetKey;
+    if (FResetStateOnActivate) {
+        FResetStateOnActivate = false;
+        FLastDataSetState = state;
+    }
+    if (state == dsInsert && FDataLink.field() && !FDataLink.field()->asString().isEmpty() && FLookupParams)
+        RefreshDisplay();
+}
+
+void TQELDBLookupEdit::RecordFieldChanged(Field* Changed)
+{
+    if ((isHidden() && !HasOption(loEnabledIfNotVisible)) || FInEditCanModify || !Changed
+        || Changed != FDataLink.field() || !FLookupParams)
+        return;
+    if (Changed->asString() != FKeyValue)
+        RefreshDisplay();
+}
+
+void TQELDBLookupEdit::RefreshDisplay()
+{
+    Field* f = FDataLink.field();
+    if (!f || !FLookupParams)
+        return;
+    // The key is looked up as a typed text is; a key that is not found and not resolved in the
+    // lookup window leaves the edit as it is (the record goes on changing).
+    auto check = [this](const QString& Value) {
+        try {
+            CheckLookupValue(Value, {});
+        } catch (const EAbort&) {
+        }
+    };
+    QPointer<TQELDBLookupEdit> self(this);
+    if (KeyFieldName() != DisplayFieldName()) {
+        check(f->asString());
+        if (!self)
+            return;
+        if (FHasFocus && FDataLink.canModify())
+            SetEditValue(FDisplayValue);
+        else
+            SetRawText(FDisplayValue);
+    } else {
+        if (FHasFocus && FDataLink.canModify())
+            SetEditValue(f->asString());
+        else
+            SetRawText(f->asString());
+        check({});
+    }
+}
+
+void TQELDBLookupEdit::UpdateData()
+{
+    if (isHidden() && !HasOption(loEnabledIfNotVisible))
+        return;
+    if (isModified()) {
+        if (GetEditValue() != FDisplayValue && FLookupParams) {
+            try {
+                CheckLookupValue({}, {});
+            } catch (const EAbort&) {
+                setModified(false);
+                return;
+            }
+        }
+        setModified(false);
+    }
+    Field* f = FDataLink.field();
+    if (!FDataLink.active() || !f)
+        return;
+    const bool clear = GetEditValue().isEmpty();
+    if (clear ? f->isNull() : f->asString() == FKeyValue)
+        return;   // nothing to write: the dataset stays as it is
+    if (!FDataLink.editing() && !EditCanModify())
+        return;
+    if (clear)
+        f->clear();
+    else
+        f->setAsString(FKeyValue);
+}
+
+void TQELDBLookupEdit::UpdateRecord()
+{
+    UpdateData();
+}
+
+void TQELDBLookupEdit::Loaded()
+{
+    FButton->SetGlyph(FButton->GetGlyph());
+    if (FLookupParams)
+        FLookupParams->PrepareLists();
+    else if (!GetDataField().isEmpty())
+        MessageService::information(u'\'' + objectName() + QStringLiteral("' LookupParams nejsou definovány"),
+                                    this);
+    Field* f = FDataLink.field();
+    if ((!isHidden() || HasOption(loEnabledIfNotVisible)) && FDataLink.active() && f && !f->isNull()) {
+        const int state = FDataLink.dataSet()->state();
+        if (state == dsEdit || state == dsInsert || state == dsSetKey)
+            RecordFieldChanged(f);
+        else
+            DataChange();
+    }
+}

@@ -1,0 +1,371 @@
+// The lookup edit's typed-text check and its statements (the texts are built by
+// QEL_DB_Controls_LookupSql).
+//
+// What differs from a plain reading of the statements:
+//  - every outside value (typed text, key value, stored key) is a quoted literal in every form;
+//  - one match, none or several is decided by reading the rows, at most two, never by an
+//    estimated count;
+//  - on an SQL server "collate PXW_CSY" equality may regard case (Firebird 3 does): a typed
+//    text that the statement does not find is looked up once more with both sides upper-cased
+//    in that collation before the lookup window opens;
+//  - a key value is compared exactly on an SQL server (KEY = 'value'), as the display text of
+//    a stored key is looked up: "collate PXW_CSY" on an integer key is refused by the server;
+//  - the column a typed text is compared in is the position of its field in the statement's
+//    own select list.
+
+#include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupSql.h"
+#include "foundation/QEL_DB_Tables_BusyCursor.h"
+#include "foundation/QEL_DB_Utilities.h"
+#include "foundation/QEL_DB_Utilities_Raw.h"
+#include "platform/Exception.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineCalls.h"
+#include "platform/db/Field.h"
+#include "platform/db/ValueText.h"
+#include "platform/ui/ErrorBox.h"
+
+namespace {
+
+// Closes a statement's cursor on every way out.
+struct CursorGuard {
+    hDBICur Cursor = nullptr;
+    ~CursorGuard() { CloseBDECursor(Cursor); }
+};
+
+// 1-based position of a name in a column list (without regard to case), 0 when absent.
+int ColumnNumber(const QStringList& Columns, const QString& Name)
+{
+    for (qsizetype i = 0; i < Columns.size(); ++i)
+        if (Columns.at(i).compare(Name, Qt::CaseInsensitive) == 0)
+            return int(i) + 1;
+    return 0;
+}
+
+QString CursorText(hDBICur Cursor, int Column)
+{
+    QVariant v;
+    GetBDEFieldValue(Cursor, std::uint16_t(Column), nullptr, v);
+    return variantToText(v);
+}
+
+// Rows of the statement's answer, counted up to Limit by reading them.
+int CountRowsUpTo(Database& Db, const QString& Sql, int Limit)
+{
+    CursorGuard c;
+    Check(DbiQExecDirect(Db, qrylangSQL, Sql, &c.Cursor));
+    int n = 0;
+    while (c.Cursor && n < Limit) {
+        const DBIResult r = DbiGetNextRecord(c.Cursor, dbiNOLOCK, nullptr, nullptr);
+        if (r == DBIERR_EOF)
+            break;
+        Check(r);
+        ++n;
+    }
+    return n;
+}
+
+bool IsFloatField(const Field* f)
+{
+    return f && (f->dataType() == ftFloat || f->dataType() == ftCurrency || f->dataType() == ftBCD);
+}
+
+} // namespace
+
+QString TQELDBLookupEdit::LookupTableName() const
+{
+    if (!FLookupParams)
+        return {};
+    if (!FLookupParams->LookupTable.isEmpty())
+        return FLookupParams->LookupTable;
+    if (DataSetType == dstQuery)
+        return {};
+    throw Exception(u'\'' + objectName() + QStringLiteral("' LookupTable není definována"));
+}
+
+QString TQELDBLookupEdit::LookupDatabaseName() const
+{
+    if (!FLookupParams)
+        return {};
+    if (!FLookupParams->DatabaseName.isEmpty())
+        return FLookupParams->DatabaseName;
+    throw Exception(u'\'' + objectName() + QStringLiteral("' LookupDatabase není definována"));
+}
+
+Database& TQELDBLookupEdit::LookupDatabase() const
+{
+    return Session::defaultSession().database(LookupDatabaseName());
+}
+
+QStringList TQELDBLookupEdit::LookupColumns() const
+{
+    QStringList columns;
+    auto add = [&](const QString& name) {
+        if (!name.isEmpty() && ColumnNumber(columns, name) == 0)
+            columns << name;
+    };
+    const QStringList& outputs = FLookupParams->LookupOutputFields();
+    if (!outputs.isEmpty())
+        add(outputs.first());
+    for (const QString& line : FLookupParams->LookupDisplayFields())
+        add(line.section(u'|', 0, 0));
+    for (qsizetype i = 1; i < outputs.size(); ++i)
+        add(outputs.at(i));
+    return columns;
+}
+
+QString TQELDBLookupEdit::AddLookupCondition(const QString& Value, const QString& BaseCondition, bool SQLBased,
+                                             bool Folded) const
+{
+    const QString q = FLookupParams->SQL.join(QStringLiteral("\r\n"));
+    const TLookupCompare compare = HasOption(loCaseSensitive) ? TLookupCompare::CaseSensitive
+                                   : SQLBased ? (Folded ? TLookupCompare::FoldedCollate : TLookupCompare::Collate)
+                                              : TLookupCompare::Upper;
+    QString comparison;
+    if (!Value.isEmpty())
+        comparison = LookupComparison(GetSelectFieldSource(KeyFieldName(), q), Value, compare);
+    else if (const QString e = GetEditValue(); !e.isEmpty())
+        comparison = LookupComparison(GetSelectFieldSource(DisplayFieldName(), q), e, compare);
+    return InsertLookupCondition(q, BaseCondition, comparison, FLookupParams->LookupFilterParams());
+}
+
+QString TQELDBLookupEdit::TypedSearchText() const
+{
+    const QString t = GetEditValue();
+    if (IsFloatField(FDataLink.field()) && !t.isEmpty())
+        return QString(t).replace(u',', u'.').remove(u'%');
+    return t;
+}
+
+QString TQELDBLookupEdit::LookupStatement(const QString& Value, const QString& Condition, bool SQLBased,
+                                          bool Folded) const
+{
+    if (DataSetType == dstQuery && !FLookupParams->SQL.isEmpty())
+        return AddLookupCondition(Value, Condition, SQLBased, Folded);
+    QString condition = Condition;
+    if (condition.isEmpty()) {
+        const TLookupCompare compare = HasOption(loCaseSensitive) ? TLookupCompare::CaseSensitive
+                                       : !SQLBased                ? TLookupCompare::Upper
+                                       : Folded && Value.isEmpty() ? TLookupCompare::FoldedCollate
+                                                                   : TLookupCompare::Collate;
+        // A stored key compares exactly on an SQL server: a collation cannot be applied to the
+        // integer keys of the Kelvor tables (the server refuses the statement).
+        condition = Value.isEmpty() ? LookupComparison(DisplayFieldName(), TypedSearchText(), compare)
+                                    : LookupComparison(KeyFieldName(), Value,
+                                                       compare == TLookupCompare::Collate
+                                                           ? TLookupCompare::CaseSensitive
+                                                           : compare);
+    }
+    return TableLookupSql(LookupColumns(), LookupTableName(), condition, FLookupParams->LookupFilterParams());
+}
+
+bool TQELDBLookupEdit::CheckLookupValue(const QString& Value, const QString& Condition)
+{
+    QPointer<TQELDBLookupEdit> self(this);
+    struct ClearResultAssigned {
+        QPointer<TQELDBLookupEdit> Edit;
+        ~ClearResultAssigned()
+        {
+            if (Edit)
+                Edit->FResultAssigned = false;
+        }
+    } clear{self};
+
+    const QString t = GetEditValue();
+    bool blank = true;
+    for (QChar c : t)
+        if (c.unicode() > 32)
+            blank = false;
+    if ((!IgnoredValue.isEmpty() && t == IgnoredValue) || (!t.isEmpty() && blank)) {
+        if (blank)
+            setModified(false);
+        return false;
+    }
+    if (isHidden() && !HasOption(loEnabledIfNotVisible))
+        return false;
+    if (!FLookupParams)
+        throw Exception(u'\'' + objectName() + QStringLiteral("' LookupParams nejsou definovány"));
+    PrepareLookupParams(this);
+    bool result = true;
+    if (ValidateLookupText(Value, Condition)) {
+        if (!self)
+            return false;
+        ReportLookup();
+    } else {
+        if (!self)
+            return false;
+        if (HasOption(loAutoLookup) && !FResultAssigned) {
+            if (!HasOption(loNotLookupIgnored))
+                throw EAbort();
+            result = false;
+        }
+    }
+    if (self)
+        update();
+    return result;
+}
+
+bool TQELDBLookupEdit::ValidateLookupText(const QString& Value, const QString& Condition)
+{
+    const QString t = GetEditValue();
+    if (t.isEmpty() && Value.isEmpty() && Condition.isEmpty())
+        return AssignFromCursor(nullptr, nullptr);
+
+    Database& db = LookupDatabase();
+    const bool sqlBased = db.isSQLBased();
+    TQELLookupParams* p = FLookupParams;
+    const bool query = DataSetType == dstQuery && !p->SQL.isEmpty();
+    QString search = t;
+    QStringList columns;
+    if (query) {
+        Field* f = FDataLink.field();
+        if (IsFloatField(f) && !f->asString().isEmpty())
+            search = f->asString().replace(u',', u'.');
+        ParseSelectFields(p->SQL, columns);
+    } else {
+        search = TypedSearchText();
+        columns = LookupColumns();
+    }
+    QString sql = LookupStatement(Value, Condition, sqlBased);
+    const bool mayFold = sqlBased && !HasOption(loCaseSensitive) && Value.isEmpty() && Condition.isEmpty();
+
+    TBusyCursor busy;
+    CursorGuard c;
+    Check(DbiQExecDirect(db, qrylangSQL, sql, &c.Cursor));
+    QPointer<TQELDBLookupEdit> self(this);
+    try {
+        int column = 0;
+        if (!Value.isEmpty()) {
+            search = Value;
+            column = ColumnNumber(columns, KeyFieldName());
+        } else {
+            column = ColumnNumber(columns, DisplayFieldName());
+        }
+        bool found = c.Cursor != nullptr;
+        if (found && Condition.isEmpty())
+            found = LocateInCursor(c.Cursor, column, sqlBased, search);
+        if (!found && mayFold) {
+            CloseBDECursor(c.Cursor);
+            sql = LookupStatement(Value, Condition, sqlBased, true);
+            Check(DbiQExecDirect(db, qrylangSQL, sql, &c.Cursor));
+            found = c.Cursor && LocateInCursor(c.Cursor, column, sqlBased, search);
+        }
+        bool handOver = false;
+        if (found) {
+            const int n = CountRowsUpTo(db, sql, 2);
+            if (n == 1 || !HasOption(loAutoLookup))
+                return AssignFromCursor(c.Cursor, &columns);
+            handOver = n != 0 || !HasOption(loNotLookupIgnored);
+        } else if (HasOption(loAutoLookup)) {
+            handOver = true;
+        } else {
+            return AssignFromCursor(nullptr, nullptr);
+        }
+        if (handOver) {
+            const qsizetype eq = Condition.indexOf(u'=');
+            if (eq >= 0 && Condition.left(eq) == GetDataField())
+                FPendingSearchText = Condition.mid(eq + 2, Condition.size() - eq - 3);
+            DoLookup(nullptr);
+        }
+        return false;
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(ExceptionMessage(e), self);
+        return false;
+    }
+}
+
+bool TQELDBLookupEdit::LocateInCursor(hDBICur Cursor, int Column, bool, const QString& Text) const
+{
+    const bool caseSensitive = HasOption(loCaseSensitive);
+    for (;;) {
+        const QString value = CursorText(Cursor, Column);
+        if (caseSensitive ? value == Text : value.compare(Text, Qt::CaseInsensitive) == 0)
+            return true;
+        const DBIResult r = DbiGetNextRecord(Cursor, dbiNOLOCK, nullptr, nullptr);
+        if (r == DBIERR_BOF || r == DBIERR_EOF || r == DBIERR_KEYORRECDELETED)
+            return false;
+        Check(r);
+    }
+}
+
+bool TQELDBLookupEdit::AssignFromCursor(hDBICur Cursor, QStringList* Columns)
+{
+    TQELLookupParams* p = FLookupParams;
+    p->ResultValues().clear();
+    p->DetailResultValues().clear();
+    const QStringList& outputs = p->LookupOutputFields();
+    const QStringList& displays = p->LookupDisplayFields();
+    Field* f = FDataLink.field();
+    if (Cursor && Columns) {
+        QStringList columns = *Columns;
+        if (DataSetType == dstQuery && columns.isEmpty())
+            ParseSelectFields(p->SQL, columns);
+        QStringList values;
+        if (outputs.isEmpty())
+            for (const QString& line : displays)
+                values << CursorText(Cursor, ColumnNumber(columns, line.section(u'|', 0, 0)));
+        else
+            for (const QString& line : outputs)
+                values << CursorText(Cursor, ColumnNumber(columns, line));
+        const QString key = CursorText(Cursor, qMax(1, ColumnNumber(columns, KeyFieldName())));
+        const QString display = CursorText(Cursor, qMax(2, ColumnNumber(columns, DisplayFieldName())));
+        p->ResultValues() = values;
+        bool process = true;
+        if (OnSetOutputValues)
+            OnSetOutputValues(this, p, process);
+        if (!process)
+            return false;
+        FKeyValue = key;
+        if (hasFocus() && FDataLink.active() && f && f->asString() != FKeyValue) {
+            if (EditCanModify())
+                f->setAsString(FKeyValue);
+        }
+        FDisplayValue = KeyFieldName() != DisplayFieldName() ? display : FKeyValue;
+        if (GetEditValue() != FDisplayValue && FDataLink.active()) {
+            SetEditValue(FDisplayValue);
+            FDataLink.modified();
+            setModified(true);
+            UpdateRecord();
+        }
+        return true;
+    }
+    const qsizetype n = qMax<qsizetype>(1, outputs.isEmpty() ? displays.size() : outputs.size());
+    p->ResultValues() << GetEditValue();
+    for (qsizetype i = 1; i < n; ++i)
+        p->ResultValues() << QString();
+    bool process = true;
+    if (OnSetOutputValues && GetEditValue() != FDisplayValue)
+        OnSetOutputValues(this, p, process);
+    if (!process)
+        return false;
+    FDisplayValue = FKeyValue = GetEditValue();
+    if (FKeyValue.isEmpty() && FDataLink.active() && f && !f->isNull() && EditCanModify())
+        f->clear();
+    return true;
+}
+
+QString TQELDBLookupEdit::LookupDisplayValue(const QString& Value)
+{
+    if (Value.isEmpty() || !FLookupParams || KeyFieldName() == DisplayFieldName())
+        return {};
+    Database& db = LookupDatabase();
+    const bool sqlBased = db.isSQLBased();
+    QString sql;
+    if (DataSetType == dstQuery && !FLookupParams->SQL.isEmpty())
+        sql = AddLookupCondition(Value, {}, sqlBased);
+    else
+        sql = TableLookupSql({DisplayFieldName()}, LookupTableName(),
+                             LookupComparison(KeyFieldName(), Value, TLookupCompare::CaseSensitive),
+                             FLookupParams->LookupFilterParams());
+    TBusyCursor busy;
+    CursorGuard c;
+    Check(DbiQExecDirect(db, qrylangSQL, sql, &c.Cursor));
+    if (!c.Cursor)
+        return QStringLiteral("-1");
+    try {
+        return CursorText(c.Cursor, 1);
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(ExceptionMessage(e), this);
+        return {};
+    }
+}

@@ -1,0 +1,565 @@
+#include "controls/manager/QEL_DB_ManagerPlus.h"
+
+#include "controls/widgets/QEL_Glyphs.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include "platform/Exception.h"
+
+namespace {
+
+const char* const TagProperty = "Tag";
+
+int tagOf(const QAction* Action)
+{
+    const QVariant tag = Action->property(TagProperty);
+    return tag.isValid() ? tag.toInt() : 0;
+}
+
+// The menu or menu bar that shows the action.
+QWidget* containerOf(const QAction* Action)
+{
+    for (QObject* o : Action->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            return w;
+    return nullptr;
+}
+
+// After Item became visible, the nearest hidden separators after and before it are shown;
+// after it became hidden, the separator next to it is hidden when no visible item stands
+// between it and the next separator on either side.
+void AdjustSeparators(QAction* Item)
+{
+    QWidget* container = containerOf(Item);
+    if (!container)
+        return;
+    const QList<QAction*> items = container->actions();
+    const int at = int(items.indexOf(Item));
+    if (at < 0)
+        return;
+    if (Item->isVisible()) {
+        for (int j = at + 1; j < items.size(); ++j)
+            if (items[j]->isSeparator() && !items[j]->isVisible()) {
+                items[j]->setVisible(true);
+                break;
+            }
+        for (int j = at - 1; j >= 0; --j)
+            if (items[j]->isSeparator() && !items[j]->isVisible()) {
+                items[j]->setVisible(true);
+                break;
+            }
+        return;
+    }
+    int candidate = -1;
+    for (int j = at + 1; j < items.size(); ++j) {
+        if (items[j]->isSeparator()) {
+            candidate = j;
+            break;
+        }
+        if (items[j]->isVisible())
+            return;
+    }
+    for (int j = at - 1; j >= 0; --j) {
+        if (items[j]->isSeparator()) {
+            if (candidate < 0)
+                candidate = j;
+            break;
+        }
+        if (items[j]->isVisible())
+            return;
+    }
+    if (candidate >= 0)
+        items[candidate]->setVisible(false);
+}
+
+// Puts the action into the container at Position (-1: appended; an advancing position).
+void placeAction(QWidget* Container, QAction* Action, int& Position)
+{
+    const QList<QAction*> items = Container->actions();
+    if (Position < 0 || Position >= items.size()) {
+        Container->addAction(Action);
+    } else {
+        Container->insertAction(items[Position], Action);
+        ++Position;
+    }
+}
+
+} // namespace
+
+// ---- options ----
+
+void TMenuItemsOptions::changed()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TMenuItemsOptions::SetItem(TCommandGroup Group, QMenu* Value)
+{
+    FItems[Group] = Value;
+    if (!Value)
+        FIndexes[Group] = -1;
+    changed();
+}
+
+void TMenuItemsOptions::SetIndex(TCommandGroup Group, int Value)
+{
+    FIndexes[Group] = FItems[Group] ? Value : -1;
+    if (FItems[Group])
+        changed();
+}
+
+void TMenuItemsOptions::SetShowItem(QMenu* Value)
+{
+    FShowItem = Value;
+    if (!Value)
+        FShowIndex = -1;
+    changed();
+}
+
+void TMenuItemsOptions::SetShowIndex(int Value)
+{
+    FShowIndex = FShowItem ? Value : -1;
+    if (FShowItem)
+        changed();
+}
+
+bool TPopupMenuItemsOptions::anyItem() const
+{
+    return FShowItem || FItems[0] || FItems[1] || FItems[2];
+}
+
+void TPopupMenuItemsOptions::changed()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TPopupMenuItemsOptions::SetItem(TCommandGroup Group, QMenu* Value)
+{
+    FItems[Group] = Value;
+    if (Value)
+        FPopupItemsIndex = -1;
+    changed();
+}
+
+void TPopupMenuItemsOptions::SetShowItem(QMenu* Value)
+{
+    FShowItem = Value;
+    if (Value)
+        FPopupItemsIndex = -1;
+    changed();
+}
+
+void TPopupMenuItemsOptions::SetPopupItemsIndex(int Value)
+{
+    FPopupItemsIndex = anyItem() ? -1 : Value;
+    changed();
+}
+
+// ---- registries ----
+
+int TQELManagerButtons::Find(const QObject* Button) const
+{
+    for (int i = 0; i < ButtonCount; ++i)
+        if (Button && FSlots[i].Button == Button)
+            return i;
+    return -1;
+}
+
+void TQELManagerButtons::Set(TNavigateBtn Slot, TQELSpeedButton* Button)
+{
+    if (FSlots[Slot].Button == Button)
+        return;
+    if (Button && Find(Button) >= 0)
+        throw Exception(QStringLiteral("Button already used"));
+    FSlots[Slot] = TSlot{Button, {}};
+    if (!Button)
+        return;
+    const TButtonInfo& info = ButtonInfo(Slot);
+    Button->SetGlyph(QELGlyph(QString::fromLatin1(info.Glyph)));
+    Button->SetNumGlyphs(1);
+    Button->SetHint(QString::fromUtf8(info.Hint));
+    if (Slot == nbFilter) {
+        Button->SetGroupIndex(2);
+        Button->SetAllowAllUp(true);
+    } else if (Slot == nbInsert || Slot == nbEdit) {
+        Button->SetGroupIndex(1);
+    }
+    Button->GetTimer()->Enabled = Slot == nbPrior || Slot == nbNext;
+}
+
+int TQELManagerMenuItems::Find(const QObject* Item) const
+{
+    for (int i = 0; i < CommandCount; ++i)
+        if (Item && FSlots[i].Item == Item)
+            return i;
+    return -1;
+}
+
+void TQELManagerMenuItems::Set(TCommandIndex Slot, QAction* Item)
+{
+    if (FSlots[Slot].Item == Item)
+        return;
+    if (Item && Find(Item) >= 0)
+        throw Exception(QString::fromLatin1(FUsedText));
+    FSlots[Slot] = TSlot{Item, {}};
+}
+
+// ---- TQELDBCommands ----
+
+const TMenuSet TQELDBCommands::DefaultMenuItems{
+    miFilter, miSort, miOrderFields, miSetDuplicFields, miSetTemplates, miRefresh, miLocate,
+    miFirst, miPriorSet, miPrior, miNext, miNextSet, miLast, miInsertFromTemplate, miDuplicate,
+    miInsert, miDelete, miEdit, miPost, miCancel};
+
+TQELDBCommands::TQELDBCommands(QObject* Owner)
+    : QObject(Owner), FMenuItemsOptions(new TMenuItemsOptions(this)),
+      FPopupMenuItemsOptions(new TPopupMenuItemsOptions(this))
+{
+    FMenuItemsOptions->OnChange = [this](QObject*) { RebuildMenu(); };
+    FPopupMenuItemsOptions->OnChange = [this](QObject*) { RebuildPopupMenu(); };
+}
+
+TQELDBCommands::~TQELDBCommands()
+{
+    FDestroying = true;
+    RemoveMenuItems(false);
+    RemoveMenuItems(true);
+}
+
+void TQELDBCommands::SetMenu(QMenuBar* Value)
+{
+    if (FMenu == Value)
+        return;
+    RemoveMenuItems(false);
+    FMenu = Value;
+    BuildMenuItems(false);
+}
+
+void TQELDBCommands::SetMenuItems(TMenuSet Value)
+{
+    FMenuItems = Value;
+    RebuildMenu();
+}
+
+void TQELDBCommands::SetPopupMenu(QMenu* Value)
+{
+    if (FPopupMenu == Value)
+        return;
+    RemoveMenuItems(true);
+    FPopupMenu = Value;
+    BuildMenuItems(true);
+}
+
+void TQELDBCommands::SetPopupMenuItems(TMenuSet Value)
+{
+    FPopupMenuItems = Value;
+    RebuildPopupMenu();
+}
+
+void TQELDBCommands::RebuildMenu()
+{
+    RemoveMenuItems(false);
+    BuildMenuItems(false);
+}
+
+void TQELDBCommands::RebuildPopupMenu()
+{
+    RemoveMenuItems(true);
+    BuildMenuItems(true);
+}
+
+void TQELDBCommands::BuildMenuItems(bool Popup)
+{
+    QWidget* root = Popup ? static_cast<QWidget*>(FPopupMenu.data()) : static_cast<QWidget*>(FMenu.data());
+    if (!root || FDestroying)
+        return;
+    TQELManagerMenuItems& registry = Popup ? FPopupRegistry : FMenuRegistry;
+    const TMenuSet commands = Popup ? FPopupMenuItems : FMenuItems;
+    FSeparatorMarker = -1;
+    QWidget* parent = nullptr;
+    int previousGroup = -1;
+    int position = -1;
+    for (int i = 0; i < CommandCount; ++i) {
+        const auto index = TCommandIndex(i);
+        if (!commands.contains(TNavMenuItem(i)))
+            continue;
+        const TCommandInfo& info = CommandInfo(index);
+        if (info.Group != previousGroup || i <= ciPrint) {
+            QMenu* optionItem = nullptr;
+            if (Popup) {
+                optionItem = (info.Group == cgForm && i <= ciShowDetail && FPopupMenuItemsOptions->GetShowItem())
+                                 ? FPopupMenuItemsOptions->GetShowItem()
+                                 : FPopupMenuItemsOptions->GetItem(info.Group);
+                position = -1;
+            } else if (info.Group == cgForm && i <= ciShowDetail && FMenuItemsOptions->GetShowItem()) {
+                optionItem = FMenuItemsOptions->GetShowItem();
+                position = FMenuItemsOptions->GetShowIndex();
+            } else {
+                optionItem = FMenuItemsOptions->GetItem(info.Group);
+                position = optionItem ? FMenuItemsOptions->GetIndex(info.Group) : -1;
+            }
+            const QString caption = GroupCaption(info.Group);
+            auto* current = qobject_cast<QMenu*>(parent);
+            if (optionItem) {
+                parent = optionItem;
+            } else if (info.Group != previousGroup ||
+                       !(current && current->menuAction()->property(TagProperty) == -1 && current->title() == caption)) {
+                auto* group = new QMenu(caption, root);
+                group->menuAction()->setProperty(TagProperty, -1);
+                const int groupIndex = Popup ? FPopupMenuItemsOptions->GetPopupItemsIndex() : -1;
+                const QList<QAction*> top = root->actions();
+                if (groupIndex >= 0 && groupIndex + int(info.Group) < top.size())
+                    root->insertAction(top[groupIndex + int(info.Group)], group->menuAction());
+                else
+                    root->addAction(group->menuAction());
+                parent = group;
+            }
+            previousGroup = info.Group;
+        }
+        if (!parent)
+            return;
+        if (info.Threshold >= 0 && info.Threshold >= qMax(FSeparatorMarker, 0)) {
+            if (!parent->actions().isEmpty()) {
+                auto* separator = new QAction(parent);
+                separator->setSeparator(true);
+                separator->setProperty(TagProperty, -1);
+                placeAction(parent, separator, position);
+            }
+            FSeparatorMarker = i;
+        }
+        auto* item = new QAction(CommandCaption(index), parent);
+        item->setShortcut(CommandShortCut(index));
+        item->setProperty(TagProperty, i);
+        if (i != ciPrint)
+            item->setEnabled(FManager != nullptr);
+        if (i == ciShowBrowser)
+            item->setVisible(FManager && FManager->GetOwnerStatus() == osDetail);
+        else if (i == ciShowDetail)
+            item->setVisible(FManager && FManager->GetOwnerStatus() == osBrowser);
+        placeAction(parent, item, position);
+        AdjustSeparators(item);
+        registry.Set(index, item);
+        connect(item, &QAction::triggered, this, [this, Popup, item] {
+            MenuItemClick(Popup ? FPopupRegistry : FMenuRegistry, item);
+        });
+    }
+}
+
+void TQELDBCommands::RemoveMenuItems(bool Popup)
+{
+    TQELManagerMenuItems& registry = Popup ? FPopupRegistry : FMenuRegistry;
+    for (int i = 0; i < CommandCount; ++i) {
+        TQELManagerMenuItems::TSlot& slot = registry.Slot(i);
+        if (QAction* item = slot.Item) {
+            // The separators made with the item go with it (inside the option items too).
+            if (QWidget* container = containerOf(item))
+                for (QAction* a : container->actions())
+                    if (a->isSeparator() && tagOf(a) == -1 && a->parent() == container)
+                        delete a;
+            delete item;
+        }
+        slot = {};
+    }
+    QWidget* root = Popup ? static_cast<QWidget*>(FPopupMenu.data()) : static_cast<QWidget*>(FMenu.data());
+    if (!root)
+        return;
+    for (QAction* a : root->actions())
+        if (tagOf(a) == -1) {
+            if (QMenu* group = a->menu(); group && group->parent() == root)
+                delete group;
+            else if (a->parent() == root)
+                delete a;
+        }
+}
+
+void TQELDBCommands::UpdateCommandsState(const TCommandsState& States)
+{
+    for (int i = 0; i < CommandCount; ++i) {
+        const std::uint8_t state = States[i];
+        if (state & csUnchanged)
+            continue;
+        for (QAction* item : {FMenuRegistry.Get(TCommandIndex(i)), FPopupRegistry.Get(TCommandIndex(i))}) {
+            if (!item)
+                continue;
+            if (state == 0) {
+                item->setVisible(true);
+                item->setEnabled(false);
+                item->setChecked(false);
+            } else if (state & csHidden) {
+                item->setVisible(false);
+            } else if (state & csEnabled) {
+                item->setVisible(true);
+                item->setEnabled(!(i == ciEdit && (state & csDown)));
+            }
+            if (state & csChecked) {
+                item->setCheckable(true);
+                item->setChecked(true);
+            }
+            AdjustSeparators(item);
+        }
+        const int button = CommandInfo(TCommandIndex(i)).Button;
+        if (button < 0)
+            continue;
+        TQELSpeedButton* b = FButtonRegistry.Get(TNavigateBtn(button));
+        if (!b)
+            continue;
+        if (state == 0 || (state & csHidden)) {
+            b->SetAllowAllUp(true);
+            b->SetDown(false);
+            b->setEnabled(false);
+        } else if (state & csEnabled) {
+            b->setEnabled(true);
+            b->SetAllowAllUp(true);
+            b->SetDown((state & csDown) != 0);
+        }
+        b->SetAllowAllUp(false);
+    }
+}
+
+void TQELDBCommands::FireCommand(TCommandIndex Index, QObject* CommandObject, bool RightButton)
+{
+    if (OnCommandClick)
+        OnCommandClick(this, Index, CommandObject, RightButton);
+    else if (FManager)
+        FManager->ExecuteCommand(Index, RightButton);
+}
+
+void TQELDBCommands::FocusOwner()
+{
+    if (!FManager)
+        return;
+    if (QWidget* owner = FManager->GetOwnerForm()) {
+        FManager->SetActivatedByCommandButton();
+        owner->activateWindow();
+        // The form's own focused control keeps the focus (a grid the commands page).
+        QWidget* active = owner->focusWidget();
+        (active ? active : owner)->setFocus();
+    }
+}
+
+void TQELDBCommands::ButtonClick(QObject* Sender)
+{
+    if (!Sender)
+        return;
+    FocusOwner();
+    const int slot = FButtonRegistry.Find(Sender);
+    if (slot < 0)
+        return;
+    if (TNotifyEvent saved = FButtonRegistry.Slot(slot).SavedOnClick)
+        saved(Sender);
+    FireCommand(ButtonInfo(TNavigateBtn(slot)).Command, Sender, false);
+}
+
+void TQELDBCommands::ButtonMouseDown(QObject* Sender, Qt::MouseButton Button)
+{
+    if (!Sender || Button != Qt::RightButton)
+        return;
+    FocusOwner();
+    FireCommand(ciInsertFromTemplate, Sender, true);
+}
+
+void TQELDBCommands::MenuItemClick(TQELManagerMenuItems& Registry, QAction* Item)
+{
+    const int slot = Registry.Find(Item);
+    if (slot < 0)
+        return;
+    if (TNotifyEvent saved = Registry.Slot(slot).SavedOnClick)
+        saved(Item);
+    FireCommand(TCommandIndex(slot), Item, false);
+}
+
+// ---- TQELDBCommandsAuto ----
+
+const TButtonSet TQELDBCommandsAuto::DefaultButtons{nbFirst, nbPriorSet, nbPrior, nbNext, nbNextSet, nbLast,
+                                                     nbRefresh, nbInsert, nbDelete, nbEdit, nbPost, nbCancel};
+
+TQELDBCommandsAuto::TQELDBCommandsAuto(QObject* Owner)
+    : TQELDBCommands(Owner), FButtonsOptions(new TButtonsOptions(this))
+{
+    FButtonsOptions->OnChange = [this](QObject*) { CreateButtons(); };
+}
+
+TQELDBCommandsAuto::~TQELDBCommandsAuto()
+{
+    FDestroying = true;
+    RemoveButtons();
+}
+
+void TQELDBCommandsAuto::SetButtons(TButtonSet Value)
+{
+    FButtons = Value;
+    CreateButtons();
+}
+
+void TQELDBCommandsAuto::SetToolBar(QWidget* Value)
+{
+    if (FToolBar == Value)
+        return;
+    RemoveButtons();
+    FToolBar = Value;
+    CreateButtons();
+}
+
+void TQELDBCommandsAuto::SetPrintToolBar(QWidget* Value)
+{
+    if (FPrintToolBar == Value)
+        return;
+    FPrintToolBar = Value;
+    CreateButtons();
+}
+
+void TQELDBCommandsAuto::RemoveButtons()
+{
+    for (int i = 0; i < ButtonCount; ++i) {
+        TQELManagerButtons::TSlot& slot = ButtonRegistry().Slot(i);
+        delete slot.Button.data();
+        slot = {};
+    }
+}
+
+void TQELDBCommandsAuto::CreateButtons()
+{
+    RemoveButtons();
+    if (!FToolBar || FDestroying)
+        return;
+    FBlockMarker = -1;
+    int left = FButtonsOptions->GetLeftFirst();
+    for (int i = 0; i < ButtonCount; ++i) {
+        const auto nb = TNavigateBtn(i);
+        if (!FButtons.contains(nb))
+            continue;
+        const bool separatePrint = nb == nbPrint && FPrintToolBar && FPrintToolBar != FToolBar;
+        auto* button = new TQELSpeedButton(separatePrint ? FPrintToolBar.data() : FToolBar.data());
+        button->StoredGlyph = false;
+        button->StoredHint = false;
+        button->SetFlat(FButtonsOptions->GetFlat());
+        int x = 0;
+        if (!separatePrint) {
+            const int threshold = ButtonInfo(nb).Threshold;
+            if (FButtonsOptions->GetShowSeparator()) {
+                if (threshold < 0 || FBlockMarker == -1) {
+                    FBlockMarker = i;
+                } else if (threshold >= FBlockMarker) {
+                    left += FButtonsOptions->GetSeparator();
+                    FBlockMarker = i;
+                }
+            }
+            x = left;
+        }
+        button->move(x, FButtonsOptions->GetTop());
+        left += button->width();
+        button->setProperty(TagProperty, i);
+        ButtonRegistry().Set(nb, button);
+        // Clicks reach the command through the component; the button's own handler runs first.
+        ButtonRegistry().Slot(i).SavedOnClick = button->OnClick;
+        button->OnClick = [this](QObject* Sender) { ButtonClick(Sender); };
+        if (nb == nbInsertFromTemplate)
+            button->OnMouseDown = [this](QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {
+                ButtonMouseDown(Sender, Button);
+            };
+        button->show();
+    }
+}

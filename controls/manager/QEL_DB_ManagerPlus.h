@@ -1,0 +1,272 @@
+#pragma once
+// The presentation of the dataset commands: TQELDBCommands turns them into items of a main
+// menu (a QMenuBar) and of a popup menu (a QMenu), grouped under "&Formulář", "&Tabulka" and
+// "&Záznam" with separators between the command blocks; TQELDBCommandsAuto also creates the
+// tool-bar speed buttons. Clicks go to OnCommandClick when assigned, else to the command
+// manager joined to the component (IQELCommandManager); the manager sends the command states
+// back through UpdateCommandsState.
+//
+// Created menu items are QActions whose "Tag" property is the command index; created group
+// items and separators carry Tag -1. Menus, option items, tool bars and registered controls
+// are followed by QPointer: one that goes away counts as none.
+
+#include "controls/widgets/QEL_Buttons.h"
+#include "controls/manager/QEL_DB_ManagerPlus_Commands.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QObject>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class QAction;
+class QWidget;
+
+enum TOwnerStatus { osBrowser, osDetail };
+
+// What the commands component needs of the command manager it is joined to.
+class IQELCommandManager {
+public:
+    virtual ~IQELCommandManager() = default;
+    virtual void ExecuteCommand(TCommandIndex CommandIndex, bool RightButton) = 0;
+    virtual TOwnerStatus GetOwnerStatus() const = 0;
+    // The form the manager serves; nullptr when none.
+    virtual QWidget* GetOwnerForm() const = 0;
+    // Marks that the owner form is being activated by a command button.
+    virtual void SetActivatedByCommandButton() = 0;
+};
+
+// Sender, the command, the button or menu item clicked, whether with the right button.
+using TCommandClickEvent =
+    std::function<void(QObject* Sender, TCommandIndex CommandIndex, QObject* CommandObject, bool RightButton)>;
+
+class TButtonsOptions : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool Flat READ GetFlat WRITE SetFlat)
+    Q_PROPERTY(int LeftFirst READ GetLeftFirst WRITE SetLeftFirst)
+    Q_PROPERTY(int Separator READ GetSeparator WRITE SetSeparator)
+    Q_PROPERTY(bool ShowSeparator READ GetShowSeparator WRITE SetShowSeparator)
+    Q_PROPERTY(int Top READ GetTop WRITE SetTop)
+
+public:
+    using QObject::QObject;
+    TNotifyEvent OnChange;
+
+    bool GetFlat() const { return FFlat; }
+    void SetFlat(bool Value) { change(FFlat, Value); }
+    int GetLeftFirst() const { return FLeftFirst; }
+    void SetLeftFirst(int Value) { change(FLeftFirst, Value); }
+    int GetSeparator() const { return FSeparator; }
+    void SetSeparator(int Value) { change(FSeparator, Value); }
+    bool GetShowSeparator() const { return FShowSeparator; }
+    void SetShowSeparator(bool Value) { change(FShowSeparator, Value); }
+    int GetTop() const { return FTop; }
+    void SetTop(int Value) { change(FTop, Value); }
+
+private:
+    template <typename T>
+    void change(T& Member, T Value)
+    {
+        if (Member == Value)
+            return;
+        Member = Value;
+        if (OnChange)
+            OnChange(this);
+    }
+    bool FFlat = false;
+    int FLeftFirst = 3;
+    int FSeparator = 3;
+    bool FShowSeparator = true;
+    int FTop = 2;
+};
+
+// Where the main menu's commands go: under an existing submenu per group (none: a group item
+// of the menu's own is created), at a position inside it (-1: appended).
+class TMenuItemsOptions : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    TNotifyEvent OnChange;
+
+    QMenu* GetItem(TCommandGroup Group) const { return FItems[Group]; }
+    int GetIndex(TCommandGroup Group) const { return FIndexes[Group]; }
+    QMenu* GetShowItem() const { return FShowItem; }
+    int GetShowIndex() const { return FShowIndex; }
+    // None also sets the index to -1.
+    void SetItem(TCommandGroup Group, QMenu* Value);
+    // Falls back to -1 when the group has no item.
+    void SetIndex(TCommandGroup Group, int Value);
+    // The submenu of commands 0 and 1 (ahead of the Form item).
+    void SetShowItem(QMenu* Value);
+    void SetShowIndex(int Value);
+
+private:
+    void changed();
+    std::array<QPointer<QMenu>, 3> FItems;
+    std::array<int, 3> FIndexes{-1, -1, -1};
+    QPointer<QMenu> FShowItem;
+    int FShowIndex = -1;
+};
+
+// Where the popup menu's commands go: under existing submenus, or under group items inserted
+// at PopupItemsIndex + group number (-1: appended).
+class TPopupMenuItemsOptions : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    TNotifyEvent OnChange;
+
+    QMenu* GetItem(TCommandGroup Group) const { return FItems[Group]; }
+    QMenu* GetShowItem() const { return FShowItem; }
+    int GetPopupItemsIndex() const { return FPopupItemsIndex; }
+    // An item forces PopupItemsIndex to -1.
+    void SetItem(TCommandGroup Group, QMenu* Value);
+    void SetShowItem(QMenu* Value);
+    // Stored as -1 while any item is assigned.
+    void SetPopupItemsIndex(int Value);
+
+private:
+    bool anyItem() const;
+    void changed();
+    std::array<QPointer<QMenu>, 3> FItems;
+    QPointer<QMenu> FShowItem;
+    int FPopupItemsIndex = -1;
+};
+
+// The 28 button slots, each with the button's own click handler saved when it was connected.
+class TQELManagerButtons {
+public:
+    TQELSpeedButton* Get(TNavigateBtn Slot) const { return FSlots[Slot].Button; }
+    // The same button again does nothing; a button held by another slot raises "Button
+    // already used"; none clears the slot. A button is set up: one glyph from the resources,
+    // the hint, the group and repeat settings of its command.
+    void Set(TNavigateBtn Slot, TQELSpeedButton* Button);
+    // The slot of a button; -1 when it holds none.
+    int Find(const QObject* Button) const;
+
+    struct TSlot {
+        QPointer<TQELSpeedButton> Button;
+        TNotifyEvent SavedOnClick;
+    };
+    TSlot& Slot(int Index) { return FSlots[Index]; }
+
+private:
+    std::array<TSlot, ButtonCount> FSlots;
+};
+
+// The 32 menu-item slots of one menu.
+class TQELManagerMenuItems {
+public:
+    explicit TQELManagerMenuItems(const char* UsedText) : FUsedText(UsedText) {}
+    QAction* Get(TCommandIndex Slot) const { return FSlots[Slot].Item; }
+    // As the button slots; a second slot raises "MenuItem already used" or "PopupMenuItem
+    // already used".
+    void Set(TCommandIndex Slot, QAction* Item);
+    int Find(const QObject* Item) const;
+
+    struct TSlot {
+        QPointer<QAction> Item;
+        TNotifyEvent SavedOnClick;   // the item's own handler, run before the command
+    };
+    TSlot& Slot(int Index) { return FSlots[Index]; }
+
+private:
+    const char* FUsedText;
+    std::array<TSlot, CommandCount> FSlots;
+};
+
+class TQELDBCommands : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TQELDBCommands(QObject* Owner = nullptr);
+    ~TQELDBCommands() override;
+
+    static const TMenuSet DefaultMenuItems;
+
+    TCommandClickEvent OnCommandClick;
+
+    // Written by the command manager when it is joined to or parted from this component.
+    IQELCommandManager* GetManager() const { return FManager; }
+    void SetManager(IQELCommandManager* Value) { FManager = Value; }
+
+    QMenuBar* GetMenu() const { return FMenu; }
+    void SetMenu(QMenuBar* Value);
+    TMenuSet GetMenuItems() const { return FMenuItems; }
+    void SetMenuItems(TMenuSet Value);
+    TMenuItemsOptions* GetMenuItemsOptions() const { return FMenuItemsOptions; }
+    QMenu* GetPopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(QMenu* Value);
+    TMenuSet GetPopupMenuItems() const { return FPopupMenuItems; }
+    void SetPopupMenuItems(TMenuSet Value);
+    TPopupMenuItemsOptions* GetPopupMenuItemsOptions() const { return FPopupMenuItemsOptions; }
+
+    TQELManagerMenuItems& MainMenuRegistry() { return FMenuRegistry; }
+    TQELManagerMenuItems& PopupMenuRegistry() { return FPopupRegistry; }
+    TQELManagerButtons& ButtonRegistry() { return FButtonRegistry; }
+
+    // Applies the states of the commands whose byte lacks csUnchanged to their menu items,
+    // popup items and buttons.
+    void UpdateCommandsState(const TCommandsState& States);
+
+    // Fires the command: OnCommandClick when assigned, else the manager's ExecuteCommand.
+    void FireCommand(TCommandIndex Index, QObject* CommandObject, bool RightButton);
+
+protected:
+    void RebuildMenu();
+    void RebuildPopupMenu();
+    void ButtonClick(QObject* Sender);
+    void ButtonMouseDown(QObject* Sender, Qt::MouseButton Button);
+    void MenuItemClick(TQELManagerMenuItems& Registry, QAction* Item);
+    void FocusOwner();
+
+    bool FDestroying = false;
+
+private:
+    void BuildMenuItems(bool Popup);
+    void RemoveMenuItems(bool Popup);
+
+    TQELManagerButtons FButtonRegistry;
+    IQELCommandManager* FManager = nullptr;
+    TQELManagerMenuItems FMenuRegistry{"MenuItem already used"};
+    TMenuItemsOptions* FMenuItemsOptions;
+    TMenuSet FMenuItems = DefaultMenuItems;
+    QPointer<QMenuBar> FMenu;
+    TQELManagerMenuItems FPopupRegistry{"PopupMenuItem already used"};
+    TPopupMenuItemsOptions* FPopupMenuItemsOptions;
+    TMenuSet FPopupMenuItems = DefaultMenuItems;
+    QPointer<QMenu> FPopupMenu;
+    int FSeparatorMarker = -1;
+};
+
+class TQELDBCommandsAuto : public TQELDBCommands {
+    Q_OBJECT
+
+public:
+    explicit TQELDBCommandsAuto(QObject* Owner = nullptr);
+    ~TQELDBCommandsAuto() override;
+
+    static const TButtonSet DefaultButtons;
+
+    TButtonSet GetButtons() const { return FButtons; }
+    void SetButtons(TButtonSet Value);
+    TButtonsOptions* GetButtonsOptions() const { return FButtonsOptions; }
+    QWidget* GetToolBar() const { return FToolBar; }
+    // Removes the buttons from the old bar and creates them on the new.
+    void SetToolBar(QWidget* Value);
+    QWidget* GetPrintToolBar() const { return FPrintToolBar; }
+    void SetPrintToolBar(QWidget* Value);
+
+private:
+    void CreateButtons();
+    void RemoveButtons();
+
+    TButtonsOptions* FButtonsOptions;
+    TButtonSet FButtons = DefaultButtons;
+    int FBlockMarker = -1;
+    QPointer<QWidget> FPrintToolBar;
+    QPointer<QWidget> FToolBar;
+};

@@ -1,0 +1,417 @@
+// The dataset command manager: properties, joining, and the default action of each command.
+
+#include "controls/manager/QEL_DB_ManagerPlus_Manager.h"
+
+#include "controls/dialogs/QEL_DB_Dialogs.h"
+#include "controls/grid/QEL_DB_Controls_QuickFilter.h"
+#include "controls/grid/QEL_DB_Grid.h"
+#include "foundation/QEL_DB_Tables.h"
+#include "platform/Exception.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
+#include "platform/ui/MessageService.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QWidget>
+
+namespace {
+
+bool inEditStates(const DataSet* D)
+{
+    const DataSetState s = D->state();
+    return s == dsEdit || s == dsInsert || s == dsSetKey;
+}
+
+// Disables the dataset's controls for its lifetime.
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(DataSet* D) : d_(D) { d_->disableControls(); }
+    ~ControlsDisabled() { d_->enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    DataSet* d_;
+};
+
+} // namespace
+
+TQELDBManagerPlus::TQELDBManagerPlus(QObject* Owner) : QObject(Owner) {}
+
+TQELDBManagerPlus::~TQELDBManagerPlus()
+{
+    FDestroying = true;
+    if (FHookedForm)
+        FHookedForm->removeEventFilter(this);
+    if (FStatusBar)
+        FStatusBar->OnDrawPanel = nullptr;
+    if (FCommands && FCommands->GetManager() == this)
+        FCommands->SetManager(nullptr);
+    FDataLink.setDataSource(nullptr);
+}
+
+QWidget* TQELDBManagerPlus::GetOwnerForm() const
+{
+    auto* w = qobject_cast<QWidget*>(parent());
+    return w ? w->window() : nullptr;
+}
+
+void TQELDBManagerPlus::Loaded()
+{
+    FLoading = false;
+    if (QWidget* form = GetOwnerForm(); form && form != FHookedForm) {
+        FHookedForm = form;
+        form->installEventFilter(this);
+    }
+    BeginUpdate(false);
+    RuleShowBrowser();
+    RuleShowDetailVisible();
+    EndUpdate();
+    if (FDataLink.active()) {
+        ReadSettings();
+        UpdateAllStates();
+    }
+}
+
+void TQELDBManagerPlus::SetAvailableCommands(TCommandsIndex Value)
+{
+    FAvailableCommands = Value;
+    if (FLoading)
+        return;
+    try {
+        UpdateAllStates();
+    } catch (const std::exception&) {
+        // A dataset that cannot answer leaves the states as they were.
+        FUpdateCount = 0;
+    }
+}
+
+void TQELDBManagerPlus::SetCommands(TQELDBCommands* Value)
+{
+    if (FCommands == Value)
+        return;
+    if (FCommands && FCommands->GetManager() == this)
+        FCommands->SetManager(nullptr);
+    FCommands = Value;
+    if (FCommands)
+        FCommands->SetManager(this);
+    if (!FLoading)
+        UpdateAllStates();
+}
+
+void TQELDBManagerPlus::SetCachedUpdates(bool Value)
+{
+    if (FCachedUpdates == Value)
+        return;
+    FShowDeletedRecords = FShowDeletedRecords && Value;
+    if (!FLoading) {
+        BeginUpdate();
+        FCachedUpdates = Value;
+        RuleCachedVisibility();
+        EndUpdate();
+    }
+    FCachedUpdates = Value;
+}
+
+void TQELDBManagerPlus::SetEnabled(bool Value)
+{
+    if (FEnabled == Value)
+        return;
+    FEnabled = Value;
+    if (!FLoading)
+        ActiveChanged();
+}
+
+void TQELDBManagerPlus::SetLocateDialog(TQELDBLocateDialog* Value)
+{
+    FLocateDialog = Value;
+    if (FLocateDialog)
+        FLocateDialog->SetDataSource(GetDataSource());
+}
+
+void TQELDBManagerPlus::SetSetMove(int Value)
+{
+    if (Value < 1 || Value > 100)
+        throw Exception(QStringLiteral("SetMove must be between 1 and 100"));
+    FSetMove = Value;
+}
+
+void TQELDBManagerPlus::SetOwnerStatus(TOwnerStatus Value)
+{
+    FOwnerStatus = Value;
+    if (FLoading)
+        return;
+    BeginUpdate();
+    RuleShowBrowser();
+    RuleShowDetailVisible();
+    EndUpdate();
+}
+
+void TQELDBManagerPlus::SetSortDialog(TQELDBSortDialog* Value) { FSortDialog = Value; }
+
+void TQELDBManagerPlus::SetFilterDialog(TQELDBFilterDialog* Value) { FFilterDialog = Value; }
+
+void TQELDBManagerPlus::SetDataSource(DataSource* Value)
+{
+    if (Value == GetDataSource())
+        return;
+    if (OnChangingDataSource)
+        OnChangingDataSource(this, GetDataSource(), Value, FAllowChange);
+    if (!FAllowChange)
+        return;
+    if (FLoading) {
+        FDataLink.setDataSource(Value);
+        return;
+    }
+    // A store that cannot be written or read does not keep the data source from changing; its
+    // error is reported once the states follow the new dataset (an update left open would
+    // keep every later state from the buttons).
+    std::exception_ptr storeError;
+    try {
+        SaveSettings();
+    } catch (...) {
+        storeError = std::current_exception();
+    }
+    PostForDetail(Value);
+    BeginUpdate();
+    FDataLink.setDataSource(Value);
+    try {
+        ReadSettings();
+    } catch (...) {
+        if (!storeError)
+            storeError = std::current_exception();
+    }
+    SyncLocate(false);
+    RuleCachedVisibility();
+    RuleDuplicate();
+    RuleOrderFields();
+    RuleInsertFromTemplate();
+    RuleShowBrowser();
+    RuleShowDetailVisible();
+    RuleTemplates();
+    RulePrint();
+    EndUpdate();
+    // The link told nothing when the new source's dataset is already open.
+    if (FDataLink.active())
+        ActiveChanged();
+    if (storeError)
+        std::rethrow_exception(storeError);
+}
+
+void TQELDBManagerPlus::PostForDetail(DataSource* NewSource)
+{
+    DataSet* old = GetDataSet();
+    if (!FDataLink.active() || !NewSource || !inEditStates(old))
+        return;
+    auto* detail = dynamic_cast<Table*>(NewSource->dataSet());
+    // A failed post passes on, and the manager stays with the record being edited.
+    if (detail && detail->masterSource() == GetDataSource() && old->modified())
+        old->checkBrowseMode();
+}
+
+void TQELDBManagerPlus::ExecuteCommand(TCommandIndex CommandIndex, bool RightButton)
+{
+    if (!FDataLink.active())
+        return;
+    bool defaultProcess = true;
+    if (OnCommand)
+        OnCommand(this, CommandIndex, RightButton, defaultProcess);
+    if (defaultProcess) {
+        FSendPending = true;
+        try {
+            DefaultAction(CommandIndex, RightButton);
+        } catch (...) {
+            // The states follow the dataset as it now is, and the caller reports the error. What
+            // the dataset's notifications decided before the failure is sent with them (a record
+            // inserted before a value failed shows its post and cancel).
+            FDataChangePending = false;
+            FEditingChangePending = false;
+            FUpdateCount = 0;
+            FSendPending = true;
+            BeginUpdate(false);
+            if (FDataLink.active()) {
+                if (CommandIndex == ciInsertFromTemplate)
+                    RuleInsertFromTemplate();
+                else if (CommandIndex == ciDuplicate)
+                    RuleDuplicate();
+                else if (CommandIndex == ciInsert || CommandIndex == ciEdit)
+                    RuleEditing();
+            }
+            EndUpdate();
+            throw;
+        }
+    }
+    if (AfterCommand)
+        AfterCommand(this, CommandIndex);
+}
+
+bool TQELDBManagerPlus::Confirm(const QString& Text) { return MessageService::confirm(Text, GetOwnerForm()); }
+
+void TQELDBManagerPlus::MoveSet(int Direction)
+{
+    QWidget* form = GetOwnerForm();
+    // The form's focused control, also while another window is active.
+    QWidget* focused = form ? form->focusWidget() : nullptr;
+    auto* grid = qobject_cast<TQELDBGrid*>(focused);
+    if (grid && grid->window() == form && grid->GetDataSource() == GetDataSource()) {
+        QKeyEvent key(QEvent::KeyPress, Direction < 0 ? Qt::Key_PageUp : Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &key);
+        return;
+    }
+    GetDataSet()->moveBy(Direction * FSetMove);
+}
+
+void TQELDBManagerPlus::DoSort()
+{
+    DataSet* d = GetDataSet();
+    ControlsDisabled guard(d);
+    if (OnSort) {
+        OnSort(this);
+        return;
+    }
+    if (!FSortDialog)
+        return;
+    auto* table = dynamic_cast<TQELTable*>(d);
+    auto* query = dynamic_cast<TQELQuery*>(d);
+    QStringList list;
+    if (table)
+        list = table->GetSort()->GetUserList();
+    else if (query)
+        list = query->GetSort()->GetUserList();
+    if (!FSortDialog->Execute(d, list))
+        return;
+    if (BeforeDefaultSort)
+        BeforeDefaultSort(d, list);
+    if (table)
+        table->GetSort()->SetUserList(list);
+    else if (query)
+        query->GetSort()->SetUserList(list);
+    if (AfterDefaultSort)
+        AfterDefaultSort(d);
+}
+
+void TQELDBManagerPlus::DoFilter()
+{
+    if (OnFilter)
+        OnFilter(this);
+    else if (FFilterDialog)
+        FFilterDialog->Execute(GetDataSet(), FConfig ? FConfig->GetIniFileName() : QString());
+    // The filter's mark reaches the buttons whether or not the form is active.
+    FSendPending = true;
+    BeginUpdate();
+    RuleFilter();
+    EndUpdate();
+}
+
+void TQELDBManagerPlus::CallOwnerShowDetail()
+{
+    DataSet* d = GetDataSet();
+    auto* object = dynamic_cast<QObject*>(d);
+    QObject* owner = object ? object->parent() : nullptr;
+    if (!owner)
+        return;
+    const QMetaObject* meta = owner->metaObject();
+    const int index = meta->indexOfMethod("ShowDetail(DataSet*)");
+    if (index < 0)
+        return;
+    meta->method(index).invoke(owner, Qt::DirectConnection, Q_ARG(DataSet*, d));
+}
+
+void TQELDBManagerPlus::DoBookmarkGoto()
+{
+    DataSet* d = GetDataSet();
+    if (FBookmark.isEmpty() || !FBookmarkDataSet || !d)
+        return;
+    if (d != FBookmarkDataSet) {
+        if (ShowBookmarkMessage) {
+            // A question's icon with OK alone: the user learns what happens to the bookmark.
+            MessageRequest message;
+            message.icon = QMessageBox::Question;
+            message.text = BookmarkMessage.isEmpty()
+                               ? QStringLiteral("Definovaná záložka nenáleží této tabulce a bude smazána.")
+                               : BookmarkMessage;
+            message.buttons = QMessageBox::Ok;
+            MessageService::show(message, GetOwnerForm());
+        }
+        FBookmark.clear();
+        FBookmarkDataSet = nullptr;
+        BeginUpdate();
+        RuleBookmarks();
+        EndUpdate();
+        return;
+    }
+    d->gotoBookmark(FBookmark);
+}
+
+void TQELDBManagerPlus::DefaultAction(TCommandIndex Index, bool RightButton)
+{
+    DataSet* d = GetDataSet();
+    switch (Index) {
+    case ciShowDetail: CallOwnerShowDetail(); break;
+    case ciFilter: DoFilter(); break;
+    case ciSort: DoSort(); break;
+    case ciBookMarkSet:
+        FBookmark = d->bookmark();
+        FBookmarkDataSet = d;
+        BeginUpdate();
+        SetCommandState(ciBookMarkGoto, A(ciBookMarkGoto) && !FBookmark.isEmpty() ? csEnabled : 0);
+        EndUpdate();
+        break;
+    case ciBookMarkGoto: DoBookmarkGoto(); break;
+    case ciSetDuplicFields: SetDuplicFieldsByDialog(); break;
+    case ciDuplicate: Duplicate(); break;
+    case ciInsertFromTemplate:
+        if (RightButton)
+            ChooseTemplate();
+        else
+            InsertFromTemplate(FTemplateLines);
+        break;
+    case ciSetTemplates: EditTemplates(); break;
+    case ciOrderFields:
+        if (auto* core = dynamic_cast<TQELDataSetCore*>(d)) {
+            core->SetOrderFields(!core->GetOrderFields());
+            BeginUpdate();
+            RuleOrderFields();
+            EndUpdate();
+        }
+        break;
+    case ciRefresh:
+        // A failed refresh is the user's to know: it goes to the caller, not away.
+        Refresh();
+        break;
+    case ciLocate: SyncLocate(true); break;
+    case ciShowDeletedRecords: SetShowDeletedRecords(!FShowDeletedRecords); break;
+    case ciFirst: d->first(); break;
+    case ciPriorSet: MoveSet(-1); break;
+    case ciPrior: d->prior(); break;
+    case ciNext: d->next(); break;
+    case ciNextSet: MoveSet(1); break;
+    case ciLast: d->last(); break;
+    case ciInsert: d->insert(); break;
+    case ciDelete:
+        if (ConfirmDelete && !Confirm(QStringLiteral("Smazat záznam?") + QChar('\r') + DataSetAliasName(d)))
+            break;
+        if (!d->isEmpty()) {
+            d->deleteRecord();
+            CountRecordRemoved();
+        }
+        break;
+    case ciEdit: d->edit(); break;
+    case ciPost:
+        if (inEditStates(d)) {
+            const bool inserting = d->state() == dsInsert;
+            d->post();
+            if (inserting)
+                CountRecordAdded();
+        }
+        break;
+    case ciCancel:
+        if (ConfirmCancel && !Confirm(QStringLiteral("Stornovat záznam?")))
+            break;
+        d->cancel();
+        break;
+    default: break;   // the other commands act through OnCommand
+    }
+}
