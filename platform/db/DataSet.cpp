@@ -700,6 +700,17 @@ void DataSet::edit()
     setState(dsEdit);
 }
 
+void DataSet::updateRecord()
+{
+    if (state_ != dsEdit && state_ != dsInsert)
+        throw EDatabaseError(kNotEditing);
+    // Asked even while the controls are disabled: a pending value is never lost.
+    const QVector<DataSource*> sources = sources_;
+    for (DataSource* source : sources)
+        if (sources_.contains(source))
+            source->notify(DataSource::UpdateRecord);
+}
+
 void DataSet::post()
 {
     checkActive();
@@ -709,6 +720,9 @@ void DataSet::post()
     }
     if (state_ != dsEdit && state_ != dsInsert)
         return;
+    updateRecord();
+    if (state_ != dsEdit && state_ != dsInsert)
+        return;   // a control's handler ended the edit
     Database& db = database();
     if (!writer_)
         writer_ = openWriter(db.connection(), defs_);

@@ -39,7 +39,8 @@
 // to the dataset's.
 //
 // Data sources (DataSource.h) are told of opens, moves, changes and edits unless controls are
-// disabled.
+// disabled; before a record is posted they are asked for their controls' pending values
+// (update-data), disabled or not.
 
 #include "platform/db/Driver.h"
 #include "platform/db/EngineCalls.h"
@@ -141,6 +142,10 @@ public:
     void append();
     void insert() { append(); }
     void edit();
+    // Asks the data links to write their controls' pending values into the record being
+    // edited or inserted (DataSource.h); raises EDatabaseError in any other state.
+    void updateRecord();
+    // Writes the record being edited or inserted (after updateRecord); ends the set-key state.
     void post();
     // Posting appended rows in batches: queuePost() ends an insert as post() does, but keeps
     // the row to be sent later (the new row's bookmark stays empty); any other state posts at
