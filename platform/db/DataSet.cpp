@@ -355,10 +355,18 @@ void DataSet::checkBrowse()
 void DataSet::checkBrowseMode()
 {
     checkActive();
-    if (state_ == dsEdit || state_ == dsInsert)
-        post();
-    else if (state_ == dsSetKey)
+    if (state_ == dsEdit || state_ == dsInsert) {
+        // The controls' pending values first; a record that holds no change is not written.
+        updateRecord();
+        if (state_ != dsEdit && state_ != dsInsert)
+            return;   // a control's handler ended the edit
+        if (modified_)
+            postRecord();
+        else
+            cancel();
+    } else if (state_ == dsSetKey) {
         setState(dsBrowse);
+    }
 }
 
 void DataSet::setState(DataSetState state)
@@ -723,6 +731,11 @@ void DataSet::post()
     updateRecord();
     if (state_ != dsEdit && state_ != dsInsert)
         return;   // a control's handler ended the edit
+    postRecord();
+}
+
+void DataSet::postRecord()
+{
     Database& db = database();
     if (!writer_)
         writer_ = openWriter(db.connection(), defs_);

@@ -163,7 +163,9 @@ public:
     // dataset closes, instead of each at once. Set by the bulk writers only.
     bool batchedWrites() const { return batchedWrites_; }
     void setBatchedWrites(bool on) { batchedWrites_ = on; }
-    // Posts a pending edit or insert; ends the set-key state.
+    // Leaves a pending edit or insert: after update-data, a record with a change is posted and
+    // one without any is cancelled; ends the set-key state. Every move, a change of the filter,
+    // order or range, and a seek check browse mode first.
     void checkBrowseMode();
 
     int fieldCount() const { return int(fields_.size()); }
@@ -291,6 +293,8 @@ private:
     void applyFieldDisplays();
     void showEmpty();
     void reopenAt(qint64 start);
+    // Writes the record being edited or inserted, its pending values already in.
+    void postRecord();
     // Makes `rows` rows just written durable as the dataset's commit rule says.
     void written(Database& db, int rows = 1);
 
