@@ -13,7 +13,9 @@
 // Bound to a field (DataSource, DataField), the edit writes the key value of the lookup (the
 // first output value, KeyValue) into the field and shows the display text (DisplayValue): the
 // key itself when the key field is the display field, else the display field's value looked up
-// by key (LookupDisplayValue).
+// by key (LookupDisplayValue). Leaving the edit writes the field only when the user changed its
+// text (or took a row of the lookup window): a key that no lookup row shows (a dangling key, or
+// one the lookup's filter hides) is shown as an empty edit and kept as it is.
 //
 // Leaving the edit. Qt moves the focus without asking the widget that loses it, so a refused
 // exit (the typed text was not found and the lookup window closed without a choice, or the
@@ -314,6 +316,11 @@ private:
     QString FKeyValue;
     QString FEntryText;
     bool FRecordEntryText = true;
+    // The user changed the text, or a lookup gave the edit a value: the next record update
+    // writes the bound field. Cleared when the field's value is shown again and by the
+    // update. Without it nothing is written, so a key no lookup row shows (the edit is empty)
+    // stays as it is when the edit is entered and left.
+    bool FFieldPending = false;
 
     // Leaving the edit.
     bool FInExitCheck = false;    // the check runs (and maybe its lookup window)

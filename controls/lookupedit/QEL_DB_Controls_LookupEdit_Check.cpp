@@ -324,6 +324,7 @@ bool TQELDBLookupEdit::AssignFromCursor(hDBICur Cursor, QStringList* Columns)
         if (GetEditValue() != FDisplayValue && FDataLink.active()) {
             SetEditValue(FDisplayValue);
             FDataLink.modified();
+            FFieldPending = true;
             setModified(true);
             UpdateRecord();
         }

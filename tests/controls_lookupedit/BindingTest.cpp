@@ -125,3 +125,98 @@ TEST_F(KelvorPartners, BoundEditPaintsTheImageOfTheRecord)
     form.edit->SetOptions(form.edit->GetOptions() & ~LookupOptionBit(loPaintPicture));
     EXPECT_EQ(form.edit->textMargins().left(), 0);
 }
+
+// A key that no lookup row shows (no such partner, or one the lookup's filter hides) shows
+// as an empty edit. Entering and leaving the edit without changing its text keeps the key:
+// the record is not changed, and a later post stores the key it had.
+TEST_F(KelvorPartners, BoundEditLeftUnchangedKeepsAKeyItCannotShow)
+{
+    enum class Enter { ShiftTab, FirstControl };
+    enum class Leave { Tab, Click, TypeAndErase };
+    struct Case {
+        const char* name;
+        int partner;
+        QStringList filter;   // of the lookup
+        Enter enter;
+        Leave leave;
+        int stored;           // ID_PREDEK of the partner
+    };
+    const QStringList hidesGroups{"ID_PARTNER>0"};
+    const Case cases[] = {
+        {"no partner 0, Shift+Tab in, Tab out", -2, {}, Enter::ShiftTab, Leave::Tab, 0},
+        {"no partner 0, Shift+Tab in, click on another edit", -2, {}, Enter::ShiftTab, Leave::Click, 0},
+        {"no partner 0, a letter typed and erased", -2, {}, Enter::ShiftTab, Leave::TypeAndErase, 0},
+        {"partner -3 hidden by the filter, Tab out", 1, hidesGroups, Enter::ShiftTab, Leave::Tab, -3},
+        {"partner -3 hidden by the filter, click out", 1, hidesGroups, Enter::ShiftTab, Leave::Click, -3},
+        {"first control of the form, Tab out", -2, {}, Enter::FirstControl, Leave::Tab, 0},
+        {"first control of the form, click out", 1, hidesGroups, Enter::FirstControl, Leave::Click, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        table->open();
+        goToPartner(c.partner);
+        testsupport::ScriptedAnswers boxes;
+        QWidget window;
+        window.resize(300, 130);
+        QLineEdit* before = c.enter == Enter::FirstControl ? nullptr : new QLineEdit(&window);
+        auto* params = new TQELLookupParams(&window);
+        auto* edit = new TQELDBLookupEdit(&window);
+        auto* after = new QLineEdit(&window);
+        if (before)
+            before->setGeometry(10, 10, 121, 21);
+        edit->move(10, 40);
+        after->setGeometry(10, 70, 121, 21);
+        params->DatabaseName = QStringLiteral("DestDB");
+        params->LookupTable = QStringLiteral("PARTNER");
+        params->FilterParams = c.filter;
+        params->DisplayFields = QStringList{"PARTNER|Partner|10"};
+        params->OutputFields = QStringList{"ID_PARTNER", "PARTNER"};
+        edit->SetLookupParams(params);
+        edit->SetDataSource(source.get());
+        edit->SetDataField(QStringLiteral("ID_PREDEK"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (c.enter == Enter::ShiftTab) {
+            after->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        ASSERT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), QString());
+
+        QWidget* other = before ? before : after;
+        switch (c.leave) {
+        case Leave::Tab:
+            QTest::keyClick(edit, Qt::Key_Tab);
+            break;
+        case Leave::Click:
+            QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(5, 5));
+            break;
+        case Leave::TypeAndErase:
+            QTest::keyClick(edit, Qt::Key_X);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            break;
+        }
+        EXPECT_FALSE(edit->hasFocus());
+        if (c.leave != Leave::TypeAndErase) {   // typing starts editing the record, as in any bound control
+            EXPECT_EQ(table->state(), dsBrowse) << "the record was put into edit";
+        }
+        EXPECT_EQ(table->fieldByName(QStringLiteral("ID_PREDEK")).asString(), QString::number(c.stored));
+
+        // The next post of the record (another field changed) stores the key it had.
+        table->edit();
+        table->fieldByName(QStringLiteral("OBEC")).setValue(QStringLiteral("Brno"));
+        table->post();
+        table->close();
+        const QList<QVariantList> rows = testsupport::fileRows(
+            dir.filePath(QStringLiteral("kelvor.fdb")),
+            QStringLiteral("select ID_PREDEK, OBEC from PARTNER where ID_PARTNER = %1").arg(c.partner));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value(0).toString(), QString::number(c.stored)) << "ID_PREDEK as stored";
+        EXPECT_EQ(rows[0].value(1).toString(), QStringLiteral("Brno"));
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
