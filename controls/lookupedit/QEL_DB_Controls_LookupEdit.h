@@ -42,6 +42,7 @@
 #include "controls/lookupedit/QEL_DB_Controls_DataLink.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupButton.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupParams.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupSql.h"
 #include "foundation/QEL_System_Utilities.h"
 
 #include <QColor>
@@ -277,6 +278,8 @@ private:
     QStringList LookupColumns() const;
     // The typed text as the statement looks for it (a number's decimal comma as a point).
     QString TypedSearchText() const;
+    // How a statement compares a key value (KeyValue) or the typed text.
+    TLookupCompare LookupCompare(bool KeyValue, bool SQLBased, bool Folded) const;
     void SetHasFocus(bool Value);
     void SetRawText(const QString& Value);
     // Leaving the edit: the check (at most once per exit) and what follows an allowed exit.

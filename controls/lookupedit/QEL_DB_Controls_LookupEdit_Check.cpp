@@ -8,10 +8,11 @@
 //  - on an SQL server "collate PXW_CSY" equality may regard case (Firebird 3 does): a typed
 //    text that the statement does not find is looked up once more with both sides upper-cased
 //    in that collation before the lookup window opens;
-//  - a key value is compared exactly on an SQL server (KEY = 'value'), as the display text of
-//    a stored key is looked up: "collate PXW_CSY" on an integer key is refused by the server;
-//  - the column a typed text is compared in is the position of its field in the statement's
-//    own select list.
+//  - a key value is compared exactly on an SQL server (KEY = 'value'), in a table lookup's
+//    statement as in a query lookup's SQL text, as the display text of a stored key is looked
+//    up: "collate PXW_CSY" on an integer key is refused by the server;
+//  - the column a typed text is compared in, and the column a key's display text is read from,
+//    is the position of its field in the statement's own select list.
 
 #include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupSql.h"
@@ -114,18 +115,28 @@ QStringList TQELDBLookupEdit::LookupColumns() const
     return columns;
 }
 
+TLookupCompare TQELDBLookupEdit::LookupCompare(bool KeyValue, bool SQLBased, bool Folded) const
+{
+    if (HasOption(loCaseSensitive))
+        return TLookupCompare::CaseSensitive;
+    if (!SQLBased)
+        return TLookupCompare::Upper;
+    // A stored key compares exactly on an SQL server: a collation cannot be applied to the
+    // integer keys of the Kelvor tables (the server refuses the statement).
+    if (KeyValue)
+        return TLookupCompare::CaseSensitive;
+    return Folded ? TLookupCompare::FoldedCollate : TLookupCompare::Collate;
+}
+
 QString TQELDBLookupEdit::AddLookupCondition(const QString& Value, const QString& BaseCondition, bool SQLBased,
                                              bool Folded) const
 {
     const QString q = FLookupParams->SQL.join(QStringLiteral("\r\n"));
-    const TLookupCompare compare = HasOption(loCaseSensitive) ? TLookupCompare::CaseSensitive
-                                   : SQLBased ? (Folded ? TLookupCompare::FoldedCollate : TLookupCompare::Collate)
-                                              : TLookupCompare::Upper;
     QString comparison;
     if (!Value.isEmpty())
-        comparison = LookupComparison(GetSelectFieldSource(KeyFieldName(), q), Value, compare);
+        comparison = LookupComparison(GetSelectFieldSource(KeyFieldName(), q), Value, LookupCompare(true, SQLBased, Folded));
     else if (const QString e = GetEditValue(); !e.isEmpty())
-        comparison = LookupComparison(GetSelectFieldSource(DisplayFieldName(), q), e, compare);
+        comparison = LookupComparison(GetSelectFieldSource(DisplayFieldName(), q), e, LookupCompare(false, SQLBased, Folded));
     return InsertLookupCondition(q, BaseCondition, comparison, FLookupParams->LookupFilterParams());
 }
 
@@ -143,19 +154,10 @@ QString TQELDBLookupEdit::LookupStatement(const QString& Value, const QString& C
     if (DataSetType == dstQuery && !FLookupParams->SQL.isEmpty())
         return AddLookupCondition(Value, Condition, SQLBased, Folded);
     QString condition = Condition;
-    if (condition.isEmpty()) {
-        const TLookupCompare compare = HasOption(loCaseSensitive) ? TLookupCompare::CaseSensitive
-                                       : !SQLBased                ? TLookupCompare::Upper
-                                       : Folded && Value.isEmpty() ? TLookupCompare::FoldedCollate
-                                                                   : TLookupCompare::Collate;
-        // A stored key compares exactly on an SQL server: a collation cannot be applied to the
-        // integer keys of the Kelvor tables (the server refuses the statement).
-        condition = Value.isEmpty() ? LookupComparison(DisplayFieldName(), TypedSearchText(), compare)
-                                    : LookupComparison(KeyFieldName(), Value,
-                                                       compare == TLookupCompare::Collate
-                                                           ? TLookupCompare::CaseSensitive
-                                                           : compare);
-    }
+    if (condition.isEmpty())
+        condition = Value.isEmpty()
+                        ? LookupComparison(DisplayFieldName(), TypedSearchText(), LookupCompare(false, SQLBased, Folded))
+                        : LookupComparison(KeyFieldName(), Value, LookupCompare(true, SQLBased, Folded));
     return TableLookupSql(LookupColumns(), LookupTableName(), condition, FLookupParams->LookupFilterParams());
 }
 
@@ -352,19 +354,25 @@ QString TQELDBLookupEdit::LookupDisplayValue(const QString& Value)
     Database& db = LookupDatabase();
     const bool sqlBased = db.isSQLBased();
     QString sql;
-    if (DataSetType == dstQuery && !FLookupParams->SQL.isEmpty())
+    int column = 1;
+    if (DataSetType == dstQuery && !FLookupParams->SQL.isEmpty()) {
         sql = AddLookupCondition(Value, {}, sqlBased);
-    else
+        // The display field's column of the query's select list (the first when it is not there).
+        QStringList columns;
+        ParseSelectFields(FLookupParams->SQL, columns);
+        column = qMax(1, ColumnNumber(columns, DisplayFieldName()));
+    } else {
         sql = TableLookupSql({DisplayFieldName()}, LookupTableName(),
                              LookupComparison(KeyFieldName(), Value, TLookupCompare::CaseSensitive),
                              FLookupParams->LookupFilterParams());
+    }
     TBusyCursor busy;
     CursorGuard c;
     Check(DbiQExecDirect(db, qrylangSQL, sql, &c.Cursor));
     if (!c.Cursor)
         return QStringLiteral("-1");
     try {
-        return CursorText(c.Cursor, 1);
+        return CursorText(c.Cursor, column);
     } catch (const EDatabaseError& e) {
         ShowErrorBox(ExceptionMessage(e), this);
         return {};

@@ -15,7 +15,8 @@ struct BoundForm {
     TQELDBLookupEdit* edit = new TQELDBLookupEdit(&window);
     QLineEdit* next = new QLineEdit(&window);
 
-    explicit BoundForm(DataSource* source)
+    // A query lookup when QuerySql is given.
+    explicit BoundForm(DataSource* source, const QStringList& QuerySql = {})
     {
         window.resize(300, 100);
         edit->move(10, 10);
@@ -24,6 +25,10 @@ struct BoundForm {
         params->LookupTable = QStringLiteral("PARTNER");
         params->DisplayFields = QStringList{"PARTNER|Partner|10"};
         params->OutputFields = QStringList{"ID_PARTNER", "PARTNER"};
+        if (!QuerySql.isEmpty()) {
+            edit->DataSetType = dstQuery;
+            params->SQL = QuerySql;
+        }
         edit->SetLookupParams(params);
         edit->SetDataSource(source);
         edit->SetDataField(QStringLiteral("ID_PREDEK"));
@@ -218,5 +223,43 @@ TEST_F(KelvorPartners, BoundEditLeftUnchangedKeepsAKeyItCannotShow)
         EXPECT_EQ(rows[0].value(0).toString(), QString::number(c.stored)) << "ID_PREDEK as stored";
         EXPECT_EQ(rows[0].value(1).toString(), QStringLiteral("Brno"));
         EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
+// A query lookup whose key is an integer column, on the Firebird database: the bound edit shows
+// the partner of each record's key as the table lookup does, from SetDataField on and at every
+// record move, whichever column of the query comes first, and a typed partner stores its key.
+TEST_F(KelvorPartners, BoundQueryLookupWithAnIntegerKeyShowsAndStoresThePartner)
+{
+    const QStringList statements[] = {
+        {"select ID_PARTNER, PARTNER from PARTNER"},
+        {"select P.PARTNER, P.ID_PARTNER", "from PARTNER P", "order by P.PARTNER"},
+    };
+    for (const QStringList& sql : statements) {
+        SCOPED_TRACE(sql.join(u' ').toStdString());
+        TearDown();
+        SetUp();
+        table->open();
+        goToPartner(1);   // ID_PREDEK -3
+        BoundForm form(source.get(), sql);
+        EXPECT_EQ(form.edit->text(), QStringLiteral("Dodavatelé"));
+        goToPartner(-5);   // ID_PREDEK 0: no such partner
+        EXPECT_EQ(form.edit->text(), QString());
+        goToPartner(3);
+        EXPECT_EQ(form.edit->text(), QStringLiteral("Dodavatelé"));
+
+        form.edit->setFocus(Qt::TabFocusReason);
+        testsupport::retype(form.edit, QStringLiteral("odběratelé"));
+        QTest::keyClick(form.edit, Qt::Key_Tab);
+        EXPECT_TRUE(form.next->hasFocus());
+        EXPECT_EQ(form.edit->text(), QStringLiteral("Odběratelé"));
+        EXPECT_EQ(form.edit->KeyValue(), QStringLiteral("-2"));
+        table->post();
+        table->close();
+        const QList<QVariantList> rows = testsupport::fileRows(
+            dir.filePath(QStringLiteral("kelvor.fdb")), QStringLiteral("select ID_PREDEK from PARTNER where ID_PARTNER = 3"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value(0).toString(), QStringLiteral("-2"));
+        EXPECT_TRUE(form.boxes.shown.empty()) << form.boxes.shown.front().text.toStdString();
     }
 }
