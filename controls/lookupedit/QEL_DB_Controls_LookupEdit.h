@@ -59,7 +59,8 @@ class Database;
 class DataSet;
 class DataSource;
 class TLookupDialogIntf;
-using hDBICur = class RawCursor*;
+// One row of a lookup statement's answer: the texts of its columns, in select-list order.
+using TLookupRow = QStringList;
 
 // The silent abort: ends what the user started (leaving the edit, Esc) without a message.
 class EAbort : public std::exception {
@@ -233,8 +234,12 @@ public:
     // folded on an SQL server.
     QString LookupStatement(const QString& Value, const QString& Condition, bool SQLBased, bool Folded = false) const;
     QString LookupDisplayValue(const QString& Value);
-    bool LocateInCursor(hDBICur Cursor, int Column, bool SQLBased, const QString& Text) const;
-    bool AssignFromCursor(hDBICur Cursor, QStringList* Columns);
+    // The first of the rows read from a statement whose Column (1-based) holds Text (without
+    // regard to case unless loCaseSensitive); -1 when none does.
+    int LocateInCursor(const QList<TLookupRow>& Rows, int Column, bool SQLBased, const QString& Text) const;
+    // Takes the row (its columns named by Columns) as the lookup's result; without a row the
+    // edit's text is taken as it is.
+    bool AssignFromCursor(const TLookupRow* Row, QStringList* Columns);
     QString LookupTableName() const;
     QString LookupDatabaseName() const;
 

@@ -3,8 +3,9 @@
 //
 // What differs from a plain reading of the statements:
 //  - every outside value (typed text, key value, stored key) is a quoted literal in every form;
-//  - one match, none or several is decided by reading the rows, at most two, never by an
-//    estimated count;
+//  - one match, none or several is decided by the statement itself: its first two rows, read
+//    once, give the match and whether it is the only one (no second statement counts them,
+//    no estimated count is used); the rows are kept as texts, so the match is taken from them;
 //  - on an SQL server "collate PXW_CSY" equality may regard case (Firebird 3 does): a typed
 //    text that the statement does not find is looked up once more with both sides upper-cased
 //    in that collation before the lookup window opens;
@@ -43,27 +44,45 @@ int ColumnNumber(const QStringList& Columns, const QString& Name)
     return 0;
 }
 
-QString CursorText(hDBICur Cursor, int Column)
+// The first rows of a statement's answer, at most Limit of them, each as the texts of its
+// columns (Null as an empty text). One statement read this far tells both whether the text is
+// there and whether it is there once.
+QList<TLookupRow> ReadRows(hDBICur Cursor, int Limit)
 {
-    QVariant v;
-    GetBDEFieldValue(Cursor, std::uint16_t(Column), nullptr, v);
-    return variantToText(v);
-}
-
-// Rows of the statement's answer, counted up to Limit by reading them.
-int CountRowsUpTo(Database& Db, const QString& Sql, int Limit)
-{
-    CursorGuard c;
-    Check(DbiQExecDirect(Db, qrylangSQL, Sql, &c.Cursor));
-    int n = 0;
-    while (c.Cursor && n < Limit) {
-        const DBIResult r = DbiGetNextRecord(c.Cursor, dbiNOLOCK, nullptr, nullptr);
-        if (r == DBIERR_EOF)
+    QList<TLookupRow> rows;
+    if (!Cursor)
+        return rows;
+    CURProps props;
+    Check(DbiGetCursorProps(Cursor, props));
+    std::vector<char> record(props.iRecBufSize);
+    while (rows.size() < Limit) {
+        const DBIResult r = DbiGetNextRecord(Cursor, dbiNOLOCK, record.data(), nullptr);
+        if (r == DBIERR_BOF || r == DBIERR_EOF || r == DBIERR_KEYORRECDELETED)
             break;
         Check(r);
-        ++n;
+        TLookupRow row;
+        for (std::uint16_t i = 1; i <= props.iFields; ++i) {
+            QVariant v;
+            GetBDEFieldValue(Cursor, i, record.data(), v);
+            row << variantToText(v);
+        }
+        rows << row;
     }
-    return n;
+    return rows;
+}
+
+// Column (1-based) of a row; an empty text when the statement answered no row. Column 0 (a
+// name missing from the select list) and a column past the row's end are refused as the
+// cursor's field reader refuses them.
+QString RowText(const TLookupRow& Row, int Column)
+{
+    if (Column == 0)
+        throw EDatabaseError(QStringLiteral("Field number is 1 based"));
+    if (Row.isEmpty())
+        return {};
+    if (Column > Row.size())
+        Check(DBIERR_OUTOFRANGE);
+    return Row.at(Column - 1);
 }
 
 bool IsFloatField(const Field* f)
@@ -243,20 +262,29 @@ bool TQELDBLookupEdit::ValidateLookupText(const QString& Value, const QString& C
         } else {
             column = ColumnNumber(columns, DisplayFieldName());
         }
+        // At most two rows: the match, and whether another row makes it ambiguous.
+        QList<TLookupRow> rows = ReadRows(c.Cursor, 2);
+        int at = -1;
         bool found = c.Cursor != nullptr;
-        if (found && Condition.isEmpty())
-            found = LocateInCursor(c.Cursor, column, sqlBased, search);
+        if (found && Condition.isEmpty()) {
+            at = LocateInCursor(rows, column, sqlBased, search);
+            found = at >= 0;
+        }
         if (!found && mayFold) {
             CloseBDECursor(c.Cursor);
             sql = LookupStatement(Value, Condition, sqlBased, true);
             Check(DbiQExecDirect(db, qrylangSQL, sql, &c.Cursor));
-            found = c.Cursor && LocateInCursor(c.Cursor, column, sqlBased, search);
+            rows = ReadRows(c.Cursor, 2);
+            at = c.Cursor ? LocateInCursor(rows, column, sqlBased, search) : -1;
+            found = at >= 0;
         }
         bool handOver = false;
         if (found) {
-            const int n = CountRowsUpTo(db, sql, 2);
-            if (n == 1 || !HasOption(loAutoLookup))
-                return AssignFromCursor(c.Cursor, &columns);
+            const qsizetype n = rows.size();
+            if (n == 1 || !HasOption(loAutoLookup)) {
+                const TLookupRow row = at >= 0 ? rows.at(at) : rows.value(0);
+                return AssignFromCursor(&row, &columns);
+            }
             handOver = n != 0 || !HasOption(loNotLookupIgnored);
         } else if (HasOption(loAutoLookup)) {
             handOver = true;
@@ -276,21 +304,18 @@ bool TQELDBLookupEdit::ValidateLookupText(const QString& Value, const QString& C
     }
 }
 
-bool TQELDBLookupEdit::LocateInCursor(hDBICur Cursor, int Column, bool, const QString& Text) const
+int TQELDBLookupEdit::LocateInCursor(const QList<TLookupRow>& Rows, int Column, bool, const QString& Text) const
 {
     const bool caseSensitive = HasOption(loCaseSensitive);
-    for (;;) {
-        const QString value = CursorText(Cursor, Column);
+    for (qsizetype i = 0; i < Rows.size(); ++i) {
+        const QString value = RowText(Rows.at(i), Column);
         if (caseSensitive ? value == Text : value.compare(Text, Qt::CaseInsensitive) == 0)
-            return true;
-        const DBIResult r = DbiGetNextRecord(Cursor, dbiNOLOCK, nullptr, nullptr);
-        if (r == DBIERR_BOF || r == DBIERR_EOF || r == DBIERR_KEYORRECDELETED)
-            return false;
-        Check(r);
+            return int(i);
     }
+    return -1;
 }
 
-bool TQELDBLookupEdit::AssignFromCursor(hDBICur Cursor, QStringList* Columns)
+bool TQELDBLookupEdit::AssignFromCursor(const TLookupRow* Row, QStringList* Columns)
 {
     TQELLookupParams* p = FLookupParams;
     p->ResultValues().clear();
@@ -298,19 +323,19 @@ bool TQELDBLookupEdit::AssignFromCursor(hDBICur Cursor, QStringList* Columns)
     const QStringList& outputs = p->LookupOutputFields();
     const QStringList& displays = p->LookupDisplayFields();
     Field* f = FDataLink.field();
-    if (Cursor && Columns) {
+    if (Row && Columns) {
         QStringList columns = *Columns;
         if (DataSetType == dstQuery && columns.isEmpty())
             ParseSelectFields(p->SQL, columns);
         QStringList values;
         if (outputs.isEmpty())
             for (const QString& line : displays)
-                values << CursorText(Cursor, ColumnNumber(columns, line.section(u'|', 0, 0)));
+                values << RowText(*Row, ColumnNumber(columns, line.section(u'|', 0, 0)));
         else
             for (const QString& line : outputs)
-                values << CursorText(Cursor, ColumnNumber(columns, line));
-        const QString key = CursorText(Cursor, qMax(1, ColumnNumber(columns, KeyFieldName())));
-        const QString display = CursorText(Cursor, qMax(2, ColumnNumber(columns, DisplayFieldName())));
+                values << RowText(*Row, ColumnNumber(columns, line));
+        const QString key = RowText(*Row, qMax(1, ColumnNumber(columns, KeyFieldName())));
+        const QString display = RowText(*Row, qMax(2, ColumnNumber(columns, DisplayFieldName())));
         p->ResultValues() = values;
         bool process = true;
         if (OnSetOutputValues)
@@ -372,7 +397,7 @@ QString TQELDBLookupEdit::LookupDisplayValue(const QString& Value)
     if (!c.Cursor)
         return QStringLiteral("-1");
     try {
-        return CursorText(c.Cursor, column);
+        return RowText(ReadRows(c.Cursor, 1).value(0), column);
     } catch (const EDatabaseError& e) {
         ShowErrorBox(ExceptionMessage(e), this);
         return {};
