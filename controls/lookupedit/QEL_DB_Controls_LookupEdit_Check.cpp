@@ -71,6 +71,14 @@ QList<TLookupRow> ReadRows(hDBICur Cursor, int Limit)
     return rows;
 }
 
+// Column (1-based) of the first row of a statement's answer (an empty text without one).
+QString FirstRowText(hDBICur Cursor, int Column)
+{
+    QVariant v;
+    GetBDEFieldValue(Cursor, std::uint16_t(Column), nullptr, v);
+    return variantToText(v);
+}
+
 // Column (1-based) of a row; an empty text when the statement answered no row. Column 0 (a
 // name missing from the select list) and a column past the row's end are refused as the
 // cursor's field reader refuses them.
@@ -397,7 +405,7 @@ QString TQELDBLookupEdit::LookupDisplayValue(const QString& Value)
     if (!c.Cursor)
         return QStringLiteral("-1");
     try {
-        return RowText(ReadRows(c.Cursor, 1).value(0), column);
+        return FirstRowText(c.Cursor, column);
     } catch (const EDatabaseError& e) {
         ShowErrorBox(ExceptionMessage(e), this);
         return {};
