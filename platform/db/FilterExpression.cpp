@@ -517,8 +517,14 @@ private:
     // The constant in the type of the field it is compared with.
     QVariant typed(const Value& target, const QVariant& value) const
     {
-        if (target.textFunction || !target.def)
-            return value.toString();
+        if (target.textFunction || !target.def) {
+            QString text = value.toString();
+            // Against upper() or lower() of a text field as against the field: a text longer
+            // than the field is cut to its size (the engine refuses a longer parameter).
+            if (target.def && isStringType(target.def->type) && target.def->size > 0 && text.size() > target.def->size)
+                text.truncate(target.def->size);
+            return text;
+        }
         // A fraction compared with a whole-number field keeps its fraction.
         if (value.typeId() == QMetaType::Double && value.toDouble() != std::floor(value.toDouble())) {
             switch (target.def->type) {

@@ -619,3 +619,84 @@ TEST_F(LookupDialogTest, TheDetailQueryFollowsTheRowAndHandsItsRowBack)
     EXPECT_EQ(form.calls[0].Values, testsupport::kBiofarm);
     EXPECT_EQ(detailAtLookup, (QStringList{"1", "info@biofarm.cz"}));
 }
+
+// The search text finds the same suppliers whatever its letter case (Czech letters included),
+// in a table lookup and in a query lookup, on the Firebird database and on a folder of desktop
+// tables: the text the window opens with, and a text typed into its search edit afterwards.
+TEST_F(LookupDialogTest, TheSearchFindsTheSameRowsWhateverItsLetterCase)
+{
+    // A supplier whose code is written in small letters, in both databases.
+    addSupplier(4, QStringLiteral("bioLab"), QStringLiteral("Biolab s.r.o."));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(testsupport::writeDbf(folder.filePath(QStringLiteral("PARTNER.DBF")),
+                                      QStringLiteral("ID_PARTNER N(5,0); PARTNER C(10); PARTNER_NA C(51); ID_PREDEK N(5,0)"),
+                                      QStringLiteral("[(1, 'ALFAVET', 'Alfavet distribuce s.r.o.', -3),"
+                                                     " (2, 'BIOFARM', 'Biofarm Čechy a.s.', -3),"
+                                                     " (3, 'ŽIVA', 'Živa zdravotnický materiál', -3),"
+                                                     " (4, 'bioLab', 'Biolab s.r.o.', -3)]")));
+    Database desktop(QStringLiteral("SupplierDBF"));
+    testsupport::setDesktopAlias(desktop, folder.path());
+
+    struct Search {
+        QString text;
+        QStringList rows;   // in the order of the codes
+    };
+    const Search searches[] = {
+        {"bio", {"BIOFARM", "bioLab"}},
+        {"BIO", {"BIOFARM", "bioLab"}},
+        {"BIOLAB", {"bioLab"}},
+        {"Alf", {"ALFAVET"}},
+        {"živ", {"ŽIVA"}},
+        {"ŽIV", {"ŽIVA"}},
+        {"ž", {"ŽIVA"}},
+    };
+    struct Lookup {
+        const char* name;
+        QString database;
+        int type;
+    };
+    const Lookup lookups[] = {
+        {"Firebird table", "DestDB", dstTable},
+        {"Firebird query", "DestDB", dstQuery},
+        {"desktop table", "SupplierDBF", dstTable},
+        {"desktop query", "SupplierDBF", dstQuery},
+    };
+    const auto sorted = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    for (const Lookup& l : lookups) {
+        for (std::size_t i = 0; i < std::size(searches); ++i) {
+            const Search& opened = searches[i];
+            // Then a text typed in the window: the next search of the list.
+            const Search& typed = searches[(i + 1) % std::size(searches)];
+            SCOPED_TRACE(std::string(l.name) + ", opened with " + opened.text.toStdString() + ", then "
+                         + typed.text.toStdString());
+            SupplierForm form;
+            form.edit->DataSetType = l.type;
+            form.LPPartner->DatabaseName = l.database;
+            form.LPPartner->DisplayFields = QStringList{"PARTNER|Partner|10"};
+            form.LPPartner->OutputFields = QStringList{"PARTNER", "ID_PARTNER"};
+            form.type(opened.text);
+            QStringList first, second;
+            const bool shown = form.inLookupWindow(
+                [&](TQELLookupDialog32* w) {
+                    first = shownValues(w);
+                    w->EdLookup->selectAll();
+                    testsupport::typeInto(w->EdLookup, typed.text);
+                    QDeadlineTimer deadline(3000);
+                    while (sorted(shownValues(w)) != typed.rows && !deadline.hasExpired())
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                    second = shownValues(w);
+                    QTest::keyClick(w->EdLookup, Qt::Key_Escape);
+                },
+                [&] { form.clickButton(); });
+            form.settle();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(sorted(first), opened.rows);
+            EXPECT_EQ(sorted(second), typed.rows);
+            EXPECT_TRUE(form.boxes.shown.empty()) << form.boxes.shown.front().text.toStdString();
+        }
+    }
+}
