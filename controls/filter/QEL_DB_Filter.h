@@ -119,6 +119,8 @@ private:
     QString ConditionText(TExprNode* Expr, bool ByLabel) const;
     Field* FieldOfNode(TExprNode* Operand, bool ByLabel) const;
     QString NodeText(QTreeWidgetItem* N, bool ForDisplay);
+    // The text of a NOT node with its own NOT.
+    QString NotText(QTreeWidgetItem* K, bool ForDisplay);
     QTreeWidgetItem* RootOf(QTreeWidgetItem* Node) const;
     bool IsFilterRoot(QTreeWidgetItem* Node) const;
     std::unique_ptr<IniStore> OpenStore() const;
