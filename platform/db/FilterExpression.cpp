@@ -591,8 +591,9 @@ private:
             if (caseInsensitive())
                 text = text.toUpper();
             const QString side = textSide(left);
+            // A lone "*" is the text "*" itself.
             if ((op == QLatin1String("=") || op == QLatin1String("<>")) && !(options_ & FilterNoPartialCompare)
-                && text.endsWith(u'*')) {
+                && text.size() > 1 && text.endsWith(u'*')) {
                 text.chop(1);
                 params_.append(text);
                 QString prefix = dialect_ == SqlDialect::Firebird

@@ -15,8 +15,8 @@
 // Names are the dataset's field names, without regard to case. A constant compared with a
 // field takes the field's type ("1.2.2024" for a date field); "= NULL" and "<> NULL" mean
 // IS NULL and IS NOT NULL. Options: case-insensitive makes text comparisons ignore letter
-// case; without "no partial compare" a text ending in "*" compared by "=" or "<>" matches
-// the texts that begin with the rest.
+// case; without "no partial compare" a text of two or more characters ending in "*"
+// compared by "=" or "<>" matches the texts that begin with the rest (a lone "*" is itself).
 //
 // The condition becomes SQL of the dataset's driver in which every constant is a bound "?"
 // value: a filter, wherever it comes from, can narrow the rows but never change the
