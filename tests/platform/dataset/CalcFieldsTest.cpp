@@ -57,7 +57,8 @@ protected:
             ++calculations;
             states << d.state();
             const Field& unit = d.fieldByName("JEDNOTKA");
-            const QString name = d.fieldByName("VARIANTA_NAZEV").asString();
+            const QString name =
+                d.fieldByName("VARIANTA_NAZEV").isNull() ? "(bez názvu)" : d.fieldByName("VARIANTA_NAZEV").asString();
             d.fieldByName("POPIS").setValue(unit.isNull() ? name : name + " (" + unit.asString() + ")");
             if (!d.fieldByName("PREVOD_JEDNOTEK").isNull())
                 d.fieldByName("DVOJI").setValue(d.fieldByName("PREVOD_JEDNOTEK").asFloat() * 2);
@@ -163,7 +164,7 @@ TEST_F(CalcFields, EditingADataFieldCalculatesTheRecordAgainAndPostsWriteOnlyThe
 
     // A new record is calculated from the start and again as it is filled.
     cards->append();
-    EXPECT_EQ(cards->fieldByName("POPIS").asString(), "");
+    EXPECT_EQ(cards->fieldByName("POPIS").asString(), "(bez názvu)");
     cards->fieldByName("ID_VARIANTA").setValue(5);
     cards->fieldByName("VARIANTA").setValue("GAZA");
     cards->fieldByName("VARIANTA_NAZEV").setValue("Gáza");
@@ -244,6 +245,8 @@ TEST_F(CalcFields, TheLookupListFollowsTheLookupDataSet)
 {
     cards->open();
     ASSERT_TRUE(units->locate("ID_MERNA_JEDNOTKA", {6}));
+    cards->refresh();
+    EXPECT_EQ(walk().at(1), "OBVAZ|metr|Obvaz (metr)|5");
     units->edit();
     units->fieldByName("NAZEV").setValue("metry");
     units->post();
