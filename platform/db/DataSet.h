@@ -51,6 +51,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,7 @@ struct FieldDisplay {
     int alignment = 0;
     int tag = 0;
     bool visible = true;
+    QString editMask;
 };
 
 class DataSet {
@@ -184,6 +186,17 @@ public:
     void setFieldDisplays(const QVector<FieldDisplay>& displays, bool hideOthers);
     const QVector<FieldDisplay>& fieldDisplays() const { return displays_; }
 
+    // Calculated and lookup fields (CalcFields.h): defined while the dataset is closed and
+    // kept across opens; each open makes them after the columns. `onCalcFields` is the
+    // calculation, run on each row as it is read (and on the record being edited whenever
+    // one of its data fields changes) with the dataset in the dsCalcFields state.
+    void addCalcField(const CalcFieldDef& def);
+    void clearCalcFields();
+    QVector<CalcFieldDef> calcFieldDefs() const;
+    bool isCalcFieldName(const QString& name) const;
+    QStringList calcFieldNames() const;
+    std::function<void(DataSet&)> onCalcFields;
+
     // Rows the dataset's query or table holds (filter, range and master fields included),
     // counted by the database.
     qint64 recordCount();
@@ -203,7 +216,11 @@ public:
     bool controlsDisabled() const { return disableCount_ > 0; }
 
     // The current record's values by column (used by the fields); in the set-key state the key.
-    const QVariant& recordValue(int slot) const { return state_ == dsSetKey ? keyBuffer_[slot] : record_[slot]; }
+    // While a row is calculated, that row's values.
+    const QVariant& recordValue(int slot) const
+    {
+        return calcRow_ ? (*calcRow_)[slot] : (state_ == dsSetKey ? keyBuffer_[slot] : record_[slot]);
+    }
     // All of the current record's values by column (shared, not copied).
     const QVector<QVariant>& recordValues() const { return record_; }
     void setRecordValue(int slot, const QVariant& value);
@@ -286,6 +303,8 @@ protected:
 private:
     friend class Field;
     struct Window;
+    struct CalcSupport;
+    class CalcScope;
 
     void invalidate();
     void checkBrowse();
@@ -297,6 +316,13 @@ private:
     void postRecord();
     // Makes `rows` rows just written durable as the dataset's commit rule says.
     void written(Database& db, int rows = 1);
+    // Calculated and lookup fields (CalcFields.cpp).
+    int slotCount() const;
+    void bindCalcFields();
+    void releaseCalcFields();
+    void calculate(QVector<QVariant>& values);
+    void recalculateRecord();
+    void writeCalcValue(int slot, const QVariant& value);
 
     Session* session_;
     QString databaseName_;
@@ -331,6 +357,8 @@ private:
     bool hideOthers_ = false;
     hDBICur handle_ = nullptr;
     hDBICur shared_ = nullptr;
+    std::shared_ptr<CalcSupport> calc_;       // none without calculated or lookup fields
+    QVector<QVariant>* calcRow_ = nullptr;   // the row being calculated
 };
 
 #include "platform/db/Query.h"

@@ -390,8 +390,9 @@ private:
 
 class Renderer {
 public:
-    Renderer(const FieldDefs& fields, int options, SqlDialect dialect, const std::function<QString(const QString&)>& quote)
-        : fields_(fields), options_(options), dialect_(dialect), quote_(quote)
+    Renderer(const FieldDefs& fields, int options, SqlDialect dialect, const std::function<QString(const QString&)>& quote,
+             const QStringList& notColumns)
+        : fields_(fields), options_(options), dialect_(dialect), quote_(quote), notColumns_(notColumns)
     {
     }
 
@@ -453,6 +454,8 @@ private:
         for (const FieldDef& f : fields_)
             if (f.name.compare(name, Qt::CaseInsensitive) == 0)
                 return f;
+        if (notColumns_.contains(name, Qt::CaseInsensitive))
+            throw Failure(QStringLiteral("pole '%1' není sloupcem databáze a nelze jej použít ve filtru").arg(name));
         throw Failure(QStringLiteral("položka '%1' nebyla nalezena").arg(name));
     }
 
@@ -697,6 +700,7 @@ private:
     int options_;
     SqlDialect dialect_;
     const std::function<QString(const QString&)>& quote_;
+    const QStringList& notColumns_;
 };
 
 [[noreturn]] void fail(const QString& text, const QString& detail)
@@ -707,14 +711,14 @@ private:
 } // namespace
 
 SqlCondition filterToSql(const QString& text, const FieldDefs& fields, int options, SqlDialect dialect,
-                         const std::function<QString(const QString&)>& quoteColumn)
+                         const std::function<QString(const QString&)>& quoteColumn, const QStringList& notColumns)
 {
     SqlCondition out;
     if (text.trimmed().isEmpty())
         return out;
     try {
         const NodePtr root = Parser(text).parse();
-        Renderer r(fields, options, dialect, quoteColumn);
+        Renderer r(fields, options, dialect, quoteColumn, notColumns);
         out.sql = r.condition(*root);
         out.params = r.params_;
     } catch (const Failure& f) {

@@ -39,9 +39,11 @@ struct SqlCondition {
 };
 
 // The condition `text` as SQL of `dialect`; `quoteColumn` gives a column name as the driver
-// writes it. An empty or blank text gives an empty condition.
+// writes it. An empty or blank text gives an empty condition. `notColumns` names fields of the
+// dataset that are no columns (calculated and lookup fields): a condition on one is refused.
 SqlCondition filterToSql(const QString& text, const FieldDefs& fields, int options, SqlDialect dialect,
-                         const std::function<QString(const QString&)>& quoteColumn);
+                         const std::function<QString(const QString&)>& quoteColumn,
+                         const QStringList& notColumns = {});
 
 // Only checks the syntax (no fields known); throws as filterToSql does.
 void checkFilterSyntax(const QString& text);

@@ -580,6 +580,59 @@ TEST_F(LookupDialogTest, SortingByATitleKeepsTheLookupColumns)
     EXPECT_EQ(names, (QStringList{"Alfavet distribuce s.r.o.", "Biofarm Čechy a.s.", "Živa zdravotnický materiál"}));
 }
 
+// A display format given as the fourth token of a column line shapes what the window shows;
+// a number column without one shows the number's Czech form, a date column dd.mm.yyyy; all
+// lie at the cell's right.
+TEST_F(LookupDialogTest, TheLookupGridShowsTheColumnsDisplayFormats)
+{
+    Query update;
+    update.setDatabaseName(QStringLiteral("DestDB"));
+    update.setSql(QStringLiteral("update PARTNER set KOEFICIENT_L = 1234.5, KOEFICIENT_M = 0.25 where ID_PARTNER = 1"));
+    update.execSQL();
+    SupplierForm form;
+    form.LPPartner->DisplayFields = QStringList{"PARTNER|Partner|10", "KOEFICIENT_L|Koeficient|10|#,##0.00",
+                                                "KOEFICIENT_M|Marže|6"};
+    QStringList coefficients, margins;
+    int alignment = 0;
+    ASSERT_TRUE(form.inLookupWindow(
+        [&](TQELLookupDialog32* w) {
+            TQELDBGridModel* model = w->GrdLookup->Model();
+            const int c = model->FieldColumn(QStringLiteral("KOEFICIENT_L"));
+            const int m = model->FieldColumn(QStringLiteral("KOEFICIENT_M"));
+            for (int row = 0; row < model->rowCount(); ++row) {
+                coefficients << model->index(row, c).data().toString();
+                margins << model->index(row, m).data().toString();
+            }
+            alignment = model->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask;
+            QTest::keyClick(w->EdLookup, Qt::Key_Escape);
+        },
+        [&] { form.clickButton(); }));
+    EXPECT_EQ(coefficients, (QStringList{"1 234,50", "1,00", "1,00"}));
+    EXPECT_EQ(margins, (QStringList{"0,25", "1", "1"}));
+    EXPECT_EQ(alignment, int(Qt::AlignRight));
+
+    // A date column without a format of its own shows as dd.mm.yyyy, at the right.
+    update.setSql(QStringLiteral("insert into DOKLAD_ARCHIV (ID_DOKLAD_ARCHIV, DOKLAD, DATUM_DOKLADU) "
+                                 "values (1, 'F1', '2024-02-01')"));
+    update.execSQL();
+    form.LPPartner->LookupTable = QStringLiteral("DOKLAD_ARCHIV");
+    form.LPPartner->FilterParams.clear();
+    form.LPPartner->DisplayFields = QStringList{"DOKLAD|Doklad|10", "DATUM_DOKLADU|Datum|10"};
+    form.LPPartner->OutputFields = QStringList{"DOKLAD"};
+    QString date;
+    ASSERT_TRUE(form.inLookupWindow(
+        [&](TQELLookupDialog32* w) {
+            TQELDBGridModel* model = w->GrdLookup->Model();
+            const QModelIndex cell = model->index(0, model->FieldColumn(QStringLiteral("DATUM_DOKLADU")));
+            date = cell.data().toString();
+            alignment = cell.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask;
+            QTest::keyClick(w->EdLookup, Qt::Key_Escape);
+        },
+        [&] { form.clickButton(); }));
+    EXPECT_EQ(date, "01.02.2024");
+    EXPECT_EQ(alignment, int(Qt::AlignRight));
+}
+
 TEST_F(LookupDialogTest, TheDetailQueryFollowsTheRowAndHandsItsRowBack)
 {
     db->execute(QStringLiteral("insert into PARTNER_KONTAKT (ID_PARTNER_KONTAKT, ID_PARTNER, ID_TYP_KONTAKTU, KONTAKT) "
