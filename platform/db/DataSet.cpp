@@ -759,6 +759,9 @@ void DataSet::postRecord()
         if (!batchedWrites_ && !recordId_.isEmpty()) {
             QVector<QVariant> stored;
             if (writer_->readRow(recordId_, stored)) {
+                stored.resize(slotCount());   // room for the calculated fields
+                if (calc_)
+                    calculate(stored);
                 record_ = stored;
                 rowKey_ = recordId_;
             }

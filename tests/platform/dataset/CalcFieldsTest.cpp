@@ -171,6 +171,9 @@ TEST_F(CalcFields, EditingADataFieldCalculatesTheRecordAgainAndPostsWriteOnlyThe
     cards->fieldByName("ID_MERNA_JEDNOTKA_SK").setValue(6);
     EXPECT_EQ(cards->fieldByName("POPIS").asString(), "Gáza (metr)");
     cards->post();
+    // The posted row is read back as stored and keeps its calculated values.
+    EXPECT_EQ(cards->fieldByName("POPIS").asString(), "Gáza (metr)");
+    EXPECT_EQ(cards->fieldByName("JEDNOTKA").asString(), "metr");
     cards->close();
 
     EXPECT_EQ(stored("select VARIANTA, ID_MERNA_JEDNOTKA_SK, PREVOD_JEDNOTEK from VARIANTA where ID_VARIANTA in (3, 5) "
