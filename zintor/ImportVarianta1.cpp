@@ -124,14 +124,28 @@ QString TImpVarianta::CardKey(DataSet* Source, Field* ObjKod) const
     return CardCodeWidth > 0 ? key.left(CardCodeWidth) : key;
 }
 
-void TImpVarianta::ReadCardCodeWidth()
+QString TImpVarianta::OrderCodeKey(Field* ObjKod) const
+{
+    // Stored cut to its column like the card code: two codes that agree in their first
+    // characters are one order code.
+    const QString code = SourceTrimmed(ObjKod);
+    return OrderCodeWidth > 0 ? code.left(OrderCodeWidth) : code;
+}
+
+int TImpVarianta::ColumnWidth(const QString& TableName, const QString& Column) const
 {
     Query q;
     q.setDatabaseName(Table->DestTable().databaseName());
-    q.setSql(QStringLiteral("select VARIANTA from VARIANTA where 1=0"));
+    q.setSql(QStringLiteral("select ") + Column + QStringLiteral(" from ") + TableName + QStringLiteral(" where 1=0"));
     q.open();
-    CardCodeWidth = q.field(0)->size();
+    const int width = q.field(0)->size();
     q.close();
+    return width;
+}
+
+void TImpVarianta::ReadCardCodeWidth()
+{
+    CardCodeWidth = ColumnWidth(QStringLiteral("VARIANTA"), QStringLiteral("VARIANTA"));
 }
 
 void TImpVarianta::Veto(bool Logged)

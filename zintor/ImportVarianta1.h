@@ -108,6 +108,11 @@ private:
     QString CardKey(DataSet* Source, Field* ObjKod) const;
     // Reads the width of the card code column from the database (for CardKey).
     void ReadCardCodeWidth();
+    // Characters a text column of the destination holds.
+    int ColumnWidth(const QString& TableName, const QString& Column) const;
+    // The order code of a source row as VARIANTA_PARTNER stores it: trimmed OBJ_KOD, cut to
+    // the width of OBJEDNACI_KOD.
+    QString OrderCodeKey(Field* ObjKod) const;
 
     const TImportOptions& MainForm;
     std::unique_ptr<TQELLookupList> LookupA;
@@ -132,6 +137,7 @@ private:
     int RowSaveErrors = 0;   // the engine's save errors when the current row began
     bool RowVetoed = false;
     int CardCodeWidth = 0;   // characters of VARIANTA.VARIANTA; 0: not known, no cut
+    int OrderCodeWidth = 0;  // characters of VARIANTA_PARTNER.OBJEDNACI_KOD; 0: no cut
 
     // Values of the price step, read once at its start.
     int StoreID = 0;
