@@ -310,6 +310,8 @@ TEST_F(ParadoxReaderTest, DecodesTextsWithTheHeaderCodePage)
         {852, CodePage::Cp852, QStringLiteral("Čísla"), QStringLiteral("Příliš žluťoučký kůň")},
         {1252, CodePage::Cp1252, QStringLiteral("Cisla"), QStringLiteral("Café déjà vu")},
         {437, CodePage::Cp437, QStringLiteral("Cisla"), QStringLiteral("Größe")},
+        {895, CodePage::Kamenicky, QStringLiteral("Čísla"), QStringLiteral("Příliš žluťoučký kůň")},
+        {620, CodePage::Mazovia, QStringLiteral("Liczby"), QStringLiteral("Zażółć gęślą jaźń")},
         {936, CodePage::Other, QStringLiteral("设计编号"), QStringLiteral("设计 编号")},
         {1253, CodePage::Other, QStringLiteral("Αριθμός"), QStringLiteral("Καλημέρα")},
     };
@@ -329,8 +331,8 @@ TEST_F(ParadoxReaderTest, DecodesTextsWithTheHeaderCodePage)
         ASSERT_TRUE(reader.next());
         EXPECT_EQ(reader.value(0), QVariant(c.text));
     }
-    // A declared code page that cannot be decoded (Mazovia, or no page at all) is refused.
-    for (const int number : {620, 999}) {
+    // A declared code page that cannot be decoded (no page at all) is refused.
+    for (const int number : {999}) {
         SCOPED_TRACE(number);
         const QString table = path(QStringLiteral("CP%1.DB").arg(number));
         {
