@@ -208,7 +208,14 @@ void TImpVarianta::CheckSource(const QString& SourceAlias, const QString& Path)
             q.open();
             q.close();
         } catch (const Exception& e) {
+            // The readers name the file; the message below names it once, before the reason.
             reason = e.message();
+            const QString named = QDir::toNativeSeparators(file.absoluteFilePath());
+            for (const QString& prefix : {QStringLiteral("Table ") + named + QStringLiteral(": "), named + QStringLiteral(": ")})
+                if (reason.startsWith(prefix)) {
+                    reason = reason.mid(prefix.size());
+                    break;
+                }
         }
     }
     if (!reason.isEmpty())

@@ -230,7 +230,7 @@ void ParadoxReader::scanFile()
     };
     const QByteArray header = read(0, qMin<qint64>(fileSize_, 0x10000));
 
-    const QString notATable = QStringLiteral("is not a Paradox table");
+    const QString notATable = QStringLiteral("the file is not a Paradox table");
     if (header.size() < kHeaderFixedSize)
         throw EDatabaseError(describe(header.isEmpty() ? QStringLiteral("the file is empty") : notATable));
     const int fileType = uchar(header[kFileTypeAt]);
