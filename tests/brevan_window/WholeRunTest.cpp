@@ -5,6 +5,7 @@
 #include "brevan/Main.h"
 #include "brevan/PostConversionScript.h"
 #include "import/Results.h"
+#include "support/TestDatabases.h"
 
 #include <QApplication>
 #include <QDir>
@@ -210,6 +211,68 @@ TEST_F(WholeRun, ASecondConversionWithItsScriptEndsAsTheFirst)
             << table.toStdString();
     EXPECT_EQ(count(database, QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME starting with 'PREVOD_'")), 0);
     EXPECT_EQ(count(database, kJournalOff), 0);
+}
+
+// A new database holds a recipe of the system patient -1 with its row in the documentation
+// overview, a closing item of the system document -1, and the recipe generator past that
+// recipe; a first conversion and a second one keep them as they are.
+TEST_F(WholeRun, SystemRowsOfANewDatabaseSurviveAFirstAndASecondConversion)
+{
+    const QString database = proposeSample();
+    {
+        fb::Connection c(testsupport::adminParams(database));
+        for (const char* sql :
+             {"insert into PACIENT_RECEPT (ID_PACIENT_RECEPT, ID_PACIENT, ID_DENNI_ZAZNAM, DATUM, RECEPT, ST, PORADOVE_CISLO) "
+              "values (5, -1, -1, '2020-01-02', 'Rp. vzor receptu', 'E', 1)",
+              "insert into PREHLED_DOKUMENTACE (ID_PREHLED_DOKUMENTACE, ID_PACIENT, ID_ZAZNAM, DATUM, TYP, ST) "
+              "values (3, -1, -1, '2020-01-02', 14, 'E')",
+              "insert into DOKLAD_POLOZKA_UZ (ID_DOKLAD_POLOZKA, ID_DOKLAD) values (-7, -1)",
+              "set generator GEN_PACIENT_RECEPT to 5"})
+            c.executeImmediate(QString::fromUtf8(sql));
+        c.commit();
+    }
+    const auto systemRows = [&] {
+        QStringList found;
+        for (const char* select :
+             {"select ID_PACIENT_RECEPT, ID_DENNI_ZAZNAM, DATUM, RECEPT, ST from PACIENT_RECEPT where ID_PACIENT=-1",
+              "select ID_PREHLED_DOKUMENTACE, ID_ZAZNAM, DATUM, TYP, ST from PREHLED_DOKUMENTACE where ID_PACIENT=-1",
+              "select ID_DOKLAD_POLOZKA, ID_DOKLAD from DOKLAD_POLOZKA_UZ where ID_DOKLAD=-1"})
+            for (const QVariantList& r : rows(database, QString::fromUtf8(select))) {
+                QStringList values;
+                for (const QVariant& v : r)
+                    values << v.toString();
+                found << values.join(QLatin1Char('|'));
+            }
+        return found;
+    };
+    const QStringList expected{QStringLiteral("5|-1|2020-01-02|Rp. vzor receptu|E"), QStringLiteral("3|-1|2020-01-02|14|E"),
+                               QStringLiteral("-7|-1")};
+    ASSERT_EQ(systemRows(), expected);
+    const auto convert = [&](std::vector<QMessageBox::StandardButton> answers) {
+        Messages messages(std::move(answers));
+        ResultSeen seen;
+        const auto hand = watchResult(seen);
+        TFrmImport form;
+        form.BtImport->click();
+        EXPECT_TRUE(form.Ended());
+        EXPECT_TRUE(form.ScriptResult().Ok) << form.ScriptResult().Error.toStdString();
+        EXPECT_EQ(seen.shown, 1);
+    };
+    const QString converted = QStringLiteral("select count(*) from PACIENT_RECEPT where ID_PACIENT>-1");
+    const QString generator = QStringLiteral("select gen_id(GEN_PACIENT_RECEPT, 0) from RDB$DATABASE");
+
+    convert({});
+    EXPECT_EQ(systemRows(), expected);
+    const qint64 recipes = count(database, converted);
+    ASSERT_GT(recipes, 0);
+    EXPECT_GE(count(database, generator), 5);
+    EXPECT_GE(count(database, generator), count(database, QStringLiteral("select max(ID_PACIENT_RECEPT) from PACIENT_RECEPT")));
+
+    convert({QMessageBox::Yes, QMessageBox::Yes});
+    EXPECT_EQ(systemRows(), expected);
+    EXPECT_EQ(count(database, converted), recipes);
+    EXPECT_EQ(count(database, QStringLiteral("select count(*) from PREHLED_DOKUMENTACE where TYP=14")), recipes + 1);
+    EXPECT_GE(count(database, generator), count(database, QStringLiteral("select max(ID_PACIENT_RECEPT) from PACIENT_RECEPT")));
 }
 
 TEST_F(WholeRun, NoToThePartnerQuestionEndsWithoutScriptAndDialog)
