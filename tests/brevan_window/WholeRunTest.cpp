@@ -61,6 +61,24 @@ protected:
         });
     }
 
+    // Converts from the window with these answers to its questions, to the result dialog and
+    // a script that ran through; returns the questions asked.
+    size_t convertFromWindow(std::vector<QMessageBox::StandardButton> answers)
+    {
+        Messages messages(std::move(answers));
+        ResultSeen seen;
+        const auto hand = watchResult(seen);
+        TFrmImport form;
+        form.BtImport->click();
+        EXPECT_TRUE(form.Ended());
+        EXPECT_TRUE(form.ScriptResult().Ok) << form.ScriptResult().Error.toStdString();
+        EXPECT_EQ(seen.shown, 1);
+        size_t questions = 0;
+        for (const MessageRequest& m : messages.shown)
+            questions += (m.buttons & QMessageBox::Yes) ? 1 : 0;
+        return questions;
+    }
+
     static std::vector<MessageRequest> errorBoxes(const Messages& messages)
     {
         std::vector<MessageRequest> errors;
@@ -183,21 +201,7 @@ QMap<QString, QStringList> contents(const QString& database)
 TEST_F(WholeRun, ASecondConversionWithItsScriptEndsAsTheFirst)
 {
     const QString database = proposeSample();
-    // Converts from the window; returns the questions asked.
-    const auto convert = [&](std::vector<QMessageBox::StandardButton> answers) {
-        Messages messages(std::move(answers));
-        ResultSeen seen;
-        const auto hand = watchResult(seen);
-        TFrmImport form;
-        form.BtImport->click();
-        EXPECT_TRUE(form.Ended());
-        EXPECT_TRUE(form.ScriptResult().Ok) << form.ScriptResult().Error.toStdString();
-        EXPECT_EQ(seen.shown, 1);
-        size_t questions = 0;
-        for (const MessageRequest& m : messages.shown)
-            questions += (m.buttons & QMessageBox::Yes) ? 1 : 0;
-        return questions;
-    };
+    const auto convert = [&](std::vector<QMessageBox::StandardButton> answers) { return convertFromWindow(std::move(answers)); };
     EXPECT_EQ(convert({}), 0u);
     const auto afterOne = contents(database);
     ASSERT_GT(afterOne.value(QStringLiteral("DOKLAD_POLOZKA_UZ")).size(), 0);
@@ -248,16 +252,7 @@ TEST_F(WholeRun, SystemRowsOfANewDatabaseSurviveAFirstAndASecondConversion)
     const QStringList expected{QStringLiteral("5|-1|2020-01-02|Rp. vzor receptu|E"), QStringLiteral("3|-1|2020-01-02|14|E"),
                                QStringLiteral("-7|-1")};
     ASSERT_EQ(systemRows(), expected);
-    const auto convert = [&](std::vector<QMessageBox::StandardButton> answers) {
-        Messages messages(std::move(answers));
-        ResultSeen seen;
-        const auto hand = watchResult(seen);
-        TFrmImport form;
-        form.BtImport->click();
-        EXPECT_TRUE(form.Ended());
-        EXPECT_TRUE(form.ScriptResult().Ok) << form.ScriptResult().Error.toStdString();
-        EXPECT_EQ(seen.shown, 1);
-    };
+    const auto convert = [&](std::vector<QMessageBox::StandardButton> answers) { convertFromWindow(std::move(answers)); };
     const QString converted = QStringLiteral("select count(*) from PACIENT_RECEPT where ID_PACIENT>-1");
     const QString generator = QStringLiteral("select gen_id(GEN_PACIENT_RECEPT, 0) from RDB$DATABASE");
 
