@@ -225,6 +225,7 @@ void TImpVarianta::CheckSource(const QString& SourceAlias, const QString& Path)
 
 bool TImpVarianta::Execute()
 {
+    // A failing step ends and the next one runs; an abort ends the step and the job.
     if (!MainForm.PricesOnly()) {
         RunStep(QStringLiteral("Mazání skupin karet"), &TImpVarianta::DeleteGroups);
         RunStep(QStringLiteral("Výrobce"), &TImpVarianta::ImportManufacturers);
@@ -239,6 +240,8 @@ bool TImpVarianta::Execute()
 
 void TImpVarianta::RunStep(const QString& Caption, void (TImpVarianta::*StepFn)())
 {
+    if (WasAborted())
+        return;
     // A failing step ends and the next one runs. A failure the engine has already counted and
     // logged (its preparation) is left at that; any other one is recorded here, so that no
     // step fails without a trace.

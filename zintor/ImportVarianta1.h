@@ -6,7 +6,8 @@
 //   ImportPrices, FinishImport;
 // in price-only mode just ImportPrices and FinishImport. Each step is isolated: its failure
 // ends that step and the next one runs; the engine's counters and the log "Import.txt" tell
-// what went wrong row by row.
+// what went wrong row by row. An abort (TImport::Aborted) ends the step it comes in, with a
+// line in the log, and no step runs after it.
 
 #include "import/Qel_Import.h"
 #include "import/Qel_Import_TextSet.h"
