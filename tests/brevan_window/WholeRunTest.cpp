@@ -34,18 +34,6 @@ struct ResultSeen {
 
 class WholeRun : public WindowTest {
 protected:
-    // The database where the proposed paths lead: InstallPath2 + "/DataFB/Kelvor.FDB".
-    QString proposeSample(bool store1000 = false, bool practice = false)
-    {
-        const QString install = path(QStringLiteral("install"));
-        EXPECT_TRUE(QDir().mkpath(install + QStringLiteral("/DataFB")));
-        const QString database = install + QStringLiteral("/DataFB/Kelvor.FDB");
-        EXPECT_TRUE(createKelvorDatabase(database, practice));
-        setConfig(kDromal, QStringLiteral("DataPath"), sampleSource(store1000));
-        setConfig(kDromal, QStringLiteral("InstallPath2"), install);
-        return database;
-    }
-
     // Closes the result dialog when it comes, noting its five values.
     std::unique_ptr<ModalHand> watchResult(ResultSeen& seen)
     {
