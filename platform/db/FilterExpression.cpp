@@ -517,8 +517,12 @@ private:
     // The constant in the type of the field it is compared with.
     QVariant typed(const Value& target, const QVariant& value) const
     {
-        if (target.textFunction || !target.def)
-            return value.toString();
+        if (target.textFunction || !target.def) {
+            const QString text = value.toString();
+            if (target.def && target.def->codePage)
+                checkText(*target.def, value, text);
+            return text;
+        }
         // A fraction compared with a whole-number field keeps its fraction.
         if (value.typeId() == QMetaType::Double && value.toDouble() != std::floor(value.toDouble())) {
             switch (target.def->type) {
@@ -527,7 +531,19 @@ private:
             }
         }
         try {
-            return Field::convertValue(*target.def, value);
+            const QVariant converted = Field::convertValue(*target.def, value);
+            Field::checkEncodable(*target.def, value, converted);
+            return converted;
+        } catch (const EDatabaseError& e) {
+            throw Failure(e.message());
+        }
+    }
+
+    // A constant compared with a column as text holds only what the column's code page can.
+    static void checkText(const FieldDef& def, const QVariant& value, const QString& text)
+    {
+        try {
+            Field::checkEncodable(def, value, text);
         } catch (const EDatabaseError& e) {
             throw Failure(e.message());
         }
