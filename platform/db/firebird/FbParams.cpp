@@ -172,8 +172,9 @@ private:
             for (qsizetype i = 0; i < text.size(); ++i)
                 out[i] = static_cast<char>(text.at(i).unicode());
         } else {
-            checkEncodable(text, CodePage(charset_.codePage()), QString());
-            charset_.encodeInto(text, out);
+            // A character the set lacks would go as '?': the value is refused instead.
+            if (!charset_.encodeInto(text, out))
+                checkEncodable(text, CodePage(charset_.codePage()), QString());
         }
     }
 
