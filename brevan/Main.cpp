@@ -131,7 +131,8 @@ void TFrmImport::EndOnSignal()
         return;
     EndedFlag = true;
     close();
-    QCoreApplication::exit(TerminationSignals::instance() ? TerminationSignals::instance()->exitStatus() : 0);
+    if (TerminationSignals* terminations = TerminationSignals::instance())
+        terminations->quitApplication();
 }
 
 void TFrmImport::EndRunOnSignal(bool Converted, const QString& AbortMessage)

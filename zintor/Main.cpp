@@ -93,7 +93,8 @@ void TFrmImport::EndOnSignal()
         return;
     }
     close();
-    QCoreApplication::exit(TerminationSignals::instance() ? TerminationSignals::instance()->exitStatus() : 0);
+    if (TerminationSignals* terminations = TerminationSignals::instance())
+        terminations->quitApplication();
 }
 
 void TFrmImport::buildControls()

@@ -79,6 +79,14 @@ TerminationSignals* TerminationSignals::instance()
     return current;
 }
 
+void TerminationSignals::quitApplication() const
+{
+    const int status = exitStatus();
+    QCoreApplication::exit(status);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
+}
+
 void TerminationSignals::readPipe()
 {
     unsigned char byte = 0;

@@ -31,6 +31,9 @@ public:
     int signalNumber() const { return signal_; }
     // The exit status that says which signal ended the program: 128 + its number.
     int exitStatus() const { return signal_ ? 128 + signal_ : 0; }
+    // Ends the event loops that run now with exitStatus(), and the program's main loop too
+    // should it start only afterwards (a signal that came while a box of the start-up was open).
+    void quitApplication() const;
 
 signals:
     // The first of the signals arrived (later ones change nothing).

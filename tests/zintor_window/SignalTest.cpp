@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 
 namespace zintorwindow {
@@ -38,6 +40,19 @@ TEST_F(ZintorProgram, ASignalEndsAnIdleWindowAtOnce)
     }
     // Nothing was started: no log.
     EXPECT_FALSE(QFileInfo::exists(QDir(tableDir).filePath(QStringLiteral("Import.txt"))));
+}
+
+// Started where no database is named, the program shows "Data nebyla nalezena..." before its
+// event loop runs, and nobody answers; a signal ends it all the same (sent before the message
+// is up, it must end it too).
+TEST_F(ZintorProgram, ASignalEndsTheProgramAtItsStartUpMessage)
+{
+    QTemporaryDir empty;
+    ProgramProcess zintor(QStringLiteral(ZINTOR_PROGRAM), QStringList(), tableDir, empty.path());
+    ASSERT_TRUE(zintor.started());
+    QThread::msleep(1500);
+    zintor.sendSignal(SIGTERM);
+    EXPECT_EQ(zintor.waitForExit(20000), 128 + SIGTERM) << zintor.errorOutput().toStdString();
 }
 
 TEST_F(ZintorProgram, ASignalDuringAnImportEndsItAsItsAbortDoes)
