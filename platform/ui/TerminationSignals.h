@@ -9,7 +9,8 @@
 //
 // One object per process, made after the application object and before the windows, which
 // find it through instance(). The signals keep their previous dispositions until it is made
-// and get them back when it goes.
+// and get them back when it goes; one that the program was started to ignore (nohup, a
+// background job of a shell) stays ignored.
 
 #include <QObject>
 

@@ -28,6 +28,14 @@ ProgramProcess::ProgramProcess(const QString& program, const QStringList& argume
     process_.setWorkingDirectory(workDir);
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.setStandardOutputFile(QProcess::nullDevice());
+    // As a desktop starts a program: no signal ignored or blocked, whatever this process has.
+    process_.setChildProcessModifier([] {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+            ::signal(signal, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    });
     process_.start(program, arguments);
     started_ = process_.waitForStarted(10000);
 }
