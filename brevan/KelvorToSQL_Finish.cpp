@@ -200,7 +200,7 @@ struct TOverviewSource {
     const char* subtypeColumn;  // becomes SUBTYP, or none
     const char* userColumn;     // becomes ID_UZIVATEL, or none
     bool orgUnits;              // ID_ZARIZENI, ID_ODDELENI, ID_PRACOVISTE
-    bool allRows;               // no condition on key and date
+    bool allRows;               // no condition on date: every record a conversion makes
 };
 
 const TOverviewSource kOverviewSources[] = {
@@ -249,6 +249,8 @@ QString OverviewInsert(const TOverviewSource& s)
                       .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), QLatin1String(s.table));
     if (!s.allRows)
         sql += QStringLiteral(" where %1>0 and %2 is not null").arg(QLatin1String(s.idColumn), QLatin1String(s.dateColumn));
+    else   // the records a conversion makes; a system record keeps the row it has
+        sql += QStringLiteral(" where ID_PACIENT>-1 or %1>0").arg(QLatin1String(s.idColumn));
     return sql + QStringLiteral(";\n");
 }
 
@@ -263,7 +265,7 @@ QString OverviewProcedureSql()
         "    where TYP=1 and ID_ZAZNAM=(select min(ID_DENNI_ZAZNAM) from DENNI_ZAZNAM where ID_DENNI_ZAZNAM>0)\n"
         "    into :DZ;\n"
         "  if (DZ is not null) then exit;\n"
-        "  delete from PREHLED_DOKUMENTACE;\n");
+        "  delete from PREHLED_DOKUMENTACE where ID_PACIENT>-1 or ID_ZAZNAM>0;\n");
     for (const TOverviewSource& s : kOverviewSources)
         sql += OverviewInsert(s);
     return sql + QStringLiteral("end");

@@ -24,7 +24,11 @@ constexpr TStepDefault Today(const char* column)
 
 // Step 43 empties the destinations of steps 43 to 76, keeping the system rows, and what the
 // finishing SQL and the post-conversion script fill from them (the closing items, the
-// documentation overview), so that a second conversion ends as the first one did.
+// documentation overview), so that a second conversion ends as the first one did. Of the
+// last three only what a conversion or the script can have made goes: the closing items of
+// the documents a conversion makes, the recipes of its patients and daily records, and the
+// overview rows of its records (as the finishing SQL rebuilds them); the system rows a new
+// database holds (the recipe of patient -1 with its overview row) stay.
 const std::vector<const char*> kPartnerPreDeletes = {
     "delete from PREMISTENI_ZVIRETE_ZVI",
     "delete from PREMISTENI_ZVIRETE",
@@ -37,14 +41,14 @@ const std::vector<const char*> kPartnerPreDeletes = {
     "delete from DOKLAD_POLOZKA_PD",
     "delete from DOKLAD_POLOZKA_SK",
     "delete from DOKLAD_POLOZKA_UM",
-    "delete from DOKLAD_POLOZKA_UZ",
+    "delete from DOKLAD_POLOZKA_UZ where ID_DOKLAD>-1",
     "delete from PRODEJKA",
     "delete from DOKLAD where ID_DOKLAD>-1",
     "delete from DOKLAD_POLOZKA_ARCHIV",
     "delete from DOKLAD_ARCHIV",
     "delete from POHLEDAVKA",
     "delete from DENNI_ZAZNAM_HODNOTA",
-    "delete from PACIENT_RECEPT",
+    "delete from PACIENT_RECEPT where ID_PACIENT>-1 or ID_DENNI_ZAZNAM>0",
     "delete from DENNI_ZAZNAM",
     "delete from OBJ_PACIENTA",
     "delete from RENTGEN",
@@ -61,7 +65,7 @@ const std::vector<const char*> kPartnerPreDeletes = {
     "delete from PARTNER_BANKA",
     "delete from PARTNER_KONTAKT",
     "delete from PARTNER_ZALOHA",
-    "delete from PREHLED_DOKUMENTACE",
+    "delete from PREHLED_DOKUMENTACE where ID_PACIENT>-1 or ID_ZAZNAM>0",
 };
 
 std::vector<TConversionStep> makeSteps()

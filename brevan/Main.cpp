@@ -11,6 +11,7 @@
 #include "platform/ui/FormFont.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SettingsStore.h"
+#include "platform/ui/TerminationSignals.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -113,7 +114,43 @@ TFrmImport::TFrmImport(const QStringList& Arguments, QWidget* parent) : QWidget(
                  << QStringLiteral("LANGDRIVER=FOXCZWIN");
 
     CreateControls();
+    // Before FormCreate: "\R" starts the conversion there.
+    if (TerminationSignals* terminations = TerminationSignals::instance())
+        connect(terminations, &TerminationSignals::requested, this, [this] { EndOnSignal(); });
     FormCreate(Arguments);
+}
+
+void TFrmImport::EndOnSignal()
+{
+    Ending = true;
+    // A run ends at the job's next row, or when the script or the result is over; BtImportClick
+    // then ends the program.
+    if (RunningJob)
+        RunningJob->Aborted = true;
+    if (InRun)
+        return;
+    EndedFlag = true;
+    close();
+    if (TerminationSignals* terminations = TerminationSignals::instance())
+        terminations->quitApplication();
+}
+
+void TFrmImport::EndRunOnSignal(bool Converted, const QString& AbortMessage)
+{
+    // The log tells that the run was cut short: the conversion, or the script that did not run.
+    QStringList lines;
+    if (!AbortMessage.isEmpty())
+        lines << TImportLogFile::OtherLabel + QStringLiteral("Převod dat, ") + OneLine(AbortMessage);
+    else if (Converted)
+        lines << kScriptLogPrefix + QStringLiteral("neproběhl, program byl ukončen");
+    if (!lines.isEmpty()) {
+        try {
+            AppendToImportLog(lines);
+        } catch (const Exception&) {
+        }
+    }
+    InRun = false;
+    EndOnSignal();
 }
 
 TFrmImport::~TFrmImport()
@@ -314,6 +351,7 @@ void TFrmImport::BtImportClick()
     Dst.setParamValue(QStringLiteral("SQLDIALECT"), QStringLiteral("3"));
 
     bool ok = false;
+    QString abortMessage;
     int initErrors = 0, skipped = 0, conversionErrors = 0, saveErrors = 0, otherErrors = 0;
     {
         TToSQL job(QStringLiteral("SourceDB"), QStringLiteral("DestDB"));
@@ -333,10 +371,24 @@ void TFrmImport::BtImportClick()
         job.DestDatabase = &Dst;
         // However the run ends, the window shows the figures the job reported last.
         struct FlushRows {
-            TProgressPacer& Pacer;
-            ~FlushRows() { Pacer.Flush(); }
-        } flushRows{RowPacer_};
-        ok = job.Execute();
+            TFrmImport* Form;
+            ~FlushRows()
+            {
+                Form->RowPacer_.Flush();
+                Form->RunningJob = nullptr;
+                Form->InRun = false;
+            }
+        } flushRows{this};
+        RunningJob = &job;
+        InRun = true;
+        try {
+            ok = job.Execute();
+        } catch (const std::exception& e) {
+            // The abort a signal asked for (or a failure while it was being honoured).
+            if (!Ending)
+                throw;
+            abortMessage = ExceptionMessage(e);
+        }
         initErrors = job.InitErrorCount();
         skipped = job.SkippedCount();
         conversionErrors = job.ConversionErrorCount();
@@ -344,8 +396,13 @@ void TFrmImport::BtImportClick()
         otherErrors = job.OtherErrorCount();
     }
 
-    if (ok)
+    InRun = true;
+    if (!Ending && ok)
         otherErrors += RunScript();
+    if (Ending) {
+        EndRunOnSignal(ok, abortMessage);
+        return;
+    }
 
     Label4->setText(QStringLiteral("Hotovo..."));
     hide();
@@ -359,6 +416,7 @@ void TFrmImport::BtImportClick()
         dialog.L_OEC->setText(QString::number(otherErrors));
         dialog.exec();
     }
+    InRun = false;
 
     EndedFlag = true;
     close();

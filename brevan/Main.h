@@ -45,6 +45,11 @@ public:
     // The result of the last post-conversion script (Ok when none ran).
     const TPostConversionResult& ScriptResult() const { return LastScript; }
 
+    // SIGTERM, SIGINT or SIGHUP asked the program to end: a running conversion ends as its
+    // abort ends it (the triggers on again) and the program after it, without the script and
+    // the result; an idle window closes at once.
+    void EndOnSignal();
+
     QLabel* Label1;
     QLineEdit* E_Dest;
     QToolButton* SB_Dest;
@@ -87,8 +92,14 @@ private:
     int RunScript();
     int ReportScriptFailure(const TPostConversionResult& Result);
 
+    // The end of a run that a signal asked to end: a line in the log, no script, no result.
+    void EndRunOnSignal(bool Converted, const QString& AbortMessage);
+
     TPostConversionResult LastScript;
     bool LocalShareRestored = false;
     bool EndedFlag = false;
+    bool InRun = false;                 // BtImportClick is at work
+    class TToSQL* RunningJob = nullptr;
+    bool Ending = false;                // a signal asked the program to end
     TProgressPacer RowPacer_{[this](int Position, int Count) { ShowRowProgress(Position, Count); }};
 };

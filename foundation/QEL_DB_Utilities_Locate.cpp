@@ -107,6 +107,9 @@ bool LocateInDataSet(bool First, DataSet* DataSet, const QString& FieldName, boo
         MessageService::warning(QStringLiteral("Pole ") + FieldName + QStringLiteral(" nebylo nalezeno."));
         return false;
     }
+    // A text the field's code page cannot hold is no value of the field: the error its value
+    // would get, rather than a search (or an index seek) for something else.
+    Field::checkEncodable(field->def(), Text, Text);
     DataSet->updateCursorPos();
     const QString search = CaseSensitive ? Text : Text.toUpper();
     const bool isMemo = field->dataType() == ftMemo;

@@ -72,6 +72,7 @@ void TImport::RowProgress(int Position, int Count, const QString& Text)
 {
     if (Aborted) {
         Aborted = false;
+        AbortHonoured = true;
         if (OnProgressDetail)
             OnProgressDetail(Position, Count, QString());
         if (OnProgress)

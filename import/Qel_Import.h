@@ -35,6 +35,8 @@ public:
     TProgressEvent OnProgress;
     TProgressDetailEvent OnProgressDetail;
     bool Aborted = false;   // honoured at the next row
+    // An abort was honoured in this job: a row's progress raised it.
+    bool WasAborted() const { return AbortHonoured; }
 
 protected:
     int Step = 0;
@@ -76,4 +78,5 @@ public:
 
 private:
     TImportClock Clock;
+    bool AbortHonoured = false;
 };

@@ -124,14 +124,28 @@ QString TImpVarianta::CardKey(DataSet* Source, Field* ObjKod) const
     return CardCodeWidth > 0 ? key.left(CardCodeWidth) : key;
 }
 
-void TImpVarianta::ReadCardCodeWidth()
+QString TImpVarianta::OrderCodeKey(Field* ObjKod) const
+{
+    // Stored cut to its column like the card code: two codes that agree in their first
+    // characters are one order code.
+    const QString code = SourceTrimmed(ObjKod);
+    return OrderCodeWidth > 0 ? code.left(OrderCodeWidth) : code;
+}
+
+int TImpVarianta::ColumnWidth(const QString& TableName, const QString& Column) const
 {
     Query q;
     q.setDatabaseName(Table->DestTable().databaseName());
-    q.setSql(QStringLiteral("select VARIANTA from VARIANTA where 1=0"));
+    q.setSql(QStringLiteral("select ") + Column + QStringLiteral(" from ") + TableName + QStringLiteral(" where 1=0"));
     q.open();
-    CardCodeWidth = q.field(0)->size();
+    const int width = q.field(0)->size();
     q.close();
+    return width;
+}
+
+void TImpVarianta::ReadCardCodeWidth()
+{
+    CardCodeWidth = ColumnWidth(QStringLiteral("VARIANTA"), QStringLiteral("VARIANTA"));
 }
 
 void TImpVarianta::Veto(bool Logged)
@@ -194,7 +208,14 @@ void TImpVarianta::CheckSource(const QString& SourceAlias, const QString& Path)
             q.open();
             q.close();
         } catch (const Exception& e) {
+            // The readers name the file; the message below names it once, before the reason.
             reason = e.message();
+            const QString named = QDir::toNativeSeparators(file.absoluteFilePath());
+            for (const QString& prefix : {QStringLiteral("Table ") + named + QStringLiteral(": "), named + QStringLiteral(": ")})
+                if (reason.startsWith(prefix)) {
+                    reason = reason.mid(prefix.size());
+                    break;
+                }
         }
     }
     if (!reason.isEmpty())
@@ -204,6 +225,7 @@ void TImpVarianta::CheckSource(const QString& SourceAlias, const QString& Path)
 
 bool TImpVarianta::Execute()
 {
+    // A failing step ends and the next one runs; an abort ends the step and the job.
     if (!MainForm.PricesOnly()) {
         RunStep(QStringLiteral("Mazání skupin karet"), &TImpVarianta::DeleteGroups);
         RunStep(QStringLiteral("Výrobce"), &TImpVarianta::ImportManufacturers);
@@ -218,6 +240,8 @@ bool TImpVarianta::Execute()
 
 void TImpVarianta::RunStep(const QString& Caption, void (TImpVarianta::*StepFn)())
 {
+    if (WasAborted())
+        return;
     // A failing step ends and the next one runs. A failure the engine has already counted and
     // logged (its preparation) is left at that; any other one is recorded here, so that no
     // step fails without a trace.

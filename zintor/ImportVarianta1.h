@@ -6,7 +6,8 @@
 //   ImportPrices, FinishImport;
 // in price-only mode just ImportPrices and FinishImport. Each step is isolated: its failure
 // ends that step and the next one runs; the engine's counters and the log "Import.txt" tell
-// what went wrong row by row.
+// what went wrong row by row. An abort (TImport::Aborted) ends the step it comes in, with a
+// line in the log, and no step runs after it.
 
 #include "import/Qel_Import.h"
 #include "import/Qel_Import_TextSet.h"
@@ -108,6 +109,11 @@ private:
     QString CardKey(DataSet* Source, Field* ObjKod) const;
     // Reads the width of the card code column from the database (for CardKey).
     void ReadCardCodeWidth();
+    // Characters a text column of the destination holds.
+    int ColumnWidth(const QString& TableName, const QString& Column) const;
+    // The order code of a source row as VARIANTA_PARTNER stores it: trimmed OBJ_KOD, cut to
+    // the width of OBJEDNACI_KOD.
+    QString OrderCodeKey(Field* ObjKod) const;
 
     const TImportOptions& MainForm;
     std::unique_ptr<TQELLookupList> LookupA;
@@ -132,6 +138,7 @@ private:
     int RowSaveErrors = 0;   // the engine's save errors when the current row began
     bool RowVetoed = false;
     int CardCodeWidth = 0;   // characters of VARIANTA.VARIANTA; 0: not known, no cut
+    int OrderCodeWidth = 0;  // characters of VARIANTA_PARTNER.OBJEDNACI_KOD; 0: no cut
 
     // Values of the price step, read once at its start.
     int StoreID = 0;

@@ -40,6 +40,7 @@ void TImpVarianta::ImportSupplierCodes()
     LookupA->Load(QStringLiteral("OBJEDNACI_KOD"), QStringLiteral("select OBJEDNACI_KOD, ID_PARTNER from VARIANTA_PARTNER"));
     LookupB->Load(QStringLiteral("ID_PARTNER"), QStringLiteral("select ID_PARTNER, PARTNER from PARTNER where ID_PREDEK=-3"));
     ReadCardCodeWidth();
+    OrderCodeWidth = ColumnWidth(QStringLiteral("VARIANTA_PARTNER"), QStringLiteral("OBJEDNACI_KOD"));
 
     Table->SetDestination(QStringLiteral("VARIANTA_PARTNER"));
     Table->ClearMappings();
@@ -57,10 +58,10 @@ void TImpVarianta::SupplierCodeField(Field* DestField, DataSet* Source, bool& Ha
     Cols->Bind(DestField, Source);
     if (DestField->index() == 0) {
         // An order code that is missing, or recorded already (for any supplier, or by an
-        // earlier row of this table).
+        // earlier row of this table), as the column holds it.
         StartRow();
         Field* order = Cols->Src(sOBJ_KOD);
-        const QString code = SourceTrimmed(order);
+        const QString code = OrderCodeKey(order);
         if (!order || code.isEmpty() || LookupA->Find(code) || RunCodes.contains(RunKey(code))) {
             Veto(true);
             return;

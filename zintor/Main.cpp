@@ -11,6 +11,7 @@
 #include "platform/ui/FormFont.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SettingsStore.h"
+#include "platform/ui/TerminationSignals.h"
 #include "zintor/Info.h"
 #include "zintor/PlainIni.h"
 
@@ -76,9 +77,25 @@ TFrmImport::TFrmImport(QWidget* parent)
                  << QStringLiteral("LANGDRIVER=FOXCZWIN");
 
     EPath->setFocus();
+    if (TerminationSignals* terminations = TerminationSignals::instance())
+        connect(terminations, &TerminationSignals::requested, this, [this] { EndOnSignal(); });
 }
 
 TFrmImport::~TFrmImport() = default;
+
+void TFrmImport::EndOnSignal()
+{
+    ending_ = true;
+    // The run ends at its next row; BtImportClick then ends the program.
+    if (running_) {
+        if (runningJob_)
+            runningJob_->Aborted = true;
+        return;
+    }
+    close();
+    if (TerminationSignals* terminations = TerminationSignals::instance())
+        terminations->quitApplication();
+}
 
 void TFrmImport::buildControls()
 {
@@ -377,9 +394,10 @@ void TFrmImport::BtImportClick()
     // change what this one reads, and the window stays open until the run is over.
     struct RunningGuard {
         TFrmImport* Form;
-        explicit RunningGuard(TFrmImport* form) : Form(form)
+        RunningGuard(TFrmImport* form, TImpVarianta* job) : Form(form)
         {
             Form->running_ = true;
+            Form->runningJob_ = job;
             Form->setInputsEnabled(false);
         }
         ~RunningGuard()
@@ -387,10 +405,11 @@ void TFrmImport::BtImportClick()
             // However the run ended, the window shows the figures the job reported last.
             Form->RowPacer_.Flush();
             Form->running_ = false;
+            Form->runningJob_ = nullptr;
             Form->setInputsEnabled(true);
         }
     };
-    std::optional<RunningGuard> running(std::in_place, this);
+    std::optional<RunningGuard> running(std::in_place, this, Job.get());
     Panel1->show();
     Label5->show();
     startAnimation(true);
@@ -403,6 +422,12 @@ void TFrmImport::BtImportClick()
     // Completes and closes the log before the dialog can open it.
     Job.reset();
     running.reset();
+    if (ending_) {
+        // Asked to end during the run: the log tells what the run did; nobody is there for
+        // the result.
+        EndOnSignal();
+        return;
+    }
 
     Label4->setText(QStringLiteral("Hotovo..."));
     hide();

@@ -110,6 +110,10 @@ public:
     // An import is in progress: every input is disabled and the window cannot be closed.
     bool Running() const { return running_; }
 
+    // SIGTERM, SIGINT or SIGHUP asked the program to end: a running import ends as its abort
+    // ends it and the program after it, without the result; an idle window closes at once.
+    void EndOnSignal();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -128,5 +132,7 @@ private:
 
     QString chosenFile_;   // the file the dialog returned last
     bool running_ = false;
+    TImpVarianta* runningJob_ = nullptr;
+    bool ending_ = false;   // a signal asked the program to end
     TProgressPacer RowPacer_{[this](int Position, int Count) { ShowRowProgress(Position, Count); }};
 };

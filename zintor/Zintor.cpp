@@ -1,7 +1,11 @@
 // Zintor: the card import program. One window; closing it ends the program.
+//
+// SIGTERM, SIGINT and SIGHUP end it too: a running import ends as its abort ends it, an idle
+// window closes at once; the exit status is then 128 + the signal's number.
 
 #include "platform/db/Database.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/TerminationSignals.h"
 #include "zintor/Main.h"
 
 int main(int argc, char** argv)
@@ -9,6 +13,8 @@ int main(int argc, char** argv)
     // An exception that reaches the event loop is shown in the error box; the program goes on.
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zintor"));
+    TerminationSignals terminations;
+    leaveTerminationSignalsToProgram();
     int result = 0;
     {
         TFrmImport FrmImport;
@@ -16,5 +22,5 @@ int main(int argc, char** argv)
         result = app.exec();
     }
     shutdownDatabaseEngines();
-    return result;
+    return terminations.signalNumber() ? terminations.exitStatus() : result;
 }

@@ -584,6 +584,7 @@ bool DataSet::locate(const QString& keyFields, const QVariantList& values, int o
         const Field& f = fieldByName(names[i]);
         columns.append(f.slot_);
         const QVariant v = f.convert(values.value(i));
+        Field::checkEncodable(f.def(), values.value(i), v);
         wanted.append(isStringType(f.dataType()) || f.dataType() == ftMemo ? QVariant(v.toString()) : v);
     }
     const Qt::CaseSensitivity cs = options & LocateCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;

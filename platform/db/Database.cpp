@@ -25,6 +25,11 @@ void shutdownDatabaseEngines() noexcept
     fb::shutdownEngine();
 }
 
+void leaveTerminationSignalsToProgram() noexcept
+{
+    fb::leaveSignalsToProgram();
+}
+
 Session& Session::defaultSession()
 {
     static Session session;

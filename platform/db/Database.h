@@ -103,6 +103,10 @@ private:
 // Ends the in-process database engine's work; a program calls it once, as it ends.
 void shutdownDatabaseEngines() noexcept;
 
+// The database engines leave SIGINT and SIGTERM to the program's own handlers instead of
+// closing the connections under it; called by a program that ends on them in its own way.
+void leaveTerminationSignalsToProgram() noexcept;
+
 // The administrator password of the Kelvor database: a setting whose default is the
 // product's password, read when a database opens without a "PASSWORD" parameter.
 QString adminPassword();

@@ -61,17 +61,15 @@ QVariant Field::value() const
 void Field::setValue(const QVariant& value)
 {
     QVariant converted = convert(value);
-    if (def_.codePage && converted.typeId() == QMetaType::QString) {
-        // A character that the database connection's code page lacks would be stored as '?'.
-        const CodePage page(*def_.codePage);
-        const QString text = converted.toString();
-        if (const qsizetype at = page.firstUnencodable(text); at >= 0) {
-            const qsizetype length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
-            notValid(value, QStringLiteral("hodnota ve znakové sadě %1 (znak '%2')").arg(page.name(), text.mid(at, length)),
-                     def_.name);
-        }
-    }
+    checkEncodable(def_, value, converted);
     dataSet_->setRecordValue(slot_, std::move(converted));
+}
+
+void Field::checkEncodable(const FieldDef& def, const QVariant& value, const QVariant& converted)
+{
+    // A character that the database connection's code page lacks would be stored as '?'.
+    if (def.codePage && converted.typeId() == QMetaType::QString)
+        ::checkEncodable(converted.toString(), CodePage(*def.codePage), def.name, variantToText(value));
 }
 
 QVariant Field::convertValue(const FieldDef& def, const QVariant& value)

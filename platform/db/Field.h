@@ -97,6 +97,10 @@ public:
     QVariant convert(const QVariant& value) const { return convertValue(def_, value); }
     // The same for a column description.
     static QVariant convertValue(const FieldDef& def, const QVariant& value);
+    // Raises the field's error when `converted` (the conversion of `value`) is a text with a
+    // character the column's code page lacks (checkEncodable in FieldTypes.h); what is
+    // compared with or looked up in a column is checked as its values are.
+    static void checkEncodable(const FieldDef& def, const QVariant& value, const QVariant& converted);
 
 private:
     friend class DataSet;

@@ -1,5 +1,7 @@
 #include "platform/db/FieldTypes.h"
 
+#include "platform/Exception.h"
+
 QString fieldTypeName(FieldType type)
 {
     static const char* const names[] = {
@@ -43,4 +45,17 @@ QStringList splitFieldNames(const QString& names)
             out.append(name);
     }
     return out;
+}
+
+void checkEncodable(const QString& text, const CodePage& page, const QString& name, const QString& shown)
+{
+    const qsizetype at = page.firstUnencodable(text);
+    if (at < 0)
+        return;
+    const qsizetype length = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    QString message = QStringLiteral("'%1' není platná hodnota ve znakové sadě %2 (znak '%3')")
+                          .arg(shown.isEmpty() ? text : shown, page.name(), text.mid(at, length));
+    if (!name.isEmpty())
+        message += QStringLiteral(" pro položku '%1'").arg(name);
+    throw EDatabaseError(message);
 }

@@ -89,3 +89,11 @@ using IndexDefs = QVector<IndexDef>;
 
 // "A;B" -> A, B (blanks around the names dropped, empty names skipped).
 QStringList splitFieldNames(const QString& names);
+
+// A text must reach the database as it is: a character the connection's code page has no byte
+// for would arrive as '?'. Raises EDatabaseError when `text` holds one, the same error for a
+// field's value, a filter constant, a locate value, a bound parameter and a text inside a
+// statement: "'text' není platná hodnota ve znakové sadě <page> (znak 'c')" and, when
+// `name` is given, " pro položku 'name'". `shown` is the value as the user gave it (the
+// text when empty).
+void checkEncodable(const QString& text, const CodePage& page, const QString& name, const QString& shown = QString());

@@ -522,6 +522,8 @@ private:
     {
         if (target.textFunction || !target.def) {
             QString text = value.toString();
+            if (target.def && target.def->codePage)
+                checkText(*target.def, value, text);
             // Against upper() or lower() of a text field as against the field: a text longer
             // than the field is cut to its size (the engine refuses a longer parameter).
             if (target.def && isStringType(target.def->type) && target.def->size > 0 && text.size() > target.def->size)
@@ -536,7 +538,19 @@ private:
             }
         }
         try {
-            return Field::convertValue(*target.def, value);
+            const QVariant converted = Field::convertValue(*target.def, value);
+            Field::checkEncodable(*target.def, value, converted);
+            return converted;
+        } catch (const EDatabaseError& e) {
+            throw Failure(e.message());
+        }
+    }
+
+    // A constant compared with a column as text holds only what the column's code page can.
+    static void checkText(const FieldDef& def, const QVariant& value, const QString& text)
+    {
+        try {
+            Field::checkEncodable(def, value, text);
         } catch (const EDatabaseError& e) {
             throw Failure(e.message());
         }

@@ -19,6 +19,8 @@ const char16_t* tableFor(CodePage::Id id)
     case CodePage::Cp850: return codepage_tables::cp850;
     case CodePage::Cp1251: return codepage_tables::cp1251;
     case CodePage::Cp866: return codepage_tables::cp866;
+    case CodePage::Kamenicky: return codepage_tables::kamenicky;
+    case CodePage::Mazovia: return codepage_tables::mazovia;
     case CodePage::Latin1: return nullptr;
     case CodePage::Other: return nullptr;
     }
@@ -27,8 +29,8 @@ const char16_t* tableFor(CodePage::Id id)
 // Unicode -> byte for one code page; 0 where the page has no byte for the character.
 const std::array<unsigned char, 65536>& reverseTable(CodePage::Id id, const char16_t* upper)
 {
-    static std::array<std::unique_ptr<std::array<unsigned char, 65536>>, 8> tables;
-    static std::once_flag once[8];
+    static std::array<std::unique_ptr<std::array<unsigned char, 65536>>, CodePage::Other> tables;
+    static std::once_flag once[CodePage::Other];
     std::call_once(once[id], [&] {
         auto t = std::make_unique<std::array<unsigned char, 65536>>();
         t->fill(0);
@@ -55,6 +57,8 @@ QString CodePage::name() const
     case Cp850: return QStringLiteral("ibm850");
     case Cp1251: return QStringLiteral("windows-1251");
     case Cp866: return QStringLiteral("ibm866");
+    case Kamenicky: return QStringLiteral("kamenicky");
+    case Mazovia: return QStringLiteral("mazovia");
     case Latin1: return QStringLiteral("iso-8859-1");
     case Other: return QString::fromLatin1(codec_);
     }
@@ -125,6 +129,8 @@ CodePage CodePage::fromDbfLanguageDriver(unsigned char driverId)
     case 0x03: return CodePage(Cp1252);
     case 0x64: return CodePage(Cp852);
     case 0x65: return CodePage(Cp866);
+    case 0x68: return CodePage(Kamenicky);
+    case 0x69: return CodePage(Mazovia);
     case 0x57: return CodePage(Cp1252);   // ANSI
     case 0x58: return CodePage(Cp1252);
     case 0x59: return CodePage(Cp1252);
@@ -146,6 +152,8 @@ CodePage CodePage::fromWindowsCodePage(int codePage)
     case 850: return CodePage(Cp850);
     case 852: return CodePage(Cp852);
     case 866: return CodePage(Cp866);
+    case 895: return CodePage(Kamenicky);
+    case 620: return CodePage(Mazovia);
     case 1251: return CodePage(Cp1251);
     case 1252: return CodePage(Cp1252);
     default: return CodePage(Cp1250);
@@ -162,6 +170,8 @@ std::optional<CodePage> CodePage::forNumber(int number)
     case 437: return CodePage(Cp437);
     case 850: return CodePage(Cp850);
     case 866: return CodePage(Cp866);
+    case 895: return CodePage(Kamenicky);
+    case 620: return CodePage(Mazovia);
     default: break;
     }
     QByteArray name;

@@ -10,7 +10,9 @@
 
 class CodePage {
 public:
-    enum Id { Cp1250, Cp1252, Cp852, Cp437, Cp850, Cp1251, Cp866, Latin1, Other };
+    // Kamenicky: the Czech DOS page of the Kamenický brothers (895); Mazovia: the Polish DOS
+    // page (620).
+    enum Id { Cp1250, Cp1252, Cp852, Cp437, Cp850, Cp1251, Cp866, Kamenicky, Mazovia, Latin1, Other };
 
     explicit CodePage(Id id = Cp1250);
     Id id() const { return id_; }

@@ -5,6 +5,7 @@
 #include "brevan/Main.h"
 #include "brevan/PostConversionScript.h"
 #include "import/Results.h"
+#include "support/TestDatabases.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,18 +34,6 @@ struct ResultSeen {
 
 class WholeRun : public WindowTest {
 protected:
-    // The database where the proposed paths lead: InstallPath2 + "/DataFB/Kelvor.FDB".
-    QString proposeSample(bool store1000 = false, bool practice = false)
-    {
-        const QString install = path(QStringLiteral("install"));
-        EXPECT_TRUE(QDir().mkpath(install + QStringLiteral("/DataFB")));
-        const QString database = install + QStringLiteral("/DataFB/Kelvor.FDB");
-        EXPECT_TRUE(createKelvorDatabase(database, practice));
-        setConfig(kDromal, QStringLiteral("DataPath"), sampleSource(store1000));
-        setConfig(kDromal, QStringLiteral("InstallPath2"), install);
-        return database;
-    }
-
     // Closes the result dialog when it comes, noting its five values.
     std::unique_ptr<ModalHand> watchResult(ResultSeen& seen)
     {
@@ -58,6 +47,24 @@ protected:
             d->accept();
             return true;
         });
+    }
+
+    // Converts from the window with these answers to its questions, to the result dialog and
+    // a script that ran through; returns the questions asked.
+    size_t convertFromWindow(std::vector<QMessageBox::StandardButton> answers)
+    {
+        Messages messages(std::move(answers));
+        ResultSeen seen;
+        const auto hand = watchResult(seen);
+        TFrmImport form;
+        form.BtImport->click();
+        EXPECT_TRUE(form.Ended());
+        EXPECT_TRUE(form.ScriptResult().Ok) << form.ScriptResult().Error.toStdString();
+        EXPECT_EQ(seen.shown, 1);
+        size_t questions = 0;
+        for (const MessageRequest& m : messages.shown)
+            questions += (m.buttons & QMessageBox::Yes) ? 1 : 0;
+        return questions;
     }
 
     static std::vector<MessageRequest> errorBoxes(const Messages& messages)
@@ -182,21 +189,7 @@ QMap<QString, QStringList> contents(const QString& database)
 TEST_F(WholeRun, ASecondConversionWithItsScriptEndsAsTheFirst)
 {
     const QString database = proposeSample();
-    // Converts from the window; returns the questions asked.
-    const auto convert = [&](std::vector<QMessageBox::StandardButton> answers) {
-        Messages messages(std::move(answers));
-        ResultSeen seen;
-        const auto hand = watchResult(seen);
-        TFrmImport form;
-        form.BtImport->click();
-        EXPECT_TRUE(form.Ended());
-        EXPECT_TRUE(form.ScriptResult().Ok) << form.ScriptResult().Error.toStdString();
-        EXPECT_EQ(seen.shown, 1);
-        size_t questions = 0;
-        for (const MessageRequest& m : messages.shown)
-            questions += (m.buttons & QMessageBox::Yes) ? 1 : 0;
-        return questions;
-    };
+    const auto convert = [&](std::vector<QMessageBox::StandardButton> answers) { return convertFromWindow(std::move(answers)); };
     EXPECT_EQ(convert({}), 0u);
     const auto afterOne = contents(database);
     ASSERT_GT(afterOne.value(QStringLiteral("DOKLAD_POLOZKA_UZ")).size(), 0);
@@ -210,6 +203,59 @@ TEST_F(WholeRun, ASecondConversionWithItsScriptEndsAsTheFirst)
             << table.toStdString();
     EXPECT_EQ(count(database, QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME starting with 'PREVOD_'")), 0);
     EXPECT_EQ(count(database, kJournalOff), 0);
+}
+
+// A new database holds a recipe of the system patient -1 with its row in the documentation
+// overview, a closing item of the system document -1, and the recipe generator past that
+// recipe; a first conversion and a second one keep them as they are.
+TEST_F(WholeRun, SystemRowsOfANewDatabaseSurviveAFirstAndASecondConversion)
+{
+    const QString database = proposeSample();
+    {
+        fb::Connection c(testsupport::adminParams(database));
+        for (const char* sql :
+             {"insert into PACIENT_RECEPT (ID_PACIENT_RECEPT, ID_PACIENT, ID_DENNI_ZAZNAM, DATUM, RECEPT, ST, PORADOVE_CISLO) "
+              "values (5, -1, -1, '2020-01-02', 'Rp. vzor receptu', 'E', 1)",
+              "insert into PREHLED_DOKUMENTACE (ID_PREHLED_DOKUMENTACE, ID_PACIENT, ID_ZAZNAM, DATUM, TYP, ST) "
+              "values (3, -1, -1, '2020-01-02', 14, 'E')",
+              "insert into DOKLAD_POLOZKA_UZ (ID_DOKLAD_POLOZKA, ID_DOKLAD) values (-7, -1)",
+              "set generator GEN_PACIENT_RECEPT to 5"})
+            c.executeImmediate(QString::fromUtf8(sql));
+        c.commit();
+    }
+    const auto systemRows = [&] {
+        QStringList found;
+        for (const char* select :
+             {"select ID_PACIENT_RECEPT, ID_DENNI_ZAZNAM, DATUM, RECEPT, ST from PACIENT_RECEPT where ID_PACIENT=-1",
+              "select ID_PREHLED_DOKUMENTACE, ID_ZAZNAM, DATUM, TYP, ST from PREHLED_DOKUMENTACE where ID_PACIENT=-1",
+              "select ID_DOKLAD_POLOZKA, ID_DOKLAD from DOKLAD_POLOZKA_UZ where ID_DOKLAD=-1"})
+            for (const QVariantList& r : rows(database, QString::fromUtf8(select))) {
+                QStringList values;
+                for (const QVariant& v : r)
+                    values << v.toString();
+                found << values.join(QLatin1Char('|'));
+            }
+        return found;
+    };
+    const QStringList expected{QStringLiteral("5|-1|2020-01-02|Rp. vzor receptu|E"), QStringLiteral("3|-1|2020-01-02|14|E"),
+                               QStringLiteral("-7|-1")};
+    ASSERT_EQ(systemRows(), expected);
+    const auto convert = [&](std::vector<QMessageBox::StandardButton> answers) { convertFromWindow(std::move(answers)); };
+    const QString converted = QStringLiteral("select count(*) from PACIENT_RECEPT where ID_PACIENT>-1");
+    const QString generator = QStringLiteral("select gen_id(GEN_PACIENT_RECEPT, 0) from RDB$DATABASE");
+
+    convert({});
+    EXPECT_EQ(systemRows(), expected);
+    const qint64 recipes = count(database, converted);
+    ASSERT_GT(recipes, 0);
+    EXPECT_GE(count(database, generator), 5);
+    EXPECT_GE(count(database, generator), count(database, QStringLiteral("select max(ID_PACIENT_RECEPT) from PACIENT_RECEPT")));
+
+    convert({QMessageBox::Yes, QMessageBox::Yes});
+    EXPECT_EQ(systemRows(), expected);
+    EXPECT_EQ(count(database, converted), recipes);
+    EXPECT_EQ(count(database, QStringLiteral("select count(*) from PREHLED_DOKUMENTACE where TYP=14")), recipes + 1);
+    EXPECT_GE(count(database, generator), count(database, QStringLiteral("select max(ID_PACIENT_RECEPT) from PACIENT_RECEPT")));
 }
 
 TEST_F(WholeRun, NoToThePartnerQuestionEndsWithoutScriptAndDialog)

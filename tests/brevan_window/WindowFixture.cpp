@@ -39,6 +39,18 @@ void WindowTest::setConfig(const QString& key, const QString& name, const QStrin
     SettingsStore::openKey(key)->writeString(QStringLiteral("Config"), name, value);
 }
 
+QString WindowTest::proposeSample(bool store1000, bool practice)
+{
+    const QString kelvor = QStringLiteral("Software\\Dromal\\Kelvor");
+    const QString install = path(QStringLiteral("install"));
+    EXPECT_TRUE(QDir().mkpath(install + QStringLiteral("/DataFB")));
+    const QString database = install + QStringLiteral("/DataFB/Kelvor.FDB");
+    EXPECT_TRUE(createKelvorDatabase(database, practice));
+    setConfig(kelvor, QStringLiteral("DataPath"), sampleSource(store1000));
+    setConfig(kelvor, QStringLiteral("InstallPath2"), install);
+    return database;
+}
+
 QString WindowTest::localShare() const
 {
     return SettingsStore::openKey(QStringLiteral("Software\\Borland\\Database Engine\\Settings\\SYSTEM"),

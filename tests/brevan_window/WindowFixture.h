@@ -48,6 +48,9 @@ protected:
     // "LOCAL SHARE" of the machine-wide store (empty when never written).
     QString localShare() const;
     QString path(const QString& name) const { return dir.filePath(name); }
+    // Proposes the sample directory (sampleSource) and a new database, and returns the
+    // database where the proposed paths lead: InstallPath2 + "/DataFB/Kelvor.FDB".
+    QString proposeSample(bool store1000 = false, bool practice = false);
 
     QTemporaryDir dir;
     std::optional<testsupport::ScopedCurrentDir> cwd;

@@ -2,6 +2,7 @@
 // with their messages, the fields it offers, its errors, and its placement in a settings
 // store.
 
+#include "support/CapturedErrors.h"
 #include "support/KelvorPartners.h"
 #include "controls/dialogs/QELDBLocateDialog.h"
 #include "controls/widgets/QEL_Buttons.h"
@@ -135,6 +136,24 @@ TEST_F(LocateDialog, CaseAndExactMatchAndTheMessageWhenNothingIsFound)
     QTest::mouseClick(w->QELSpeedButton4, Qt::LeftButton);
     EXPECT_EQ(answers.shown.size(), 2u);
     EXPECT_EQ(currentPartner(), -5);
+}
+
+// A letter the database's code page has no place for is refused as a field value is, not
+// searched for with '?' in its place.
+TEST_F(LocateDialog, AValueTheCodePageCannotHoldIsRefused)
+{
+    testsupport::ScriptedAnswers answers;
+    testsupport::CapturedErrors errors;
+    table->open();
+    TDlgLocate* w = openOn(QStringLiteral("PARTNER_NAZEV"));
+    ASSERT_TRUE(w);
+    const int before = currentPartner();
+    typeValue(w, QStringLiteral("Bjørn"));
+    QTest::mouseClick(w->QELSpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(messages(answers), QStringList());
+    EXPECT_EQ(errors.messages,
+              QStringList{"'Bjørn' není platná hodnota ve znakové sadě windows-1250 (znak 'ø') pro položku 'PARTNER_NAZEV'"});
+    EXPECT_EQ(currentPartner(), before);
 }
 
 TEST_F(LocateDialog, MissingFieldValueOrTableAreErrors)

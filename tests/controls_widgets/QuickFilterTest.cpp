@@ -262,6 +262,37 @@ TEST_F(QuickFilter, AConditionThatFailsIsShownAndTakenOut)
     EXPECT_EQ(edit()->text(), QString());
 }
 
+// A typed letter the database's code page (Windows-1250) has no place for is refused with the
+// error a field value gets, and the condition is taken out: it never reaches the server with
+// '?' in its place. On a table the text is a bound value, on a query it is written into the
+// statement.
+class QuickFilterCodePage : public QuickFilter, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuickFilterCodePage, ATextTheCodePageCannotHoldIsRefusedAndTakenOut)
+{
+    testsupport::ScriptedAnswers answers;
+    if (GetParam())
+        showQuery();
+    else
+        showTable();
+    attach();
+    selectColumn("PARTNER_NAZEV");
+    typeText(QStringLiteral("Nå"));
+    ASSERT_TRUE(waitUntil([&] { return !answers.shown.empty(); }));
+    const QString text = answers.shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Chyba výběru:\r"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("'Nå' není platná hodnota ve znakové sadě windows-1250 (znak 'å')"))) << text.toStdString();
+    // A bound value is checked against the column it is compared with.
+    if (!GetParam()) {
+        EXPECT_TRUE(text.contains(QStringLiteral("pro položku 'PARTNER_NAZEV'"))) << text.toStdString();
+    }
+    EXPECT_EQ(grid->Model()->rowCount(), 8);
+    EXPECT_TRUE((GetParam() ? static_cast<DataSet*>(query.get()) : table.get())->active());
+}
+
+INSTANTIATE_TEST_SUITE_P(TableAndQuery, QuickFilterCodePage, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? std::string("Query") : std::string("Table"); });
+
 TEST_F(QuickFilter, EscapeInTheGridTakesTheFilterOffAndCtrlQReturnsToIt)
 {
     showTable();

@@ -243,6 +243,27 @@ TEST_F(SupplierCodes, RecordsNewOrderCodesOfTheSupplier)
                                     "Přeskočeno        : VARIANTA_PARTNER, K0004 | Stejný kód znovu | BF-1 | "}));
 }
 
+TEST_F(SupplierCodes, OrderCodesLongerThanTheColumnAreKeyedAsStored)
+{
+    // OBJEDNACI_KOD holds 20 characters. Another supplier holds the first code's 20; the next
+    // two differ only after their 20th character, so the second is the first one again.
+    exec("insert into VARIANTA_PARTNER (ID_VARIANTA, ID_PARTNER, PARTNER, OBJEDNACI_KOD) values (150, 3, 'ŽIVA', 'ZIVA-12345678901234X')");
+    writeTable("dlouhe_kody.dbf", {{"KOD_SUKL", 'A', 5}, {"NAZEV", 'A', 50}, {"OBJ_KOD", 'A', 30}},
+               {{"L0001", "Kód jiného dodavatele", "ZIVA-12345678901234X-A"},
+                {"L0002", "Dlouhý kód", "BIOFARM-123456789012-A"},
+                {"L0003", "Dlouhý kód znovu", "BIOFARM-123456789012-B"}});
+    supplierID = 2;
+    const Outcome o = run("dlouhe_kody.dbf");
+    EXPECT_EQ(rows("select V.VARIANTA, P.ID_PARTNER, P.OBJEDNACI_KOD from VARIANTA_PARTNER P "
+                   "join VARIANTA V on V.ID_VARIANTA=P.ID_VARIANTA where P.OBJEDNACI_KOD starting with 'BIOFARM' "
+                   "or P.OBJEDNACI_KOD starting with 'ZIVA-12' order by 1"),
+              (QStringList{"L0002|2|BIOFARM-123456789012", "Z0001|3|ZIVA-12345678901234X"}));
+    EXPECT_EQ(o.log.filter("Přeskočeno        : VARIANTA_PARTNER, "),
+              (QStringList{"Přeskočeno        : VARIANTA_PARTNER, L0001 | Kód jiného dodavatele | ZIVA-12345678901234X-A | ",
+                           "Přeskočeno        : VARIANTA_PARTNER, L0003 | Dlouhý kód znovu | BIOFARM-123456789012-B | "}));
+    EXPECT_EQ(o.saveErrors, 0);
+}
+
 TEST_F(SupplierCodes, APartnerOutsideTheSuppliersGetsNoCodes)
 {
     supplierID = -5;   // "Ordinace", not a supplier

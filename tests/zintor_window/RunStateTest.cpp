@@ -153,6 +153,7 @@ TEST_P(UnreadableSource, IsReportedWithItsReasonAndNothingIsWritten)
     EXPECT_TRUE(message.startsWith(QStringLiteral("Zdrojovou tabulku nelze otevřít:\r") + QDir::toNativeSeparators(path) + QLatin1Char('\r')))
         << message.toStdString();
     EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << message.toStdString();
+    EXPECT_EQ(message.count(QFileInfo(path).fileName()), 1) << message.toStdString();
     EXPECT_EQ(results, QStringList());
     EXPECT_EQ(rows("select count(*) from VARIANTA_CENIK where ID_VARIANTA=99999"), QStringList{"1"});
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Import.txt"))));
@@ -175,7 +176,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadSource{"MissingFile", "chybí.dbf", {}, "Soubor neexistuje."},
                       BadSource{"Folder", "slozka.dbf", [](const QString& p) { QDir().mkpath(p); }, "ke složce"},
                       BadSource{"NotATable", "text.dbf",
-                                [](const QString& p) { writeBytes(p, "Toto není tabulka, jen pár slov textu.\r\n"); }, "header"},
+                                [](const QString& p) { writeBytes(p, "Toto není tabulka, jen pár slov textu.\r\n"); },
+                                "the file is not a dBASE or FoxPro table"},
+                      BadSource{"DBaseII", "dbase2.dbf",
+                                [](const QString& p) {
+                                    // dBASE II: version 2, rows, date, record length, then the
+                                    // fields (11-byte name, type, width, address, decimals).
+                                    QByteArray t("\x02\x01\x00\x0c\x07\x5a\x06\x00", 8);
+                                    t += QByteArray("KOD_SUKL\0\0\0C\x05\0\0\0", 16);
+                                    t += '\r';
+                                    t += QByteArray(521 - t.size(), '\0');
+                                    t += " K0001";
+                                    t += '\x1a';
+                                    writeBytes(p, t);
+                                },
+                                "dBASE II"},
+                      BadSource{"NotAParadoxTable", "text.db",
+                                [](const QString& p) { writeBytes(p, QByteArray("Toto není tabulka, jen pár slov textu.\r\n").repeated(80)); },
+                                "the file is not a Paradox table"},
                       BadSource{"Truncated", "useknuta.dbf",
                                 [](const QString& p) {
                                     sampledata::DbfWriter::Options o;

@@ -43,6 +43,25 @@ TEST_F(SupplierPicker, ATypedCodeIsTakenByTabAndTheImportRecordsTheSuppliersOrde
               (QStringList{"2|BIOFARM|W0001|OW0001", "2|BIOFARM|W0002|OW0002", "2|BIOFARM|W0003|OW0003"}));
 }
 
+// A typed code with a letter the database's code page has no place for is refused with the
+// error a field value gets; it is not looked up with '?' in its place.
+TEST_F(SupplierPicker, ACodeTheCodePageCannotHoldIsRefused)
+{
+    auto w = activeWindow();
+    const bool windowOpened = onModal<QDialog>([](QDialog* d) { d->reject(); },
+                                               [&] {
+                                                   typeInto(w->E_Dodavatel, QStringLiteral("Bj"));
+                                                   QTest::sendKeyEvent(QTest::Click, w->E_Dodavatel, Qt::Key_unknown,
+                                                                       QStringLiteral("ø"), Qt::NoModifier);
+                                                   QTest::keyClicks(w->E_Dodavatel, QStringLiteral("rn"));
+                                                   QTest::keyClick(w->E_Dodavatel, Qt::Key_Tab);
+                                               });
+    QApplication::processEvents();
+    EXPECT_FALSE(windowOpened) << "looked up as another text";
+    EXPECT_EQ(w->SupplierID, -1);
+    EXPECT_EQ(errors(), QStringList{"'Bjørn' není platná hodnota ve znakové sadě windows-1250 (znak 'ø')"});
+}
+
 // What the user did with the picker before pressing "Importovat"; afterwards no supplier is
 // chosen, the edit is empty and the cards arrive without order codes.
 struct NoSupplierCase {

@@ -37,6 +37,19 @@ bool isLevel7(unsigned char version)
     return (version & 0x07) == 4;
 }
 
+// The first byte of every dBASE, FoxPro and Visual FoxPro table this reader knows: dBASE III
+// and FoxBase (with and without memo), dBASE IV and 5, FoxPro, Visual FoxPro, dBASE level 7.
+bool isKnownVersion(unsigned char version)
+{
+    switch (version) {
+    case 0x03: case 0x04: case 0x05: case 0x30: case 0x31: case 0x32: case 0x43: case 0x63: case 0x7B:
+    case 0x83: case 0x8B: case 0x8C: case 0x8E: case 0xB3: case 0xCB: case 0xE5: case 0xF5: case 0xFB:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\0';
@@ -110,6 +123,16 @@ void DbfReader::readHeader(bool longNames)
     const qint64 fileSize = file_.size();
 
     const QByteArray start = file_.read(32);
+    // dBASE II kept a header of another layout; any other first byte names no table at all
+    // (a text file, a spreadsheet), whatever the bytes after it would seem to say.
+    if (!start.isEmpty()) {
+        const auto first = static_cast<unsigned char>(start.at(0));
+        if (first == 0x02)
+            fail(QStringLiteral("the file is a dBASE II table (version byte 0x02), a version this program does not read"));
+        if (!isKnownVersion(first))
+            fail(QStringLiteral("the file is not a dBASE or FoxPro table (its first byte 0x%1 names no table version)")
+                     .arg(first, 2, 16, QLatin1Char('0')));
+    }
     if (start.size() < 32)
         fail(QStringLiteral("the file is shorter than a table header (%1 bytes)").arg(fileSize));
     const auto* h = reinterpret_cast<const uchar*>(start.constData());

@@ -16,12 +16,16 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <fcntl.h>
+#include <unistd.h>
 
 extern "C" {
 #include <paradox.h>
@@ -116,6 +120,7 @@ bool isBlobColumn(int pxType)
 // so that whatever pxlib did not free goes with the handle.
 struct ParadoxReader::Document {
     pxdoc_t* px = nullptr;
+    std::FILE* stream = nullptr;   // pxlib's stream on the table; pxlib does not close it
     QString lastError;
     std::unordered_set<void*> blocks;
 
@@ -128,8 +133,30 @@ struct ParadoxReader::Document {
     ~Document()
     {
         PX_delete(px);
+        if (stream)
+            std::fclose(stream);
         for (void* block : blocks)
             std::free(block);
+    }
+
+    // Lets pxlib read the file that is open in `file` through a stream of its own on the same
+    // open file, so that it reads what was checked and never opens the name again. False
+    // when the stream cannot be made (lastError says why) or pxlib refuses the file.
+    bool open(const QFile& file)
+    {
+        const int fd = ::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            lastError = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        stream = ::fdopen(fd, "rb");
+        if (!stream) {
+            lastError = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            return false;
+        }
+        std::rewind(stream);
+        return PX_open_fp(px, stream) >= 0;
     }
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -192,7 +219,7 @@ ParadoxReader::ParadoxReader(const QString& path) : path_(path)
     PxLibrary::boot();
     scanFile();
     doc_ = std::make_unique<Document>();
-    if (PX_open_file(doc_->px, QFile::encodeName(path_).constData()) < 0)
+    if (!doc_->open(table_))
         throw EDatabaseError(describe(QStringLiteral("pxlib cannot open the table: %1").arg(doc_->error())));
     readFieldDefs();
     openBlobFile();
@@ -230,7 +257,7 @@ void ParadoxReader::scanFile()
     };
     const QByteArray header = read(0, qMin<qint64>(fileSize_, 0x10000));
 
-    const QString notATable = QStringLiteral("is not a Paradox table");
+    const QString notATable = QStringLiteral("the file is not a Paradox table");
     if (header.size() < kHeaderFixedSize)
         throw EDatabaseError(describe(header.isEmpty() ? QStringLiteral("the file is empty") : notATable));
     const int fileType = uchar(header[kFileTypeAt]);

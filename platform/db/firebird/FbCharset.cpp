@@ -38,10 +38,11 @@ Charset::Charset(CodePage::Id id) : page_(id)
     reverse_ = std::move(table);
 }
 
-void Charset::encodeInto(QStringView text, char* out) const
+bool Charset::encodeInto(QStringView text, char* out) const
 {
     const auto& reverse = *reverse_;
     const QChar* src = text.data();
+    bool held = true;
     for (qsizetype i = 0, n = text.size(); i < n; ++i) {
         const char16_t c = src[i].unicode();
         if (c < 0x80) {
@@ -49,8 +50,10 @@ void Charset::encodeInto(QStringView text, char* out) const
         } else {
             const unsigned char b = reverse[c];
             out[i] = b ? static_cast<char>(b) : '?';
+            held = held && b;
         }
     }
+    return held;
 }
 
 QByteArray Charset::encode(QStringView text) const

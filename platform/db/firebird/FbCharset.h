@@ -19,8 +19,9 @@ public:
     static Charset forName(const QString& name);
 
     QString decode(const char* bytes, qsizetype length) const { return page_.decode(bytes, length); }
-    // Writes text.size() bytes to `out`; characters the set cannot hold become '?'.
-    void encodeInto(QStringView text, char* out) const;
+    // Writes text.size() bytes to `out`; characters the set cannot hold become '?'. Returns
+    // whether every character was held.
+    bool encodeInto(QStringView text, char* out) const;
     QByteArray encode(QStringView text) const;
     CodePage::Id codePage() const { return page_.id(); }
 

@@ -5,6 +5,8 @@
 #include "platform/db/firebird/FbImpl.h"
 #include "platform/db/firebird/FbLockFolder.h"
 
+#include <mutex>
+
 namespace fb {
 
 namespace {
@@ -157,4 +159,21 @@ bool Connection::inTransaction() const
 void fb::shutdownEngine() noexcept
 {
     fb_shutdown(0, fb_shutrsn_app_stopped);
+}
+
+namespace {
+// Asked before the library shuts its connections down; an answer other than 0 declines.
+int declineShutdownOnSignal(const int reason, const int, void*)
+{
+    return reason == fb_shutrsn_signal ? 1 : 0;
+}
+} // namespace
+
+void fb::leaveSignalsToProgram() noexcept
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        fb::Status status;
+        fb_shutdown_callback(status, declineShutdownOnSignal, fb_shut_confirmation, nullptr);
+    });
 }

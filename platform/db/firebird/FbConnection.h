@@ -116,6 +116,11 @@ private:
 // the program ends, so that the engine does not stop under a process that is already exiting.
 void shutdownEngine() noexcept;
 
+// The client library ends every connection of the process on SIGINT and SIGTERM (and then
+// lets the process go on, its connections gone). A program that ends on those signals in its
+// own way calls this once: the library then passes them on to the program's handlers only.
+void leaveSignalsToProgram() noexcept;
+
 // A table name as the system tables hold it. A plain identifier is upper-cased as SQL does
 // ("cenik" finds CENIK); a name in double quotes is taken exactly as written, with "" standing
 // for " ("\"cenik\"" finds cenik); any other name (blanks, accented letters) is taken exactly

@@ -172,7 +172,9 @@ private:
             for (qsizetype i = 0; i < text.size(); ++i)
                 out[i] = static_cast<char>(text.at(i).unicode());
         } else {
-            charset_.encodeInto(text, out);
+            // A character the set lacks would go as '?': the value is refused instead.
+            if (!charset_.encodeInto(text, out))
+                checkEncodable(text, CodePage(charset_.codePage()), QString());
         }
     }
 
@@ -377,8 +379,11 @@ private:
             slot_.blob = value.toByteArray();
         else if (!value.canConvert<QString>())
             wrongType(value);
-        else if (var_.sqlsubtype == 1)
-            slot_.blob = charset_.encode(isFloating(value) ? numberText(value.toDouble()) : value.toString());
+        else if (var_.sqlsubtype == 1) {
+            const QString text = isFloating(value) ? numberText(value.toDouble()) : value.toString();
+            checkEncodable(text, CodePage(charset_.codePage()), QString());
+            slot_.blob = charset_.encode(text);
+        }
         else
             slot_.blob = value.toString().toLatin1();   // as bytes read back as text: Latin-1
         slot_.blobSet = true;

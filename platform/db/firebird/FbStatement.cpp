@@ -96,8 +96,47 @@ Connection::Impl& Statement::Impl::connection() const
     return *conn;
 }
 
+namespace {
+
+// A text written into the statement (a literal of a filter or a lookup) that the connection's
+// code page cannot hold would reach the server with '?' in its place: it is refused as a
+// bound value is, naming the literal it stands in.
+void checkStatementText(const QString& sql, const CodePage& page)
+{
+    const qsizetype at = page.firstUnencodable(sql);
+    if (at < 0)
+        return;
+    qsizetype literalStart = -1;
+    for (qsizetype i = 0; i < at; ++i) {
+        if (sql.at(i) != u'\'')
+            continue;
+        if (literalStart >= 0 && i + 1 < at && sql.at(i + 1) == u'\'')
+            ++i;   // a quote inside the literal
+        else
+            literalStart = literalStart >= 0 ? -1 : i + 1;
+    }
+    if (literalStart >= 0) {
+        qsizetype end = at;
+        while (end < sql.size()) {
+            if (sql.at(end) == u'\'') {
+                if (end + 1 < sql.size() && sql.at(end + 1) == u'\'') {
+                    end += 2;
+                    continue;
+                }
+                break;
+            }
+            ++end;
+        }
+        checkEncodable(sql.mid(literalStart, end - literalStart).replace(QStringLiteral("''"), QStringLiteral("'")), page, QString());
+    }
+    checkEncodable(sql, page, QString());
+}
+
+} // namespace
+
 void Statement::Impl::prepare(const QString& sql)
 {
+    checkStatementText(sql, CodePage(conn->charset.codePage()));
     const int dialect = conn->params.dialect;
     Status status;
     if (isc_dsql_allocate_statement(status, &conn->db, handle.ptr()))

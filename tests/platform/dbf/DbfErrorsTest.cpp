@@ -63,7 +63,9 @@ TEST(DbfErrors, DamagedHeaderIsAnErrorNamingTheFile)
          [](const QString& p, qint64) { patchFile(p, 8, QByteArray("\x30\x00", 2)); }, {}},
         {"not a table at all",
          [](const QString& p, qint64) { testsupport::writeFile(p, QByteArray("Toto je obyčejný text, žádná tabulka.\r\n").repeated(20)); },
-         {}},
+         {"not a dBASE or FoxPro table"}},
+        {"a short text", [](const QString& p, qint64) { testsupport::writeFile(p, "KOD;NAZEV\n"); }, {"not a dBASE or FoxPro table"}},
+        {"dBASE II", [](const QString& p, qint64) { patchFile(p, 0, QByteArray("\x02", 1)); }, {"dBASE II"}},
     };
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +77,7 @@ TEST(DbfErrors, DamagedHeaderIsAnErrorNamingTheFile)
             const auto reader = openDbfReader(path);
             readRows(*reader);
         });
-        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+        EXPECT_EQ(message.count(QDir::toNativeSeparators(path)), 1) << message.toStdString();
         for (const QString& word : c.mentions)
             EXPECT_TRUE(message.contains(word)) << message.toStdString();
     }

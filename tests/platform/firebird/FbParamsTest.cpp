@@ -115,6 +115,33 @@ TEST_F(FbTest, TooLongTextIsRefusedByTheEngineNotCut)
     EXPECT_EQ(rows(QStringLiteral("select S from T")), QList<QVariantList>({{QStringLiteral("čtyři")}}));
 }
 
+// A text with a character the connection's code page lacks would reach the server with '?' in
+// its place: as a bound value, and written into a statement, it is refused with the error a
+// field value gets, and nothing is stored.
+TEST_F(FbTest, TextsTheConnectionsCodePageCannotHoldAreRefused)
+{
+    exec(QStringLiteral("create table T (S varchar(20), B blob sub_type text)"));
+    const QString expected = QStringLiteral("'Bjørn' není platná hodnota ve znakové sadě windows-1250 (znak 'ø')");
+    for (const char* sql : {"insert into T (S) values (?)", "insert into T (B) values (?)"}) {
+        SCOPED_TRACE(sql);
+        auto insert = db->prepare(QString::fromLatin1(sql));
+        try {
+            insert->setParam(0, QStringLiteral("Bjørn"));
+            insert->execute();
+            FAIL() << "no error";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(), expected);
+        }
+    }
+    try {
+        db->prepare(QStringLiteral("insert into T (S) values ('Bjørn')"));
+        FAIL() << "no error";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), expected);
+    }
+    EXPECT_EQ(rows(QStringLiteral("select count(*) from T")), QList<QVariantList>({{0}}));
+}
+
 TEST_F(FbTest, ParameterIndexOutOfRangeIsAnError)
 {
     auto statement = db->prepare(QStringLiteral("select 1 from RDB$DATABASE where 1 = ?"));

@@ -20,6 +20,9 @@
 #include <optional>
 #include <vector>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 extern "C" {
 #include <paradox.h>
 }
@@ -310,6 +313,8 @@ TEST_F(ParadoxReaderTest, DecodesTextsWithTheHeaderCodePage)
         {852, CodePage::Cp852, QStringLiteral("Čísla"), QStringLiteral("Příliš žluťoučký kůň")},
         {1252, CodePage::Cp1252, QStringLiteral("Cisla"), QStringLiteral("Café déjà vu")},
         {437, CodePage::Cp437, QStringLiteral("Cisla"), QStringLiteral("Größe")},
+        {895, CodePage::Kamenicky, QStringLiteral("Čísla"), QStringLiteral("Příliš žluťoučký kůň")},
+        {620, CodePage::Mazovia, QStringLiteral("Liczby"), QStringLiteral("Zażółć gęślą jaźń")},
         {936, CodePage::Other, QStringLiteral("设计编号"), QStringLiteral("设计 编号")},
         {1253, CodePage::Other, QStringLiteral("Αριθμός"), QStringLiteral("Καλημέρα")},
     };
@@ -329,8 +334,8 @@ TEST_F(ParadoxReaderTest, DecodesTextsWithTheHeaderCodePage)
         ASSERT_TRUE(reader.next());
         EXPECT_EQ(reader.value(0), QVariant(c.text));
     }
-    // A declared code page that cannot be decoded (Mazovia, or no page at all) is refused.
-    for (const int number : {620, 999}) {
+    // A declared code page that cannot be decoded (no page at all) is refused.
+    for (const int number : {999}) {
         SCOPED_TRACE(number);
         const QString table = path(QStringLiteral("CP%1.DB").arg(number));
         {
@@ -346,6 +351,37 @@ TEST_F(ParadoxReaderTest, DecodesTextsWithTheHeaderCodePage)
 
 // Memo and blob values that live in the .MB (large and suballocated ones), next to ones that fit
 // into the record; the .MB is found whatever the case of its name.
+// pxlib reads the header of the file this reader checked and opened, not of whatever the name
+// leads to by then: the table file is opened once.
+TEST_F(ParadoxReaderTest, TheTableFileIsOpenedOnce)
+{
+    const QString table = path(QStringLiteral("ONCE.DB"));
+    {
+        TableWriter w(table, {{"Nazev", pxfAlpha, 10}});
+        w.alpha(0, "jednou");
+        w.add();
+    }
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    // Reads are watched too: the kernel folds identical events that follow each other into one.
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(table).constData(), IN_OPEN | IN_ACCESS), 0);
+    {
+        ParadoxReader reader(table);
+        ASSERT_TRUE(reader.next());
+        EXPECT_EQ(reader.value(0), QVariant(QStringLiteral("jednou")));
+    }
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+        for (const char* p = events; p < events + n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(p);
+            opens += (e->mask & IN_OPEN) ? 1 : 0;
+            p += sizeof(inotify_event) + e->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(opens, 1);
+}
+
 TEST_F(ParadoxReaderTest, ReadsBlobsFromTheBlobFileFoundInAnyCase)
 {
     const QString table = path(QStringLiteral("Sklad.DB"));
