@@ -281,7 +281,8 @@ TEST_P(QuickFilterCodePage, ATextTheCodePageCannotHoldIsRefusedAndTakenOut)
     ASSERT_TRUE(waitUntil([&] { return !answers.shown.empty(); }));
     const QString text = answers.shown[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Chyba výběru:\r"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("'Nå' není platná hodnota ve znakové sadě windows-1250 (znak 'å')"))) << text.toStdString();
+    // The search compares upper-cased texts, so the text is named as it was compared.
+    EXPECT_TRUE(text.contains(QStringLiteral("'NÅ' není platná hodnota ve znakové sadě windows-1250 (znak 'Å')"))) << text.toStdString();
     // A bound value is checked against the column it is compared with.
     if (!GetParam()) {
         EXPECT_TRUE(text.contains(QStringLiteral("pro položku 'PARTNER_NAZEV'"))) << text.toStdString();
