@@ -61,6 +61,23 @@ void DataSet::fail(const QString& text) const
     throw EDatabaseError(describeForErrors() + QStringLiteral(": ") + text);
 }
 
+void DataSet::setReadOnly(bool on)
+{
+    checkInactive("přepínač jen pro čtení");
+    readOnly_ = on;
+}
+
+bool DataSet::modifiable(DriverConnection&)
+{
+    return false;
+}
+
+void DataSet::checkCanModify() const
+{
+    if (!canModify_)
+        fail(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
 void DataSet::setDatabaseName(const QString& name)
 {
     checkInactive("databázi");
@@ -176,6 +193,7 @@ void DataSet::open()
             fields_.push_back(std::make_unique<Field>(this, defs_[i], i));
     }
     applyFieldDisplays();
+    canModify_ = !readOnly_ && modifiable(conn);
     window_->clear(1);
     state_ = dsBrowse;
     wrote_ = false;
@@ -201,6 +219,7 @@ void DataSet::close()
     beforeClose();
     flushPosts([](int, const Exception&) {});
     state_ = dsInactive;
+    canModify_ = false;
     if (handle_) {
         destroyDataSetCursor(handle_);
         handle_ = nullptr;
@@ -688,6 +707,8 @@ int DataSet::compareBookmarks(const QByteArray& a, const QByteArray& b)
 
 void DataSet::append()
 {
+    checkActive();
+    checkCanModify();
     checkBrowse();
     saved_ = record_;
     record_ = QVector<QVariant>(defs_.size());
@@ -699,6 +720,7 @@ void DataSet::edit()
     checkActive();
     if (state_ == dsEdit || state_ == dsInsert)
         return;
+    checkCanModify();
     checkBrowseMode();
     if (isEmpty())
         throw EDatabaseError(QStringLiteral("Dataset je prázdný (%1)").arg(describeForErrors()));
@@ -840,6 +862,8 @@ void DataSet::cancel()
 
 void DataSet::deleteRecord()
 {
+    checkActive();
+    checkCanModify();
     checkBrowse();
     if (isEmpty() || rowKey_.isEmpty())
         throw EDatabaseError(QStringLiteral("Záznam nelze smazat (%1)").arg(describeForErrors()));

@@ -109,6 +109,14 @@ public:
     // A value (or, in the set-key state, a key value) was set since the state last changed.
     bool modified() const { return modified_; }
 
+    // Whether its rows may be changed: the dataset is open, not read-only, and what it reads
+    // can be written (a table of an SQL database; a query over plain columns of one of its
+    // tables, Driver.h updatableTable). Otherwise append, insert, edit and delete raise
+    // "Cannot modify a read-only dataset".
+    bool canModify() const { return canModify_; }
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on);   // only while closed
+
     // Moving.
     void first();
     void next();
@@ -249,6 +257,8 @@ protected:
     virtual SelectRequest buildRequest(DriverConnection& conn, const FieldDefs& fields);
     // Whether the request needs the columns first.
     virtual bool needsDescribe() const;
+    // Whether what the dataset reads can be written; asked as it opens (read-only aside).
+    virtual bool modifiable(DriverConnection& conn);
     virtual void internalRefresh();
     // Set-key state: a field that may take a key value; the state ends (posted, cancelled or
     // left by a move) with the key buffer as it then is.
@@ -263,6 +273,7 @@ protected:
 
     void checkInactive(const char* what) const;
     void checkActive() const;
+    void checkCanModify() const;
     [[noreturn]] void fail(const QString& text) const;
     // The filter rendered for the driver (empty when not filtered).
     SqlCondition filterCondition(DriverConnection& conn, const FieldDefs& fields) const;
@@ -321,6 +332,8 @@ private:
     bool bof_ = true;
     bool wrote_ = false;   // rows written since the last commit (batched writes)
     bool batchedWrites_ = false;
+    bool readOnly_ = false;
+    bool canModify_ = false;
     QString filterText_;
     bool filtered_ = false;
     int filterOptions_ = 0;

@@ -44,6 +44,9 @@ struct SelectRequest {
     QVector<QVariant> whereParams;
     QString orderBy;                // "A, B desc" with column names as quoteColumnName gives
     qint64 skip = 0;                // rows passed over before the first one returned
+    // A statement over one table whose rows can be written (updatableTable): the name the
+    // statement knows the table by; each row then has an identity (RowCursor::rowKey).
+    QString keyOf;
 
     bool narrowed() const { return !where.isEmpty() || !orderBy.isEmpty(); }
     // " where ... order by ..." as the request narrows its rows; empty when it does not.
@@ -108,6 +111,19 @@ public:
     virtual FieldDefs describeQuery(const QString& sql, const QVector<QVariant>& params) = 0;
     virtual IndexDefs describeIndexes(const QString& tableName) = 0;
     virtual QString quoteColumnName(const QString& name) const = 0;
+
+    // Whether the rows of a select can be written back to a table: it reads plain columns of
+    // one table (with or without an alias), each at most once, without DISTINCT, FIRST, SKIP,
+    // a join, GROUP BY, HAVING or UNION. Then the table's name, its column behind each result
+    // column (`columns`) and the name the statement knows the table by (`keyOf`); otherwise an
+    // empty name. The default: no statement can.
+    virtual QString updatableTable(const QString& sql, QStringList& columns, QString& keyOf)
+    {
+        (void)sql;
+        (void)columns;
+        (void)keyOf;
+        return {};
+    }
 };
 
 // A statement as it nests in another: without surrounding blanks and trailing ";".

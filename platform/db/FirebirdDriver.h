@@ -29,6 +29,7 @@ public:
     // one an expression index without fields.
     IndexDefs describeIndexes(const QString& tableName) override;
     QString quoteColumnName(const QString& name) const override;
+    QString updatableTable(const QString& sql, QStringList& columns, QString& keyOf) override;
 
 private:
     // Prepares a statement on a table. When the engine refuses it and the table does not

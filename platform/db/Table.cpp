@@ -563,3 +563,8 @@ bool Table::seek(const QVector<QVariant>& buffer, bool exact)
         last();
     return true;
 }
+
+bool Table::modifiable(DriverConnection& conn)
+{
+    return conn.isSqlBased();
+}

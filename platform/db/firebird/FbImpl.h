@@ -95,6 +95,7 @@ struct Statement::Impl {
     Sqlda out;
     Sqlda in;
     FieldDefs columns;
+    std::vector<Statement::Origin> origins;
     FieldDefs params;
     std::vector<ParamSlot> paramSlots;
     std::vector<QVariant> blobValues;   // blob columns of the current row, read on fetch
