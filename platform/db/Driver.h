@@ -129,6 +129,10 @@ public:
 // A statement as it nests in another: without surrounding blanks and trailing ";".
 QString statementText(QString sql);
 
+// Where the SQL comment ("--" to the line's end, "/* */") that starts at `at` ends (the text's
+// end for one that is not closed); `at` itself when no comment starts there.
+qsizetype sqlCommentEnd(const QString& sql, qsizetype at);
+
 // Passes over `rows` rows of a cursor; false when it ended first.
 bool skipRows(RowCursor& cursor, qint64 rows);
 

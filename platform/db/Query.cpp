@@ -23,12 +23,8 @@ void scanParams(const QString& sql, Text&& text, Param&& param)
             for (++i; i < n && sql.at(i) != c; ++i) {
             }
             ++i;
-        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
-            while (i < n && sql.at(i) != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
+        } else if (const qsizetype end = sqlCommentEnd(sql, i); end > i) {
+            i = end;
         } else if (c == u':' && i + 1 < n && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')
                    && (i == 0 || (!isNameChar(sql.at(i - 1)) && sql.at(i - 1) != u':'))) {
             qsizetype end = i + 1;

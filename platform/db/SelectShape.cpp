@@ -1,5 +1,7 @@
 #include "platform/db/SelectShape.h"
 
+#include "platform/db/Driver.h"
+
 #include <QVector>
 
 namespace {
@@ -27,14 +29,8 @@ bool tokenize(const QString& sql, QVector<Token>& tokens)
         const QChar c = sql.at(i);
         if (c.isSpace()) {
             ++i;
-        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
-            while (i < n && sql.at(i) != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            if (end < 0)
-                return false;
-            i = end + 2;
+        } else if (const qsizetype end = sqlCommentEnd(sql, i); end > i) {
+            i = end;
         } else if (c == u'\'' || c == u'"') {
             // A doubled quote stands for itself inside.
             qsizetype j = i + 1;
