@@ -98,6 +98,8 @@ public:
 
     // Makes the writes so far durable (open cursors stay usable).
     virtual void commit() = 0;
+    // Undoes the writes since the last commit (open cursors stay usable).
+    virtual void rollback() = 0;
 
     // A table name as the driver's SQL needs it: plain when it is a plain identifier,
     // otherwise quoted, so that outside input never changes a statement's shape.

@@ -459,6 +459,11 @@ void FirebirdDriver::commit()
     conn_->commitRetaining();
 }
 
+void FirebirdDriver::rollback()
+{
+    conn_->rollbackRetaining();
+}
+
 QString FirebirdDriver::quoteTableName(const QString& tableName) const
 {
     // Plain names are written without quotes, as the programs write them (the server reads

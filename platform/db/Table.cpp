@@ -547,7 +547,7 @@ bool Table::seek(const QVector<QVariant>& buffer, bool exact)
             columns.append(k.column);
             descending.append(k.descending);
         }
-        n = countWith(conn, keyCondition(keyColumns(columns, descending), values, Before)) + 1;
+        n = shownNumber(countWith(conn, keyCondition(keyColumns(columns, descending), values, Before)) + 1);
     }
     const RowData* row = rowAt(n);
     if (exact) {

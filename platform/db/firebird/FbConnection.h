@@ -56,6 +56,8 @@ public:
     void commitRetaining();
     void commit();
     void rollback();
+    // Undoes everything done since the last commit and keeps open cursors open.
+    void rollbackRetaining();
     bool inTransaction() const;
 
     // Columns of a table in the server's order, with computed columns read-only and identity

@@ -5,26 +5,20 @@
 // through a second connection).
 
 #include "Fixtures.h"
+#include "KelvorFixture.h"
 #include "platform/Exception.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Database.h"
-#include "support/TestDatabases.h"
 
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 
 namespace {
 
-class CanModify : public ::testing::Test {
+class CanModify : public KelvorDatabase {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        file = dir.filePath("kelvor.fdb");
-        ASSERT_TRUE(testsupport::copyKelvorDatabase(file));
-        testsupport::setFirebirdAlias(dest, file);
+        KelvorDatabase::SetUp();
         ASSERT_TRUE(fixtures::writeDbf(dir.filePath("CENIK.DBF"), "KOD C(5); NAZEV C(20)", "[('A1', 'Vakcína')]"));
         testsupport::setDesktopAlias(source, dir.path());
     }
@@ -52,9 +46,6 @@ protected:
         return t;
     }
 
-    QTemporaryDir dir;
-    QString file;
-    Database dest{"DestDB"};
     Database source{"SourceDB"};
 };
 
