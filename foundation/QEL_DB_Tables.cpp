@@ -762,6 +762,11 @@ void TQELQuery::Dispatch(TMessage& Message)
 
 void TQELQuery::internalRefresh()
 {
+    // Reopening would drop the changes kept in the cache: the rows are read again instead.
+    if (updatesPending()) {
+        Query::internalRefresh();
+        return;
+    }
     DisableControls();
     try {
         const int n = FOpenCount;

@@ -4,6 +4,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
 #include "platform/db/Driver.h"
+#include "platform/db/UpdateCache.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -59,6 +60,23 @@ void DataSet::checkInactive(const char* what) const
 void DataSet::fail(const QString& text) const
 {
     throw EDatabaseError(describeForErrors() + QStringLiteral(": ") + text);
+}
+
+void DataSet::setReadOnly(bool on)
+{
+    checkInactive("přepínač jen pro čtení");
+    readOnly_ = on;
+}
+
+bool DataSet::modifiable(DriverConnection&)
+{
+    return false;
+}
+
+void DataSet::checkCanModify() const
+{
+    if (!canModify_)
+        fail(QStringLiteral("Cannot modify a read-only dataset"));
 }
 
 void DataSet::setDatabaseName(const QString& name)
@@ -135,6 +153,8 @@ qint64 DataSet::countWith(DriverConnection& conn, const SqlCondition& extra)
 
 qint64 DataSet::recordCount()
 {
+    if (viewed())
+        return viewCount();
     return countRecords(database().connection());
 }
 
@@ -177,6 +197,8 @@ void DataSet::open()
     }
     bindCalcFields();
     applyFieldDisplays();
+    canModify_ = !readOnly_ && modifiable(conn);
+    cacheRequestChanged();
     window_->clear(1);
     state_ = dsBrowse;
     wrote_ = false;
@@ -202,6 +224,9 @@ void DataSet::close()
     beforeClose();
     flushPosts([](int, const Exception&) {});
     state_ = dsInactive;
+    canModify_ = false;
+    if (cache_)
+        cache_ = std::make_unique<UpdateCache>();
     if (handle_) {
         destroyDataSetCursor(handle_);
         handle_ = nullptr;
@@ -241,6 +266,7 @@ void DataSet::invalidate()
 {
     cursor_.reset();
     window_->clear(1);
+    dbCount_ = -1;
 }
 
 void DataSet::reopenAt(qint64 start)
@@ -255,6 +281,18 @@ void DataSet::reopenAt(qint64 start)
 }
 
 const DataSet::RowData* DataSet::rowAt(qint64 n)
+{
+    if (!active() || n < 1)
+        return nullptr;
+    return viewed() ? viewRowAt(n) : dbRowAt(n);
+}
+
+DataSet::RowData* DataSet::heldRow(qint64 n)
+{
+    return window_->held(n);
+}
+
+const DataSet::RowData* DataSet::dbRowAt(qint64 n)
 {
     if (!active() || n < 1)
         return nullptr;
@@ -282,6 +320,8 @@ const DataSet::RowData* DataSet::rowAt(qint64 n)
             slot.values[i] = cursor_->value(i);
         slot.key = cursor_->rowKey();
         slot.id = slot.key.isEmpty() ? cursor_->rowId() : slot.key;
+        if (cache_ && !cache_->empty())
+            cache_->overlay(slot);
         if (w.count == kWindowRows)
             ++w.first;
         else
@@ -328,11 +368,13 @@ qint64 DataSet::findRowId(const QByteArray& id)
 {
     if (id.isEmpty())
         return 0;
-    // The window first, then from the first row on.
+    // The window first (its numbers are those of the rows shown unless a cache changes
+    // them), then from the first row on.
     const Window& w = *window_;
-    for (qint64 n = w.first; n < w.first + w.count; ++n)
-        if (w.ring[size_t((n - 1) % kWindowRows)].id == id)
-            return n;
+    if (!viewed())
+        for (qint64 n = w.first; n < w.first + w.count; ++n)
+            if (w.ring[size_t((n - 1) % kWindowRows)].id == id)
+                return n;
     for (qint64 n = 1;; ++n) {
         const RowData* row = rowAt(n);
         if (!row)
@@ -453,21 +495,24 @@ void DataSet::last()
     if (detached_)
         invalidate();
     const Window& w = *window_;
-    if (w.end < 0 && database().isSQLBased()) {
-        // Skip to the counted end on the server instead of reading every row.
-        DriverConnection& conn = database().connection();
-        const qint64 n = conn.countSelect(currentRequest(conn));
-        if (n > 0)
-            rowAt(n);
-    }
     qint64 n = std::max<qint64>(recNo_, 1);
-    if (w.end >= 0) {
-        n = w.end;
+    if (viewed()) {
+        n = viewCount();
     } else {
-        if (w.count > 0)
-            n = std::max(n, w.first + w.count - 1);
-        while (rowAt(n + 1))
-            ++n;
+        if (w.end < 0 && database().isSQLBased()) {
+            // Skip to the counted end on the server instead of reading every row.
+            DriverConnection& conn = database().connection();
+            if (const qint64 count = conn.countSelect(currentRequest(conn)); count > 0)
+                rowAt(count);
+        }
+        if (w.end >= 0) {
+            n = w.end;
+        } else {
+            if (w.count > 0)
+                n = std::max(n, w.first + w.count - 1);
+            while (rowAt(n + 1))
+                ++n;
+        }
     }
     if (n > 0 && goTo(n)) {
         eof_ = true;
@@ -537,6 +582,7 @@ void DataSet::internalRefresh()
     DriverConnection& conn = database().connection();
     if (!shared_)
         request_ = buildRequest(conn, defs_);
+    cacheRequestChanged();
     bool found = goTo(at) && (id.isEmpty() || recordId_ == id);
     if (!found && !id.isEmpty()) {
         const qint64 n = findRowId(id);
@@ -562,6 +608,7 @@ void DataSet::requestChanged(bool keepPosition)
     DriverConnection& conn = database().connection();
     invalidate();
     request_ = buildRequest(conn, defs_);
+    cacheRequestChanged();
     qint64 n = keepPosition ? findRowId(id) : 0;
     bof_ = eof_ = false;
     if (n > 0 && goTo(n)) {
@@ -694,6 +741,8 @@ int DataSet::compareBookmarks(const QByteArray& a, const QByteArray& b)
 
 void DataSet::append()
 {
+    checkActive();
+    checkCanModify();
     checkBrowse();
     saved_ = record_;
     record_ = QVector<QVariant>(slotCount());
@@ -707,10 +756,13 @@ void DataSet::edit()
     checkActive();
     if (state_ == dsEdit || state_ == dsInsert)
         return;
+    checkCanModify();
     checkBrowseMode();
     if (isEmpty())
         throw EDatabaseError(QStringLiteral("Dataset je prázdný (%1)").arg(describeForErrors()));
-    if (rowKey_.isEmpty())
+    // A row inserted into the cache has no key yet; a row deleted there cannot change.
+    const UpdateStatus status = updateStatus();
+    if ((rowKey_.isEmpty() && status != usInserted) || status == usDeleted)
         throw EDatabaseError(QStringLiteral("Záznam nelze měnit (%1)").arg(describeForErrors()));
     saved_ = record_;
     setState(dsEdit);
@@ -744,6 +796,10 @@ void DataSet::post()
 
 void DataSet::postRecord()
 {
+    if (cachedUpdates_) {
+        postToCache();
+        return;
+    }
     Database& db = database();
     if (!writer_)
         writer_ = openWriter(db.connection(), defs_);
@@ -797,7 +853,7 @@ void DataSet::written(Database& db, int rows)
 void DataSet::queuePost()
 {
     checkActive();
-    if (state_ != dsInsert) {
+    if (state_ != dsInsert || cachedUpdates_) {
         post();
         return;
     }
@@ -851,9 +907,16 @@ void DataSet::cancel()
 
 void DataSet::deleteRecord()
 {
+    checkActive();
+    checkCanModify();
     checkBrowse();
-    if (isEmpty() || rowKey_.isEmpty())
+    const UpdateStatus status = updateStatus();
+    if (isEmpty() || (rowKey_.isEmpty() && status != usInserted) || status == usDeleted)
         throw EDatabaseError(QStringLiteral("Záznam nelze smazat (%1)").arg(describeForErrors()));
+    if (cachedUpdates_) {
+        deleteFromCache();
+        return;
+    }
     Database& db = database();
     if (!writer_)
         writer_ = openWriter(db.connection(), defs_);

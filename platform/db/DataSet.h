@@ -38,6 +38,13 @@
 // the dataset; resync() moves the dataset to the cursor's row, updateCursorPos() the cursor
 // to the dataset's.
 //
+// Cached updates (UpdateCache.h): with cachedUpdates on, posts and deletes change the dataset's
+// cache of updates instead of the database; applyUpdates writes the cache in one transaction
+// (all of it or, on an error, nothing, the cache staying as it was) and empties it;
+// cancelUpdates and revertRecord undo changes in memory. Rows inserted into the
+// cache are shown after the rows read; deleted rows are hidden unless UpdateRecordTypes holds
+// rtDeleted. Closing the dataset drops the cache.
+//
 // Data sources (DataSource.h) are told of opens, moves, changes and edits unless controls are
 // disabled; before a record is posted they are asked for their controls' pending values
 // (update-data), disabled or not.
@@ -46,6 +53,7 @@
 #include "platform/db/EngineCalls.h"
 #include "platform/db/Field.h"
 #include "platform/db/FilterExpression.h"
+#include "platform/db/UpdateStatus.h"
 
 #include <QByteArray>
 #include <QString>
@@ -61,6 +69,7 @@ class DriverConnection;
 class RowCursor;
 class RowWriter;
 class Session;
+class UpdateCache;
 
 enum DataSetState {
     dsInactive,
@@ -110,6 +119,14 @@ public:
     DataSetState state() const { return state_; }
     // A value (or, in the set-key state, a key value) was set since the state last changed.
     bool modified() const { return modified_; }
+
+    // Whether its rows may be changed: the dataset is open, not read-only, and what it reads
+    // can be written (a table of an SQL database; a query over plain columns of one of its
+    // tables, Driver.h updatableTable). Otherwise append, insert, edit and delete raise
+    // "Cannot modify a read-only dataset".
+    bool canModify() const { return canModify_; }
+    bool readOnly() const { return readOnly_; }
+    void setReadOnly(bool on);   // only while closed
 
     // Moving.
     void first();
@@ -161,6 +178,29 @@ public:
     void flushPosts(const RowWriter::RowFailed& failed);
     void cancel();
     void deleteRecord();
+    // Cached updates (see above). Switching them off with changes not applied raises
+    // EDatabaseError.
+    bool cachedUpdates() const { return cachedUpdates_; }
+    void setCachedUpdates(bool on);
+    // Changes in the cache not applied yet.
+    bool updatesPending() const;
+    // Writes the cache's changes in the order they were made and commits them (a pending
+    // edit or insert is posted into the cache first); on an error nothing is stored, the
+    // cache stays as it was and the error passes on. Then the cache is empty and the rows are
+    // read again as stored, the current row staying current.
+    void applyUpdates();
+    // The framework's second step of an apply; applyUpdates has done all there is to do.
+    void commitUpdates();
+    // Drops the changes not applied (a pending edit or insert is cancelled first).
+    void cancelUpdates();
+    // Drops the current row's change (its values as read, an inserted row gone, a deleted
+    // row back).
+    void revertRecord();
+    int updateRecordTypes() const { return updateRecordTypes_; }
+    void setUpdateRecordTypes(int types);   // UpdateRecordType flags
+    // The current row's status; usUnmodified without cached updates.
+    UpdateStatus updateStatus() const;
+
     // Batched writes: posts and deletes are committed in the database's batches and when the
     // dataset closes, instead of each at once. Set by the bulk writers only.
     bool batchedWrites() const { return batchedWrites_; }
@@ -266,6 +306,8 @@ protected:
     virtual SelectRequest buildRequest(DriverConnection& conn, const FieldDefs& fields);
     // Whether the request needs the columns first.
     virtual bool needsDescribe() const;
+    // Whether what the dataset reads can be written; asked as it opens (read-only aside).
+    virtual bool modifiable(DriverConnection& conn);
     virtual void internalRefresh();
     // Set-key state: a field that may take a key value; the state ends (posted, cancelled or
     // left by a move) with the key buffer as it then is.
@@ -280,6 +322,7 @@ protected:
 
     void checkInactive(const char* what) const;
     void checkActive() const;
+    void checkCanModify() const;
     [[noreturn]] void fail(const QString& text) const;
     // The filter rendered for the driver (empty when not filtered).
     SqlCondition filterCondition(DriverConnection& conn, const FieldDefs& fields) const;
@@ -290,6 +333,9 @@ protected:
     // The request changed (filter, range, order, master): reads again; on an open dataset from
     // the first row, or (keepPosition) staying on the current row when it is found.
     void requestChanged(bool keepPosition = false);
+    // The number among the rows shown of the first one shown at or after row `n` of what the
+    // dataset reads (they differ with cached updates).
+    qint64 shownNumber(qint64 n);
     // Goes to row n; false (no move) when there is none. moveTo also tells the sources.
     bool goTo(qint64 n);
     bool moveTo(qint64 n);
@@ -308,6 +354,26 @@ private:
 
     void invalidate();
     void checkBrowse();
+    // The rows of the request by number, as read (with the cache's values); heldRow only
+    // when the window holds it.
+    const RowData* dbRowAt(qint64 n);
+    RowData* heldRow(qint64 n);
+    // Cached updates (DataSet_CachedUpdates.cpp): whether the rows shown differ from those
+    // read, the rows shown by number, how many there are, where a shown row is among those
+    // read (0: an inserted row), the number of rows read.
+    bool viewed() const;
+    const RowData* viewRowAt(qint64 n);
+    void prepareView();
+    qint64 viewCount();
+    qint64 dbPositionOf(qint64 n);
+    qint64 dbRowCount();
+    void cacheRequestChanged();
+    void postToCache();
+    void deleteFromCache();
+    // Shows the row of `id` after the rows shown changed: it was row `position` of those read
+    // (0: an inserted row, found by reading the rows through when it is still there) or `at`
+    // of those shown; else the row shown at `at` (or the last).
+    void showAfterCacheChange(const QByteArray& id, qint64 position, qint64 at);
     void moveField(Field* field, int index);
     void applyFieldDisplays();
     void showEmpty();
@@ -347,6 +413,12 @@ private:
     bool bof_ = true;
     bool wrote_ = false;   // rows written since the last commit (batched writes)
     bool batchedWrites_ = false;
+    bool readOnly_ = false;
+    bool canModify_ = false;
+    bool cachedUpdates_ = false;
+    int updateRecordTypes_ = kDefaultUpdateRecordTypes;
+    std::unique_ptr<UpdateCache> cache_;
+    qint64 dbCount_ = -1;   // rows of the request (cached updates), -1 not counted
     QString filterText_;
     bool filtered_ = false;
     int filterOptions_ = 0;

@@ -174,6 +174,14 @@ void Database::commit()
     conn_->commit();
 }
 
+void Database::rollback()
+{
+    if (!conn_)
+        return;
+    pendingWrites_ = 0;
+    conn_->rollback();
+}
+
 void Database::noteWrite()
 {
     if (++pendingWrites_ >= batchSize_)

@@ -60,6 +60,8 @@ public:
 
     // Makes the writes so far durable.
     void commit();
+    // Undoes the writes since the last commit.
+    void rollback();
     void noteWrite();   // one row written by a dataset
     int writeBatchSize() const { return batchSize_; }
     // Rows datasets may still write before the next commit of the batch.

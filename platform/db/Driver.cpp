@@ -31,6 +31,22 @@ QString SelectRequest::narrowingSql() const
     return out;
 }
 
+qsizetype sqlCommentEnd(const QString& sql, qsizetype at)
+{
+    const qsizetype n = sql.size();
+    if (at + 1 >= n)
+        return at;
+    if (sql.at(at) == u'-' && sql.at(at + 1) == u'-') {
+        const qsizetype end = sql.indexOf(u'\n', at + 2);
+        return end < 0 ? n : end;
+    }
+    if (sql.at(at) == u'/' && sql.at(at + 1) == u'*') {
+        const qsizetype end = sql.indexOf(QLatin1String("*/"), at + 2);
+        return end < 0 ? n : end + 2;
+    }
+    return at;
+}
+
 QString statementText(QString sql)
 {
     sql = sql.trimmed();

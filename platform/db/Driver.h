@@ -44,6 +44,9 @@ struct SelectRequest {
     QVector<QVariant> whereParams;
     QString orderBy;                // "A, B desc" with column names as quoteColumnName gives
     qint64 skip = 0;                // rows passed over before the first one returned
+    // A statement over one table whose rows can be written (updatableTable): the name the
+    // statement knows the table by; each row then has an identity (RowCursor::rowKey).
+    QString keyOf;
 
     bool narrowed() const { return !where.isEmpty() || !orderBy.isEmpty(); }
     // " where ... order by ..." as the request narrows its rows; empty when it does not.
@@ -95,6 +98,8 @@ public:
 
     // Makes the writes so far durable (open cursors stay usable).
     virtual void commit() = 0;
+    // Undoes the writes since the last commit (open cursors stay usable).
+    virtual void rollback() = 0;
 
     // A table name as the driver's SQL needs it: plain when it is a plain identifier,
     // otherwise quoted, so that outside input never changes a statement's shape.
@@ -108,10 +113,27 @@ public:
     virtual FieldDefs describeQuery(const QString& sql, const QVector<QVariant>& params) = 0;
     virtual IndexDefs describeIndexes(const QString& tableName) = 0;
     virtual QString quoteColumnName(const QString& name) const = 0;
+
+    // Whether the rows of a select can be written back to a table: it reads plain columns of
+    // one table (with or without an alias), each at most once, without DISTINCT, FIRST, SKIP,
+    // a join, GROUP BY, HAVING or UNION. Then the table's name, its column behind each result
+    // column (`columns`) and the name the statement knows the table by (`keyOf`); otherwise an
+    // empty name. The default: no statement can.
+    virtual QString updatableTable(const QString& sql, QStringList& columns, QString& keyOf)
+    {
+        (void)sql;
+        (void)columns;
+        (void)keyOf;
+        return {};
+    }
 };
 
 // A statement as it nests in another: without surrounding blanks and trailing ";".
 QString statementText(QString sql);
+
+// Where the SQL comment ("--" to the line's end, "/* */") that starts at `at` ends (the text's
+// end for one that is not closed); `at` itself when no comment starts there.
+qsizetype sqlCommentEnd(const QString& sql, qsizetype at);
 
 // Passes over `rows` rows of a cursor; false when it ended first.
 bool skipRows(RowCursor& cursor, qint64 rows);

@@ -18,7 +18,7 @@ void FieldDataLink::updateField()
 
 bool FieldDataLink::canModify() const
 {
-    return field_ && !field_->readOnly();
+    return field_ && !field_->readOnly() && dataSet()->canModify();
 }
 
 bool FieldDataLink::editing() const
@@ -29,7 +29,7 @@ bool FieldDataLink::editing() const
 
 bool FieldDataLink::edit()
 {
-    if (canModify() && !editing())
+    if (field_ && !field_->readOnly() && !editing())
         dataSet()->edit();
     return editing();
 }

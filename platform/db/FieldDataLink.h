@@ -23,11 +23,12 @@ public:
     // The field, or nullptr.
     Field* field() const { return field_; }
 
-    // The link has a field whose value may be changed.
+    // The link has a field whose value may be changed (and its dataset can be modified).
     bool canModify() const;
     // The dataset is editing or inserting (and the field may be changed).
     bool editing() const;
-    // Puts the dataset into edit mode when the field may be changed; whether it now edits.
+    // Puts the dataset into edit mode when the field is not read-only; whether it now edits.
+    // A dataset that cannot be modified says why (DataSet::edit raises).
     virtual bool edit();
     // The control changed the value it shows; cleared when the value is shown again.
     virtual void modified() { modified_ = true; }

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "platform/db/FbInsertBlock.h"
+#include "platform/db/SelectShape.h"
 
 #include <map>
 #include <optional>
@@ -33,23 +34,36 @@ QString derivedColumns(const FieldDefs& columns, bool named)
     return names.join(QLatin1Char(','));
 }
 
-// Rows of an executed select. With `keyColumn` the first column is the row's RDB$DB_KEY,
-// hidden from the fields.
+// Rows of an executed select. The row's RDB$DB_KEY, when the select reads it, is its first
+// column (a table's rows) or its last (a statement's, so that ORDER BY positions keep their
+// meaning), hidden from the fields.
+enum class KeyColumn { None, First, Last };
+
 class FbCursor : public RowCursor {
 public:
-    FbCursor(std::unique_ptr<fb::Statement> st, bool keyColumn) : st_(std::move(st)), offset_(keyColumn ? 1 : 0)
+    FbCursor(std::unique_ptr<fb::Statement> st, KeyColumn key) : st_(std::move(st))
     {
         const FieldDefs& all = st_->columns();
-        fields_ = all.mid(offset_);
+        if (key == KeyColumn::First) {
+            offset_ = 1;
+            key_ = 0;
+            fields_ = all.mid(1);
+        } else if (key == KeyColumn::Last) {
+            key_ = int(all.size()) - 1;
+            fields_ = all.mid(0, key_);
+        } else {
+            fields_ = all;
+        }
     }
     const FieldDefs& fields() const override { return fields_; }
     bool next() override { return st_->fetch(); }
     QVariant value(int index) const override { return st_->value(index + offset_); }
-    QByteArray rowKey() const override { return offset_ ? st_->value(0).toByteArray() : QByteArray(); }
+    QByteArray rowKey() const override { return key_ >= 0 ? st_->value(key_).toByteArray() : QByteArray(); }
 
 private:
     std::unique_ptr<fb::Statement> st_;
-    int offset_;
+    int offset_ = 0;
+    int key_ = -1;
     FieldDefs fields_;
 };
 
@@ -363,6 +377,17 @@ private:
     std::unique_ptr<fb::Statement> update_, delete_, select_;
 };
 
+// A select over one table (SelectShape.h) with the table's RDB$DB_KEY as its last column.
+QString keyedSelect(const QString& select)
+{
+    const SelectShape shape = singleTableSelect(select);
+    if (shape.table.isEmpty())
+        throw EDatabaseError(QStringLiteral("Řádky dotazu nelze zapisovat: %1").arg(select));
+    const QString list = shape.star ? shape.keyOf + QStringLiteral(".*")
+                                    : select.mid(shape.listAt, shape.fromAt - shape.listAt).trimmed();
+    return QStringLiteral("select %1, %2.RDB$DB_KEY %3").arg(list, shape.keyOf, select.mid(shape.fromAt));
+}
+
 void bindAll(fb::Statement& st, const QVector<QVariant>& first, const QVector<QVariant>& second = {})
 {
     int p = 0;
@@ -382,7 +407,7 @@ std::unique_ptr<RowCursor> FirebirdDriver::openQuery(const QString& sql)
 {
     auto st = conn_->prepare(sql);
     st->execute();
-    return std::make_unique<FbCursor>(std::move(st), false);
+    return std::make_unique<FbCursor>(std::move(st), KeyColumn::None);
 }
 
 void FirebirdDriver::execute(const QString& sql)
@@ -421,7 +446,7 @@ std::unique_ptr<RowCursor> FirebirdDriver::openTable(const QString& tableName)
     const QString t = quoteTableName(tableName);
     auto st = prepareOnTable(tableName, QStringLiteral("select T.RDB$DB_KEY, T.* from %1 T").arg(t));
     st->execute();
-    return std::make_unique<FbCursor>(std::move(st), true);
+    return std::make_unique<FbCursor>(std::move(st), KeyColumn::First);
 }
 
 std::unique_ptr<RowWriter> FirebirdDriver::openWriter(const QString& tableName, const FieldDefs& fields)
@@ -432,6 +457,11 @@ std::unique_ptr<RowWriter> FirebirdDriver::openWriter(const QString& tableName, 
 void FirebirdDriver::commit()
 {
     conn_->commitRetaining();
+}
+
+void FirebirdDriver::rollback()
+{
+    conn_->rollbackRetaining();
 }
 
 QString FirebirdDriver::quoteTableName(const QString& tableName) const
@@ -462,21 +492,24 @@ std::unique_ptr<RowCursor> FirebirdDriver::openSelect(const SelectRequest& r)
         auto st = prepareOnTable(r.table, sql);
         bindAll(*st, r.whereParams);
         st->execute();
-        return std::make_unique<FbCursor>(std::move(st), true);
+        return std::make_unique<FbCursor>(std::move(st), KeyColumn::First);
     }
     const QString inner = statementText(r.sql);
+    // Rows that can be written back carry their table's RDB$DB_KEY as a first, hidden column.
+    const bool keyed = !r.keyOf.isEmpty();
+    const QString select = keyed ? keyedSelect(inner) : inner;
     std::unique_ptr<fb::Statement> st;
     if (!r.narrowed()) {
-        st = conn_->prepare(inner);
+        st = conn_->prepare(select);
         bindAll(*st, r.sqlParams);
     } else {
         const FieldDefs columns = r.columns.isEmpty() ? conn_->prepare(inner)->columns() : r.columns;
-        st = conn_->prepare(QStringLiteral("select * from (%1) KV$Q (%2)").arg(inner, derivedColumns(columns, true))
-                            + r.narrowingSql());
+        const QString names = derivedColumns(columns, true) + (keyed ? QStringLiteral(",KV$DB_KEY") : QString());
+        st = conn_->prepare(QStringLiteral("select * from (%1) KV$Q (%2)").arg(select, names) + r.narrowingSql());
         bindAll(*st, r.sqlParams, r.whereParams);
     }
     st->execute();
-    auto cursor = std::make_unique<FbCursor>(std::move(st), false);
+    auto cursor = std::make_unique<FbCursor>(std::move(st), keyed ? KeyColumn::Last : KeyColumn::None);
     skipRows(*cursor, r.skip);
     return cursor;
 }
@@ -505,4 +538,32 @@ qint64 FirebirdDriver::countSelect(const SelectRequest& r)
 IndexDefs FirebirdDriver::describeIndexes(const QString& tableName)
 {
     return conn_->describeIndexes(tableName);
+}
+
+QString FirebirdDriver::updatableTable(const QString& sql, QStringList& columns, QString& keyOf)
+{
+    columns.clear();
+    keyOf.clear();
+    const QString inner = statementText(sql);
+    const SelectShape shape = singleTableSelect(inner);
+    if (shape.table.isEmpty())
+        return {};
+    // Every result column is a column of that table, each one once.
+    const QString stored = fb::storedTableName(shape.table);
+    std::unique_ptr<fb::Statement> st;
+    try {
+        st = conn_->prepare(inner);
+    } catch (const EDatabaseError&) {
+        return {};   // the statement's own error comes when it is opened
+    }
+    QStringList found;
+    for (int i = 0; i < st->columns().size(); ++i) {
+        const fb::Statement::Origin& origin = st->columnOrigin(i);
+        if (origin.table != stored || origin.column.isEmpty() || found.contains(origin.column))
+            return {};
+        found.append(origin.column);
+    }
+    columns = found;
+    keyOf = shape.keyOf;
+    return shape.table;
 }

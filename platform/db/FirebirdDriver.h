@@ -19,6 +19,7 @@ public:
     std::unique_ptr<RowCursor> openTable(const QString& tableName) override;
     std::unique_ptr<RowWriter> openWriter(const QString& tableName, const FieldDefs& fields) override;
     void commit() override;
+    void rollback() override;
     QString quoteTableName(const QString& tableName) const override;
     SqlDialect dialect() const override { return SqlDialect::Firebird; }
     std::unique_ptr<RowCursor> openSelect(const SelectRequest& request) override;
@@ -29,6 +30,7 @@ public:
     // one an expression index without fields.
     IndexDefs describeIndexes(const QString& tableName) override;
     QString quoteColumnName(const QString& name) const override;
+    QString updatableTable(const QString& sql, QStringList& columns, QString& keyOf) override;
 
 private:
     // Prepares a statement on a table. When the engine refuses it and the table does not

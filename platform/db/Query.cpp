@@ -23,12 +23,8 @@ void scanParams(const QString& sql, Text&& text, Param&& param)
             for (++i; i < n && sql.at(i) != c; ++i) {
             }
             ++i;
-        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
-            while (i < n && sql.at(i) != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
+        } else if (const qsizetype end = sqlCommentEnd(sql, i); end > i) {
+            i = end;
         } else if (c == u':' && i + 1 < n && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')
                    && (i == 0 || (!isNameChar(sql.at(i - 1)) && sql.at(i - 1) != u':'))) {
             qsizetype end = i + 1;
@@ -136,12 +132,45 @@ SelectRequest Query::buildRequest(DriverConnection& conn, const FieldDefs& field
     else
         r.sql = sqlText();
     masterValues_ = r.sqlParams;
+    if (readOnly() || !conn.isSqlBased()) {
+        analyzedSql_.clear();
+        writeTable_.clear();
+    } else if (r.sql != analyzedSql_) {
+        writeTable_ = conn.updatableTable(r.sql, writeColumns_, keyOf_);
+        analyzedSql_ = r.sql;
+    }
+    if (!writeTable_.isEmpty())
+        r.keyOf = keyOf_;
     const SqlCondition filter = filterCondition(conn, fields);
     r.where = filter.sql;
     r.whereParams = filter.params;
     if (!r.where.isEmpty())
         r.columns = fields;
     return r;
+}
+
+bool Query::modifiable(DriverConnection&)
+{
+    return !writeTable_.isEmpty() && !request().keyOf.isEmpty();
+}
+
+std::unique_ptr<RowWriter> Query::openWriter(DriverConnection& conn, const FieldDefs& fields)
+{
+    if (writeTable_.isEmpty() || writeColumns_.size() != fields.size())
+        return DataSet::openWriter(conn, fields);
+    // The fields under their table's column names, with what the table says of each column
+    // (computed, filled by the database).
+    const FieldDefs table = conn.describeTable(writeTable_);
+    FieldDefs columns = fields;
+    for (int i = 0; i < columns.size(); ++i) {
+        columns[i].name = writeColumns_[i];
+        for (const FieldDef& c : table)
+            if (c.name == writeColumns_[i]) {
+                columns[i].readOnly = c.readOnly;
+                columns[i].autoInc = c.autoInc;
+            }
+    }
+    return conn.openWriter(writeTable_, columns);
 }
 
 void Query::masterChanged()

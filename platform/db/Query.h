@@ -6,6 +6,10 @@
 // field of that name, and the query reads again when the master moves to a row with other
 // values. The statement is read for parameters only when values were set or a master is
 // given, so statements without them run exactly as written.
+//
+// Writing: a query over plain columns of one table of an SQL database (Driver.h
+// updatableTable) can be modified like a table: its rows carry their identity, and posts
+// and deletes go to that table's columns. Any other query is read-only.
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
@@ -39,6 +43,8 @@ protected:
     FieldDefs describe(DriverConnection& conn) override;
     SelectRequest buildRequest(DriverConnection& conn, const FieldDefs& fields) override;
     QString describeForErrors() const override { return sqlText(); }
+    bool modifiable(DriverConnection& conn) override;
+    std::unique_ptr<RowWriter> openWriter(DriverConnection& conn, const FieldDefs& fields) override;
 
 private:
     // The statement with "?" for its parameters, and their values.
@@ -46,6 +52,11 @@ private:
     void masterChanged();
 
     QStringList sql_;
+    // The table the statement's rows are written to, found for the statement analyzedSql_.
+    QString analyzedSql_;
+    QString writeTable_;
+    QStringList writeColumns_;   // its column behind each field
+    QString keyOf_;
     QMap<QString, QVariant> params_;   // by upper-cased name
     MasterDataLink master_;
     QVector<QVariant> masterValues_;

@@ -551,7 +551,7 @@ bool Table::seek(const QVector<QVariant>& buffer, bool exact)
             columns.append(k.column);
             descending.append(k.descending);
         }
-        n = countWith(conn, keyCondition(keyColumns(columns, descending), values, Before)) + 1;
+        n = shownNumber(countWith(conn, keyCondition(keyColumns(columns, descending), values, Before)) + 1);
     }
     const RowData* row = rowAt(n);
     if (exact) {
@@ -566,4 +566,9 @@ bool Table::seek(const QVector<QVariant>& buffer, bool exact)
     if (!row || !moveTo(n))
         last();
     return true;
+}
+
+bool Table::modifiable(DriverConnection& conn)
+{
+    return conn.isSqlBased();
 }

@@ -81,6 +81,8 @@ protected:
     FieldDefs fieldDefs(DriverConnection& conn, const RowCursor& cursor) override;
     QString describeForErrors() const override { return tableName_; }
     bool needsDescribe() const override { return true; }
+    // The tables of an SQL database are written; a directory's tables are read only.
+    bool modifiable(DriverConnection& conn) override;
     FieldDefs describe(DriverConnection& conn) override;
     SelectRequest buildRequest(DriverConnection& conn, const FieldDefs& fields) override;
     bool isKeyField(int slot) const override;

@@ -148,7 +148,9 @@ TEST_F(KelvorPartners, MemoOnRowsThatCannotBeChangedKeepsTheValueAndSaysWhy)
     MemoForm form;
     Query query;
     query.setDatabaseName(QStringLiteral("DestDB"));
-    query.sql() << QStringLiteral("select PARTNER_NAZEV from PARTNER where ID_PARTNER = 1");
+    // Names of partners with their group's: rows of two tables, which cannot be written.
+    query.sql() << QStringLiteral("select P.PARTNER_NAZEV from PARTNER P join PARTNER G on G.ID_PARTNER = P.ID_PREDEK")
+                << QStringLiteral("where P.ID_PARTNER = 1");
     DataSource querySource(&query);
     form.memo->SetDataSource(&querySource);
     form.memo->SetDataField(QStringLiteral("PARTNER_NAZEV"));
@@ -158,5 +160,5 @@ TEST_F(KelvorPartners, MemoOnRowsThatCannotBeChangedKeepsTheValueAndSaysWhy)
     EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("Alfavet distribuce s.r.o."));
     EXPECT_EQ(query.state(), dsBrowse);
     ASSERT_EQ(errors.messages.size(), 1);
-    EXPECT_TRUE(errors.messages[0].startsWith(QStringLiteral("Záznam nelze měnit"))) << errors.messages[0].toStdString();
+    EXPECT_TRUE(errors.messages[0].endsWith(QStringLiteral("Cannot modify a read-only dataset"))) << errors.messages[0].toStdString();
 }

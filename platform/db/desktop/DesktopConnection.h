@@ -31,6 +31,7 @@ public:
     std::unique_ptr<RowCursor> openTable(const QString& tableName) override;
     std::unique_ptr<RowWriter> openWriter(const QString& tableName, const FieldDefs& fields) override;
     void commit() override {}
+    void rollback() override {}
     QString quoteTableName(const QString& tableName) const override;
     SqlDialect dialect() const override { return SqlDialect::LocalSql; }
     std::unique_ptr<RowCursor> openSelect(const SelectRequest& request) override;

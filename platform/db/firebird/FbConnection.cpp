@@ -149,6 +149,11 @@ void Connection::rollback()
     d->rollback();
 }
 
+void Connection::rollbackRetaining()
+{
+    d->rollbackRetaining();
+}
+
 bool Connection::inTransaction() const
 {
     return d->tr != 0;

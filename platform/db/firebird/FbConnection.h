@@ -56,6 +56,8 @@ public:
     void commitRetaining();
     void commit();
     void rollback();
+    // Undoes everything done since the last commit and keeps open cursors open.
+    void rollbackRetaining();
     bool inTransaction() const;
 
     // Columns of a table in the server's order, with computed columns read-only and identity
@@ -85,6 +87,13 @@ public:
 
     Kind kind() const;
     const FieldDefs& columns() const;   // result columns; names are the column aliases
+    // Where a result column comes from: the table and its column as the server names them;
+    // both empty for an expression.
+    struct Origin {
+        QString table;
+        QString column;
+    };
+    const Origin& columnOrigin(int index) const;
     const FieldDefs& params() const;    // input parameters ("?")
 
     // Sets input parameter `index` (0-based). An invalid QVariant is Null. The value is

@@ -27,6 +27,7 @@ struct Connection::Impl {
     void commitRetaining();
     void commit();
     void rollback();
+    void rollbackRetaining();
 
     // Runs a DDL statement so that it takes effect at once, as isql's autoddl does: what the
     // transaction did before is committed first, the statement is committed after; a commit
@@ -95,6 +96,7 @@ struct Statement::Impl {
     Sqlda out;
     Sqlda in;
     FieldDefs columns;
+    std::vector<Statement::Origin> origins;
     FieldDefs params;
     std::vector<ParamSlot> paramSlots;
     std::vector<QVariant> blobValues;   // blob columns of the current row, read on fetch

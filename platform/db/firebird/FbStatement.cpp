@@ -159,8 +159,11 @@ void Statement::Impl::prepare(const QString& sql)
 
     describe(handle.ptr(), out, false, dialect);
     describe(handle.ptr(), in, true, dialect);
-    for (int i = 0; i < out.count(); ++i)
+    for (int i = 0; i < out.count(); ++i) {
         columns.append(fieldDefFromVar(out[i], conn->charset));
+        origins.push_back({conn->charset.decode(out[i].relname, out[i].relname_length).trimmed(),
+                           conn->charset.decode(out[i].sqlname, out[i].sqlname_length).trimmed()});
+    }
     for (int i = 0; i < in.count(); ++i) {
         params.append(fieldDefFromVar(in[i], conn->charset));
         // Text goes in as VARCHAR, whatever the parameter's own form.
@@ -329,6 +332,7 @@ Statement::~Statement() = default;
 
 Statement::Kind Statement::kind() const { return d->kind; }
 const FieldDefs& Statement::columns() const { return d->columns; }
+const Statement::Origin& Statement::columnOrigin(int index) const { return d->origins.at(size_t(index)); }
 const FieldDefs& Statement::params() const { return d->params; }
 void Statement::setParam(int index, const QVariant& value) { d->setParam(index, value); }
 void Statement::execute() { d->execute(); }

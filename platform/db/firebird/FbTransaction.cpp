@@ -45,6 +45,15 @@ void Connection::Impl::endTransaction(bool commit)
         throwEngineError(status);
 }
 
+void Connection::Impl::rollbackRetaining()
+{
+    if (!tr)
+        return;
+    Status status;
+    if (isc_rollback_retaining(status, &tr))
+        throwEngineError(status);
+}
+
 void Connection::Impl::rollbackRetainingQuietly() noexcept
 {
     Status status;
