@@ -12,8 +12,40 @@
 #include "platform/db/Field.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QWheelEvent>
+
+namespace {
+
+// The indicator column: a press or a release on it is one of the grid's mouse events.
+class TQELDBGridIndicator : public QHeaderView {
+public:
+    explicit TQELDBGridIndicator(TQELDBGrid* Grid) : QHeaderView(Qt::Vertical, Grid), FGrid(Grid)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* Event) override
+    {
+        QHeaderView::mousePressEvent(Event);
+        FGrid->MouseDownDone(viewport(), Event);
+    }
+    void mouseReleaseEvent(QMouseEvent* Event) override
+    {
+        QHeaderView::mouseReleaseEvent(Event);
+        FGrid->MouseUpDone(viewport(), Event);
+    }
+
+private:
+    TQELDBGrid* FGrid;
+};
+
+} // namespace
 
 QColor TFieldTypeColor::ColorOf(int DataType) const
 {
@@ -40,6 +72,7 @@ TQELDBGrid::TQELDBGrid(QWidget* Owner)
     FGridImages->OnChange = [this](TQELGridImages*) { viewport()->update(); };
     setItemDelegate(new TQELDBGridImageDelegate(this));
     setHorizontalHeader(FTitle);
+    setVerticalHeader(new TQELDBGridIndicator(this));
     setModel(FModel);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -49,6 +82,7 @@ TQELDBGrid::TQELDBGrid(QWidget* Owner)
     connect(FModel, &TQELDBGridModel::currentRecordChanged, this, &TQELDBGrid::FollowRecord);
     connect(FModel, &QAbstractItemModel::modelReset, this, &TQELDBGrid::LayoutColumns);
     ApplyViewOptions();
+    SetScrollBars(ssBoth);
 }
 
 int TQELDBGrid::DisplayWidthPixels(int Characters) const
@@ -137,6 +171,11 @@ void TQELDBGrid::SetOptions(TQELDBGridOptions Value)
     FTitle->viewport()->update();
 }
 
+TQELQuickFilter* TQELDBGrid::QuickFilter() const
+{
+    return FQuickFilter;
+}
+
 void TQELDBGrid::Loaded()
 {
     if ((FOptions & vgQuickFilter) && !FQuickFilter)
@@ -173,10 +212,58 @@ void TQELDBGrid::ApplyViewOptions()
     FTitle->setVisible(FOptions & vgTitles);
     verticalHeader()->setVisible(FOptions & vgIndicator);
     FTitle->setSectionResizeMode((FOptions & vgColumnResize) ? QHeaderView::Interactive : QHeaderView::Fixed);
-    setShowGrid((FOptions & vgColLines) || (FOptions & vgRowLines));
+    // The cell painter draws the lines, each kind on its own and GridLineWidth wide.
+    setShowGrid(false);
+    viewport()->update();
     setTabKeyNavigation(FOptions & vgTabs);
     setSelectionBehavior((FOptions & vgRowSelect) ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     setSelectionMode((FOptions & vgMultiSelect) ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void TQELDBGrid::SetDefaultDrawing(bool Value)
+{
+    if (FDefaultDrawing == Value)
+        return;
+    FDefaultDrawing = Value;
+    viewport()->update();
+}
+
+void TQELDBGrid::SetGridLineWidth(int Value)
+{
+    Value = std::max(Value, 0);
+    if (FGridLineWidth == Value)
+        return;
+    FGridLineWidth = Value;
+    updateGeometries();
+    viewport()->update();
+}
+
+void TQELDBGrid::SetScrollBars(TScrollStyle Value)
+{
+    FScrollBars = Value;
+    const bool horizontal = Value == ssHorizontal || Value == ssBoth;
+    const bool vertical = Value == ssVertical || Value == ssBoth;
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // The record stays in sight whatever the bars now leave of the grid.
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        scrollTo(current);
+}
+
+void TQELDBGrid::DefaultDrawColumnCell(QPainter* Canvas, const QRect& Rect, int DataCol, Field*, TGridDrawState)
+{
+    const int row = FDrawing.isValid() ? FDrawing.row() : FModel->CurrentRow();
+    const QModelIndex cell = FModel->index(row, DataCol);
+    if (!cell.isValid())
+        return;
+    const QString text = cell.data().toString();
+    const QRect box =
+        GridCellTextBox(Rect, text, cell.data(Qt::TextAlignmentRole).toInt(), QFontMetrics(Canvas->font()));
+    Canvas->save();
+    Canvas->setClipRect(Rect, Qt::IntersectClip);
+    Canvas->drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    Canvas->restore();
 }
 
 Field* TQELDBGrid::SelectedField() const
@@ -290,6 +377,34 @@ void TQELDBGrid::currentChanged(const QModelIndex& Current, const QModelIndex& P
     // The record may have stopped elsewhere (rows gone meanwhile): the view shows where.
     if (FModel->CurrentRow() != Current.row())
         FollowRecord(FModel->CurrentRow());
+}
+
+void TQELDBGrid::mousePressEvent(QMouseEvent* Event)
+{
+    QTableView::mousePressEvent(Event);
+    MouseDownDone(viewport(), Event);
+}
+
+void TQELDBGrid::mouseReleaseEvent(QMouseEvent* Event)
+{
+    QTableView::mouseReleaseEvent(Event);
+    MouseUpDone(viewport(), Event);
+}
+
+void TQELDBGrid::MouseDownDone(QWidget* Part, QMouseEvent* Event)
+{
+    if (!OnMouseDown)
+        return;
+    const QPoint at = Part->mapTo(this, Event->position().toPoint());
+    OnMouseDown(this, Event->button(), Event->modifiers(), at.x(), at.y());
+}
+
+void TQELDBGrid::MouseUpDone(QWidget* Part, QMouseEvent* Event)
+{
+    if (!OnMouseUp)
+        return;
+    const QPoint at = Part->mapTo(this, Event->position().toPoint());
+    OnMouseUp(this, Event->button(), Event->modifiers(), at.x(), at.y());
 }
 
 void TQELDBGrid::keyPressEvent(QKeyEvent* Event)

@@ -14,16 +14,28 @@
 //
 // Form loading: options are applied as they are set; a grid built in code that keeps the
 // default options calls Loaded() to create its own quick filter (vgQuickFilter).
+//
+// Drawing a data cell (the cell painter, QEL_DB_Grid_ImageDelegate.h): the text colour starts
+// as the cell's usual one and OnGetTextColor may change it; a changed colour is written by the
+// grid itself (in the focused cell inverted: the text's box in that colour, the text in the
+// grid's colour); otherwise the cell is drawn as usual when DefaultDrawing is set and left to
+// the handlers when not. Then OnDrawDataCell and OnDrawColumnCell may draw over the cell. While
+// these handlers run, the fields of the dataset show the row being drawn.
+
+#include "controls/widgets/QEL_Events.h"
 
 #include <QColor>
 #include <QFlags>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 #include <functional>
 
 class DataSet;
 class DataSource;
 class Field;
+class QPainter;
+class TQELDBGrid;
 class TQELDBGridModel;
 class TQELGridImages;
 class TQELDBGridTitle;
@@ -59,6 +71,34 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TQELDBGridOptions)
 
 constexpr int kDefaultGridOptions = 290045;
 
+// Which scroll bars the grid shows (each only when its content needs it).
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// The state of a cell being drawn.
+enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
+Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TGridDrawState)
+
+// The text colour of a data cell; the fields of DataSet show the row being drawn.
+using TGetTextColorEvent = std::function<void(TQELDBGrid* Sender, DataSet* DataSet, QColor& Color)>;
+// Drawing over a data cell: Canvas paints the grid, Rect is the cell without its lines,
+// DataCol its column, Column the column's field. The painter's brush and pen are the cell's
+// background and text colours; DefaultDrawColumnCell writes the cell's text with them.
+using TDrawColumnCellEvent = std::function<void(TQELDBGrid* Sender, QPainter* Canvas, const QRect& Rect,
+                                                int DataCol, Field* Column, TGridDrawState State)>;
+using TDrawDataCellEvent =
+    std::function<void(TQELDBGrid* Sender, QPainter* Canvas, const QRect& Rect, Field* Field, TGridDrawState State)>;
+// The in-place editor's ellipsis button asks for its picture.
+using TGetButtonBitmapEvent = std::function<void(QObject* Sender, QPixmap& BitMap)>;
+
+// A field and its values that a form may colour rows by; the grid itself does not use it.
+struct TStatusColor {
+    QString FieldName;
+    QStringList Values;
+    // The colour a row of that status is drawn in: the colour it is given.
+    QColor Color(const QColor& Value) const { return Value; }
+};
+
 // Colours of the field-type marks, by the field's data type.
 struct TFieldTypeColor {
     QColor Strings = QColor(0x00, 0xFF, 0x00);    // clLime
@@ -74,13 +114,24 @@ class TQELDBGrid : public QTableView {
     Q_OBJECT
     Q_PROPERTY(int Options READ GetOptionsInt WRITE SetOptionsInt)
     Q_PROPERTY(int MoveByRows MEMBER MoveByRows)
+    Q_PROPERTY(bool DefaultDrawing READ GetDefaultDrawing WRITE SetDefaultDrawing)
+    Q_PROPERTY(int GridLineWidth READ GetGridLineWidth WRITE SetGridLineWidth)
+    Q_PROPERTY(int ScrollBars READ GetScrollBarsInt WRITE SetScrollBarsInt)
 
 public:
     explicit TQELDBGrid(QWidget* Owner = nullptr);
     ~TQELDBGrid() override;
 
     TFieldTypeColor ColorFieldType;
+    TStatusColor StatusColor;
     int MoveByRows = 1;
+    TGetTextColorEvent OnGetTextColor;
+    TDrawColumnCellEvent OnDrawColumnCell;
+    TDrawDataCellEvent OnDrawDataCell;
+    // Fired at the end of the grid's own handling of a press or a release on its cells, titles
+    // or indicator; X and Y are in the grid.
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
     // Wheel steps: a handler that sets Handled keeps the grid from moving the record.
     std::function<void(TQELDBGrid* Sender, Qt::KeyboardModifiers Shift, bool& Handled)> OnMouseWheelDown;
     std::function<void(TQELDBGrid* Sender, Qt::KeyboardModifiers Shift, bool& Handled)> OnMouseWheelUp;
@@ -92,7 +143,7 @@ public:
     TQELDBGridOptions GetOptions() const { return FOptions; }
     void SetOptions(TQELDBGridOptions Value);
     void Loaded();
-    TQELQuickFilter* QuickFilter() const { return FQuickFilter; }
+    TQELQuickFilter* QuickFilter() const;
 
     TQELDBGridModel* Model() const { return FModel; }
     // The image column (never nullptr; owned by the grid). Its changes repaint the grid.
@@ -122,19 +173,40 @@ public:
     QString FilterFrameField() const { return FFrameField; }
     QColor FilterFrameColor() const { return FFrameColor; }
 
+    bool GetDefaultDrawing() const { return FDefaultDrawing; }
+    void SetDefaultDrawing(bool Value);
+    // The width of the lines between the cells (vgColLines, vgRowLines) in pixels; 0: none.
+    int GetGridLineWidth() const { return FGridLineWidth; }
+    void SetGridLineWidth(int Value);
+    TScrollStyle GetScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+    // Writes the text of the cell being drawn in Rect with the painter's pen (2 pixels from
+    // the left and the top, or 3 from the right for a right-aligned field); for the draw events.
+    void DefaultDrawColumnCell(QPainter* Canvas, const QRect& Rect, int DataCol, Field* Column, TGridDrawState State);
+
     // Sorts by the column's field (TQELTable, TQELQuery with active Sort parameters).
     void SortByColumn(int Column);
     // The position of the column's field among the dataset's user sort items; -1 when none.
     int SortPosition(int Column) const;
 
+    // The grid's mouse events of a press or release in one of its parts (cells, titles,
+    // indicator), after the grid's own handling.
+    void MouseDownDone(QWidget* Part, QMouseEvent* Event);
+    void MouseUpDone(QWidget* Part, QMouseEvent* Event);
+
 protected:
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
 
 private:
     friend class TQELDBGridTitle;
+    friend class TQELDBGridImageDelegate;
     int GetOptionsInt() const { return FOptions.toInt(); }
+    int GetScrollBarsInt() const { return FScrollBars; }
+    void SetScrollBarsInt(int Value) { SetScrollBars(TScrollStyle(Value)); }
     void SetOptionsInt(int Value) { SetOptions(TQELDBGridOptions::fromInt(Value)); }
     void ApplyViewOptions();
     void FollowRecord(int Row);
@@ -151,4 +223,8 @@ private:
     QColor FFrameColor;
     bool FFollowing = false;   // the view is being moved to the dataset's record
     int FColumn = 0;           // the current column, kept when the rows are read again
+    bool FDefaultDrawing = true;
+    int FGridLineWidth = 1;
+    TScrollStyle FScrollBars = ssBoth;
+    QModelIndex FDrawing;      // the cell being drawn (for DefaultDrawColumnCell)
 };

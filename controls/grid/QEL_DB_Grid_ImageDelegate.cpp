@@ -2,35 +2,181 @@
 
 #include "controls/grid/QEL_DB_Controls_QuickFilter.h"
 #include "controls/grid/QEL_DB_Grid.h"
+#include "controls/grid/QEL_DB_Grid_Model.h"
+#include "platform/db/DataSet.h"
 
 #include <QApplication>
 #include <QPainter>
+#include <QScopeGuard>
+#include <optional>
+
+namespace {
+
+QPalette::ColorGroup GroupOf(const QStyleOptionViewItem& Option)
+{
+    if (!(Option.state & QStyle::State_Enabled))
+        return QPalette::Disabled;
+    return (Option.state & QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+}
+
+// The colour the cell's text has unless a handler changes it.
+QColor UsualTextColour(const QStyleOptionViewItem& Option)
+{
+    return Option.palette.color(GroupOf(Option), (Option.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                        : QPalette::Text);
+}
+
+QBrush BackgroundOf(const QStyleOptionViewItem& Option)
+{
+    if (Option.state & QStyle::State_Selected)
+        return Option.palette.brush(GroupOf(Option), QPalette::Highlight);
+    return Option.palette.brush(GroupOf(Option), QPalette::Base);
+}
+
+} // namespace
+
+QRect GridCellTextBox(const QRect& Rect, const QString& Text, int Alignment, const QFontMetrics& Metrics)
+{
+    const int width = Metrics.horizontalAdvance(Text);
+    int x = Rect.left() + 2;
+    if (Alignment & Qt::AlignRight)
+        x = Rect.right() + 1 - width - 3;
+    else if (Alignment & Qt::AlignHCenter)
+        x = Rect.left() + (Rect.width() - width) / 2;
+    return QRect(x, Rect.top() + 2, width, Metrics.height());
+}
 
 TQELDBGridImageDelegate::TQELDBGridImageDelegate(TQELDBGrid* Grid) : QStyledItemDelegate(Grid), FGrid(Grid)
 {
 }
 
+QRect TQELDBGridImageDelegate::CellRect(const QRect& Rect) const
+{
+    QRect cell = Rect;
+    const int width = FGrid->GetGridLineWidth();
+    if (FGrid->GetOptions() & vgColLines)
+        cell.setRight(cell.right() - width);
+    if (FGrid->GetOptions() & vgRowLines)
+        cell.setBottom(cell.bottom() - width);
+    return cell;
+}
+
+void TQELDBGridImageDelegate::PaintLines(QPainter* Painter, const QRect& Rect) const
+{
+    const int width = FGrid->GetGridLineWidth();
+    if (width <= 0)
+        return;
+    QStyleOptionViewItem option;
+    option.initFrom(FGrid);
+    const QColor colour = QColor::fromRgba(
+        static_cast<QRgb>(FGrid->style()->styleHint(QStyle::SH_Table_GridLineColor, &option, FGrid)));
+    if (FGrid->GetOptions() & vgColLines)
+        Painter->fillRect(QRect(Rect.right() - width + 1, Rect.top(), width, Rect.height()), colour);
+    if (FGrid->GetOptions() & vgRowLines)
+        Painter->fillRect(QRect(Rect.left(), Rect.bottom() - width + 1, Rect.width(), width), colour);
+}
+
 void TQELDBGridImageDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
                                     const QModelIndex& Index) const
 {
-    QPixmap image;
-    if (!FGrid->IsImageCell(Index, &image)) {
-        QStyledItemDelegate::paint(Painter, Option, Index);
+    PaintLines(Painter, Option.rect);
+    QStyleOptionViewItem cell(Option);
+    cell.rect = CellRect(Option.rect);
+    if (cell.rect.isEmpty())
         return;
+
+    TQELDBGrid* grid = FGrid;
+    DataSet* ds = grid->Model()->active() ? grid->GetDataSet() : nullptr;
+    const bool handlers = grid->OnDrawDataCell || grid->OnDrawColumnCell;
+    // The form's handlers read the row being drawn through the dataset's fields.
+    std::optional<DataSet::DisplayRow> row;
+    if (ds && (handlers || grid->OnGetTextColor))
+        row.emplace(*ds, Index.row() + 1);
+    grid->FDrawing = Index;
+    const auto drawn = qScopeGuard([grid] { grid->FDrawing = QModelIndex(); });
+
+    TGridDrawState state;
+    if (cell.state & QStyle::State_Selected)
+        state |= gdSelected;
+    if (cell.state & QStyle::State_HasFocus)
+        state |= gdFocused;
+    const QColor usual = UsualTextColour(cell);
+    QColor colour = usual;
+    if (grid->OnGetTextColor && ds)
+        grid->OnGetTextColor(grid, ds, colour);
+    const bool coloured = colour != usual;
+
+    QPixmap image;
+    if (grid->IsImageCell(Index, &image)) {
+        PaintImageCell(Painter, cell, Index, image, coloured ? &colour : nullptr);
+    } else if (coloured) {
+        PaintBackground(Painter, cell);
+        PaintColouredText(Painter, cell, Index, cell.rect, colour);
+    } else if (grid->GetDefaultDrawing()) {
+        QStyledItemDelegate::paint(Painter, cell, Index);
     }
+
+    if (!handlers)
+        return;
+    Field* field = grid->Model()->ColumnField(Index.column());
+    Painter->save();
+    Painter->setClipRect(cell.rect, Qt::IntersectClip);
+    Painter->setBrush(BackgroundOf(cell));
+    Painter->setPen(usual);
+    Painter->setFont(cell.font);
+    if (grid->OnDrawDataCell)
+        grid->OnDrawDataCell(grid, Painter, cell.rect, field, state);
+    if (grid->OnDrawColumnCell)
+        grid->OnDrawColumnCell(grid, Painter, cell.rect, Index.column(), field, state);
+    Painter->restore();
+}
+
+void TQELDBGridImageDelegate::PaintBackground(QPainter* Painter, const QStyleOptionViewItem& Option) const
+{
+    Painter->fillRect(Option.rect, BackgroundOf(Option));
+}
+
+void TQELDBGridImageDelegate::PaintColouredText(QPainter* Painter, const QStyleOptionViewItem& Option,
+                                                const QModelIndex& Index, const QRect& Rect,
+                                                const QColor& Colour) const
+{
+    const QString text = Index.data().toString();
+    const QRect box =
+        GridCellTextBox(Rect, text, Index.data(Qt::TextAlignmentRole).toInt(), QFontMetrics(Option.font));
+    Painter->save();
+    Painter->setClipRect(Rect, Qt::IntersectClip);
+    Painter->setFont(Option.font);
+    if (Option.state & QStyle::State_HasFocus) {
+        Painter->fillRect(box, Colour);
+        Painter->setPen(FGrid->palette().color(QPalette::Base));
+    } else {
+        Painter->setPen(Colour);
+    }
+    Painter->drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    Painter->restore();
+}
+
+void TQELDBGridImageDelegate::PaintImageCell(QPainter* Painter, const QStyleOptionViewItem& Option,
+                                             const QModelIndex& Index, const QPixmap& Image,
+                                             const QColor* Colour) const
+{
     // The whole cell: background, selection and focus, without text.
     QStyleOptionViewItem cell(Option);
     initStyleOption(&cell, Index);
     cell.text.clear();
     QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, Painter, cell.widget);
-    if (!image.isNull()) {
+    if (!Image.isNull()) {
         Painter->save();
         Painter->setClipRect(Option.rect);
-        Painter->drawPixmap(Option.rect.left() + 1, Option.rect.top() + 1, image);
+        Painter->drawPixmap(Option.rect.left() + 1, Option.rect.top() + 1, Image);
         Painter->restore();
     }
     // The text right of the image.
+    if (Colour) {
+        PaintColouredText(Painter, Option, Index, Option.rect.adjusted(18, 0, -1, 0), *Colour);
+        return;
+    }
     QStyleOptionViewItem text(Option);
     text.rect.adjust(18, 0, -1, 0);
     initStyleOption(&text, Index);

@@ -189,8 +189,31 @@ public:
     void enableControls();   // one DataSetChange when something happened meanwhile
     bool controlsDisabled() const { return disableCount_ > 0; }
 
-    // The current record's values by column (used by the fields); in the set-key state the key.
-    const QVariant& recordValue(int slot) const { return state_ == dsSetKey ? keyBuffer_[slot] : record_[slot]; }
+    // The current record's values by column (used by the fields); in the set-key state the key;
+    // while a DisplayRow is shown, that row's.
+    const QVariant& recordValue(int slot) const
+    {
+        if (displayRow_)
+            return slot < displayRow_->size() ? (*displayRow_)[slot] : nullValue();
+        return state_ == dsSetKey ? keyBuffer_[slot] : record_[slot];
+    }
+    // Painting many rows (a grid asking a form's handler how to draw each one): while it
+    // lives, the fields read the values of row `n` instead of the record's, as the record
+    // would show them; the current row shows the record itself. Nothing moves and no source is
+    // told; handlers must not move or edit the dataset meanwhile. A row that cannot be read
+    // shows Null values.
+    class DisplayRow {
+    public:
+        DisplayRow(DataSet& dataSet, qint64 n);
+        ~DisplayRow();
+        DisplayRow(const DisplayRow&) = delete;
+        DisplayRow& operator=(const DisplayRow&) = delete;
+
+    private:
+        DataSet& dataSet_;
+        const QVector<QVariant>* previous_;
+        QVector<QVariant> values_;
+    };
     // All of the current record's values by column (shared, not copied).
     const QVector<QVariant>& recordValues() const { return record_; }
     void setRecordValue(int slot, const QVariant& value);
@@ -313,6 +336,8 @@ private:
     bool hideOthers_ = false;
     hDBICur handle_ = nullptr;
     hDBICur shared_ = nullptr;
+    const QVector<QVariant>* displayRow_ = nullptr;   // see DisplayRow
+    static const QVariant& nullValue();
 };
 
 #include "platform/db/Query.h"

@@ -1,0 +1,28 @@
+#include "platform/db/DataSet.h"
+
+const QVariant& DataSet::nullValue()
+{
+    static const QVariant null;
+    return null;
+}
+
+DataSet::DisplayRow::DisplayRow(DataSet& dataSet, qint64 n) : dataSet_(dataSet), previous_(dataSet.displayRow_)
+{
+    if (n == dataSet.recNo() || !dataSet.active()) {
+        dataSet.displayRow_ = nullptr;
+        return;
+    }
+    try {
+        if (const RowData* row = dataSet.rowAt(n))
+            values_ = row->values;
+    } catch (const std::exception&) {
+        // A row the database cannot give any more shows empty, as the grid shows it.
+    }
+    values_.resize(dataSet.defs_.size());
+    dataSet.displayRow_ = &values_;
+}
+
+DataSet::DisplayRow::~DisplayRow()
+{
+    dataSet_.displayRow_ = previous_;
+}
