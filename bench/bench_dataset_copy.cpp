@@ -72,6 +72,7 @@ bench::Timing datasetCopy(const QString& table)
     Table dest;
     dest.setDatabaseName("DestDB");
     dest.setTableName(table);
+    dest.setBatchedWrites(true);   // a bulk copy, committed as the copy engine commits
 
     bench::Stopwatch watch;
     source.open();

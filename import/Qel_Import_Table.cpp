@@ -68,6 +68,8 @@ TImportTable::TImportTable(const QString& SourceAlias, const QString& DestAlias)
     SourceQuery.setDatabaseName(SourceAlias);
     SourceTable.setDatabaseName(SourceAlias);
     DestTable_.setDatabaseName(DestAlias);
+    // The copy's rows are committed in batches and at the end of the run.
+    DestTable_.setBatchedWrites(true);
     TextTable_.Separator.clear();
 }
 

@@ -9,6 +9,7 @@
 TQELDBMemo::TQELDBMemo(QWidget* Parent) : QPlainTextEdit(Parent)
 {
     FDataLink.onDataChange = [this] { DataChange(); };
+    FDataLink.onUpdateData = [this] { UpdateData(); };
     connect(this, &QPlainTextEdit::textChanged, this, &TQELDBMemo::UserChange);
 }
 
@@ -43,8 +44,6 @@ void TQELDBMemo::changeEvent(QEvent* Event)
 
 void TQELDBMemo::DataChange()
 {
-    if (FWriting)
-        return;
     const QScopedValueRollback<bool> showing(FShowing, true);
     setPlainText(FDataLink.field() ? FDataLink.field()->asString() : QString());
 }
@@ -55,8 +54,6 @@ void TQELDBMemo::UserChange()
         return;
     try {
         if (FDataLink.field() && FDataLink.edit()) {
-            const QScopedValueRollback<bool> writing(FWriting, true);
-            FDataLink.field()->setAsString(toPlainText());
             FDataLink.modified();
             return;
         }
@@ -66,4 +63,20 @@ void TQELDBMemo::UserChange()
     // The field cannot take the change: the memo shows its value again.
     QApplication::beep();
     DataChange();
+}
+
+void TQELDBMemo::UpdateData()
+{
+    FDataLink.field()->setAsString(toPlainText());
+}
+
+void TQELDBMemo::focusOutEvent(QFocusEvent* Event)
+{
+    QPlainTextEdit::focusOutEvent(Event);
+    try {
+        FDataLink.updateRecord();
+    } catch (const std::exception& e) {
+        // The text stays, and so does the change: the post that follows says it again.
+        HandleApplicationException(e);
+    }
 }

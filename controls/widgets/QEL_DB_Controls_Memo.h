@@ -2,7 +2,9 @@
 // A data-aware memo: shows the text of one field of a data source's current record and, while
 // EditEnabled, lets the user change it (the first change puts the dataset into edit mode; a
 // dataset that cannot be edited keeps the field's text and its error goes to the application's
-// error box).
+// error box). The text typed goes into the field when the dataset asks for it (before it
+// posts the record or checks browse mode) and when the memo is left; a text the field does not
+// take stays in the memo and its error goes to the error box (and stops the post).
 //
 // EditEnabled False makes the memo read-only, leaves it out of the Tab order and gives it the
 // colour of its parent.
@@ -30,14 +32,15 @@ public:
 
 protected:
     void changeEvent(QEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
 
 private:
     void DataChange();
     void UserChange();
+    void UpdateData();
     void ApplyColor();
 
     FieldDataLink FDataLink;
     bool FEditEnabled = true;
     bool FShowing = false;   // the memo is showing the field's value
-    bool FWriting = false;   // the memo is writing the user's text into the field
 };

@@ -700,6 +700,17 @@ void DataSet::edit()
     setState(dsEdit);
 }
 
+void DataSet::updateRecord()
+{
+    if (state_ != dsEdit && state_ != dsInsert)
+        throw EDatabaseError(kNotEditing);
+    // Asked even while the controls are disabled: a pending value is never lost.
+    const QVector<DataSource*> sources = sources_;
+    for (DataSource* source : sources)
+        if (sources_.contains(source))
+            source->notify(DataSource::UpdateRecord);
+}
+
 void DataSet::post()
 {
     checkActive();
@@ -709,27 +720,54 @@ void DataSet::post()
     }
     if (state_ != dsEdit && state_ != dsInsert)
         return;
+    updateRecord();
+    if (state_ != dsEdit && state_ != dsInsert)
+        return;   // a control's handler ended the edit
     Database& db = database();
     if (!writer_)
         writer_ = openWriter(db.connection(), defs_);
     if (state_ == dsInsert) {
         writer_->insert(record_);
         // The new row is shown; the rows are read again at the next move. Its identity (when
-        // the driver knows it) gives it a bookmark and a place for the engine cursor.
+        // the driver knows it) gives it a bookmark and a place for the engine cursor. A user's
+        // row is read back as stored (with what the table's triggers gave it), so that it can
+        // be edited at once; the bulk writers do not wait for that.
         invalidate();
         detached_ = true;
         rowKey_.clear();
         recordId_ = writer_->insertedRowKey();
+        if (!batchedWrites_ && !recordId_.isEmpty()) {
+            QVector<QVariant> stored;
+            if (writer_->readRow(recordId_, stored)) {
+                record_ = stored;
+                rowKey_ = recordId_;
+            }
+        }
         eof_ = bof_ = false;
     } else {
         writer_->update(rowKey_, record_);
         if (RowData* row = window_->held(recNo_); row && !detached_)
             row->values = record_;
     }
-    wrote_ = true;
-    db.noteWrite();
     saved_.clear();
     setState(dsBrowse);
+    // Committed once the dataset is in browse state: a failed commit leaves the row written
+    // (it goes with the next commit), never posted twice.
+    written(db);
+}
+
+void DataSet::written(Database& db, int rows)
+{
+    if (rows <= 0)
+        return;
+    if (!batchedWrites_) {
+        db.commit();
+        return;
+    }
+    for (int i = 0; i < rows; ++i) {
+        wrote_ = true;
+        db.noteWrite();
+    }
 }
 
 void DataSet::queuePost()
@@ -767,10 +805,7 @@ void DataSet::flushPosts(const RowWriter::RowFailed& failed)
             --stored;
             failed(done + row, e);
         });
-        for (int i = 0; i < stored; ++i) {
-            wrote_ = true;
-            db.noteWrite();
-        }
+        written(db, stored);
         done += count;
     }
 }
@@ -793,14 +828,12 @@ void DataSet::cancel()
 void DataSet::deleteRecord()
 {
     checkBrowse();
-    if (isEmpty() || detached_ || rowKey_.isEmpty())
+    if (isEmpty() || rowKey_.isEmpty())
         throw EDatabaseError(QStringLiteral("Záznam nelze smazat (%1)").arg(describeForErrors()));
     Database& db = database();
     if (!writer_)
         writer_ = openWriter(db.connection(), defs_);
     writer_->remove(rowKey_);
-    wrote_ = true;
-    db.noteWrite();
     const qint64 at = recNo_;
     invalidate();
     if (goTo(at)) {
@@ -811,6 +844,7 @@ void DataSet::deleteRecord()
         showEmpty();
     }
     notify(DataSource::DataSetChange);
+    written(db);
 }
 
 void DataSet::setRecordValue(int slot, const QVariant& value)

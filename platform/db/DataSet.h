@@ -22,7 +22,9 @@
 // looks for the identity from the first row on; a row that is gone raises EDatabaseError.
 //
 // Positions and changes. Edited rows are written at once (post) and kept in the window as
-// posted. A deleted row closes the gap: the dataset shows the next row (the previous one, with
+// posted. Each post and delete is committed at once, as the framework's SQL driver did, so
+// another connection sees it; a bulk writer (the copy engine) sets batched writes instead, and
+// its rows are committed in the database's batches and when the dataset closes (Database.h). A deleted row closes the gap: the dataset shows the next row (the previous one, with
 // eof, after the last). A posted new row stays the current record (it cannot be edited until
 // the dataset moves); the next move reads the request again and counts from the row that was
 // current when the append began. Where the driver tells the new row's identity (a Firebird
@@ -37,7 +39,8 @@
 // to the dataset's.
 //
 // Data sources (DataSource.h) are told of opens, moves, changes and edits unless controls are
-// disabled.
+// disabled; before a record is posted they are asked for their controls' pending values
+// (update-data), disabled or not.
 
 #include "platform/db/Driver.h"
 #include "platform/db/EngineCalls.h"
@@ -139,6 +142,10 @@ public:
     void append();
     void insert() { append(); }
     void edit();
+    // Asks the data links to write their controls' pending values into the record being
+    // edited or inserted (DataSource.h); raises EDatabaseError in any other state.
+    void updateRecord();
+    // Writes the record being edited or inserted (after updateRecord); ends the set-key state.
     void post();
     // Posting appended rows in batches: queuePost() ends an insert as post() does, but keeps
     // the row to be sent later (the new row's bookmark stays empty); any other state posts at
@@ -152,6 +159,10 @@ public:
     void flushPosts(const RowWriter::RowFailed& failed);
     void cancel();
     void deleteRecord();
+    // Batched writes: posts and deletes are committed in the database's batches and when the
+    // dataset closes, instead of each at once. Set by the bulk writers only.
+    bool batchedWrites() const { return batchedWrites_; }
+    void setBatchedWrites(bool on) { batchedWrites_ = on; }
     // Posts a pending edit or insert; ends the set-key state.
     void checkBrowseMode();
 
@@ -303,6 +314,8 @@ private:
     void applyFieldDisplays();
     void showEmpty();
     void reopenAt(qint64 start);
+    // Makes `rows` rows just written durable as the dataset's commit rule says.
+    void written(Database& db, int rows = 1);
 
     Session* session_;
     QString databaseName_;
@@ -325,7 +338,8 @@ private:
     bool detached_ = false;   // showing a posted new row that is not among the rows read
     bool eof_ = true;
     bool bof_ = true;
-    bool wrote_ = false;
+    bool wrote_ = false;   // rows written since the last commit (batched writes)
+    bool batchedWrites_ = false;
     QString filterText_;
     bool filtered_ = false;
     int filterOptions_ = 0;

@@ -19,6 +19,20 @@ void DataLink::setDataSource(DataSource* source)
     activeChanged();
 }
 
+void DataLink::updateRecord()
+{
+    if (updating_)
+        return;
+    updating_ = true;
+    try {
+        updateData();
+    } catch (...) {
+        updating_ = false;
+        throw;
+    }
+    updating_ = false;
+}
+
 DataSet* DataLink::dataSet() const
 {
     return source_ ? source_->dataSet() : nullptr;
@@ -87,8 +101,12 @@ void DataSource::notify(Event event, int distance, Field* field)
         case ActiveChange: link->activeChanged(); break;
         case DataSetChange: link->dataSetChanged(); break;
         case DataSetScroll: link->dataSetScrolled(distance); break;
-        case RecordChange: link->recordChanged(field); break;
+        case RecordChange:
+            if (!link->updating_)
+                link->recordChanged(field);
+            break;
         case EditingChange: link->editingChanged(); break;
+        case UpdateRecord: link->updateRecord(); break;
         }
     }
 }

@@ -6,6 +6,11 @@
 // changed, editing began or ended. Events are not sent while the dataset's controls are
 // disabled (DataSet::disableControls); enabling them again sends one dataSetChanged when
 // anything happened meanwhile. A detail dataset follows its master through such a link.
+//
+// Update-data: before the dataset posts a record (and when it checks browse mode) it asks
+// every link to write what its control holds and has not written yet (updateData), also
+// while its controls are disabled, so that nothing typed is lost. A link writing its value is
+// not told of the field change it makes itself.
 
 #include <QVector>
 #include <functional>
@@ -26,9 +31,14 @@ public:
     DataSet* dataSet() const;
     // The source has an open dataset.
     bool active() const;
+    // Writes what the link's control holds into the record now (a control that is left);
+    // its errors pass on.
+    void updateRecord();
 
 protected:
     friend class DataSource;
+    // The control's pending value goes into the record being edited (see above).
+    virtual void updateData() {}
     virtual void activeChanged() {}
     virtual void dataSetChanged() {}
     virtual void dataSetScrolled(int distance) { (void)distance; dataSetChanged(); }
@@ -37,6 +47,7 @@ protected:
 
 private:
     DataSource* source_ = nullptr;
+    bool updating_ = false;
 };
 
 // The link of a detail dataset to its master: calls `changed` when the master opens, closes,
@@ -67,7 +78,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
 
-    enum Event { ActiveChange, DataSetChange, DataSetScroll, RecordChange, EditingChange };
+    enum Event { ActiveChange, DataSetChange, DataSetScroll, RecordChange, EditingChange, UpdateRecord };
     // Called by the dataset.
     void notify(Event event, int distance = 0, Field* field = nullptr);
     void dataSetGone();

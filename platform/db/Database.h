@@ -8,11 +8,13 @@
 //  - "STANDARD": a directory of .DBF/.DB tables; "PATH", "DEFAULT DRIVER", "ENABLE BCD".
 // Datasets name their database by its DatabaseName and find it in the session.
 //
-// Writes and durability: rows posted through datasets are committed in batches of
-// writeBatchSize() rows, when the dataset that wrote them closes, by commit(), and when the
-// database closes. Direct statements (execute) are committed at once. So everything
-// reported as stored is durable once the run that stored it has closed its table; a row
-// whose post failed leaves no trace, and the run goes on.
+// Writes and durability: a dataset commits each post and delete at once (a user's record is
+// seen by every other connection as soon as it is saved). The bulk writers' datasets (batched
+// writes, DataSet::setBatchedWrites) are committed in batches of writeBatchSize() rows, when
+// the dataset that wrote them closes, by commit(), and when the database closes. Direct
+// statements (execute) are committed at once. So everything reported as stored is durable
+// once the run that stored it has closed its table; a row whose post failed leaves no
+// trace, and the run goes on. A commit makes everything the connection wrote durable.
 
 #include <QList>
 #include <QString>

@@ -64,6 +64,14 @@ public:
     // The identity of the row the last insert wrote (as a cursor's rowKey gives it), empty
     // when the driver does not know it.
     virtual QByteArray insertedRowKey() const { return {}; }
+    // The row of that identity as the table now holds it (after its triggers), one value per
+    // table field; false when the driver cannot read it back or the row is gone.
+    virtual bool readRow(const QByteArray& rowKey, QVector<QVariant>& values)
+    {
+        (void)rowKey;
+        (void)values;
+        return false;
+    }
     virtual void update(const QByteArray& rowKey, const QVector<QVariant>& values) = 0;
     virtual void remove(const QByteArray& rowKey) = 0;
 };

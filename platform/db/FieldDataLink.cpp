@@ -56,3 +56,12 @@ void FieldDataLink::editingChanged()
     if (onEditingChange)
         onEditingChange();
 }
+
+void FieldDataLink::updateData()
+{
+    if (!modified_)
+        return;
+    if (field_ && onUpdateData)
+        onUpdateData();
+    modified_ = false;
+}

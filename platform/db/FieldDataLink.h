@@ -6,7 +6,10 @@
 // field's value may have changed (another record, the dataset reread, or this field changed),
 // onEditingChange when the dataset began or ended editing, onActiveChange when the dataset
 // opened or closed. A control starts editing with edit() before it changes the value and
-// reports its change with modified().
+// reports its change with modified(); it writes the value when the link asks for it with
+// onUpdateData: before the dataset posts, when it checks browse mode, and when the control
+// calls updateRecord() (as it is left). Showing the field's value again drops a change that
+// was not written.
 
 #include "platform/db/DataSource.h"
 
@@ -33,8 +36,12 @@ public:
     std::function<void()> onDataChange;
     std::function<void()> onEditingChange;
     std::function<void()> onActiveChange;
+    // Writes the control's value into the field; called only while the control has a change
+    // (modified()) and the link a field. The change counts as written unless it throws.
+    std::function<void()> onUpdateData;
 
 protected:
+    void updateData() override;
     void activeChanged() override;
     void dataSetChanged() override { recordChanged(nullptr); }
     void recordChanged(Field* field) override;

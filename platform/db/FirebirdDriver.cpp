@@ -132,6 +132,26 @@ public:
         update_->execute();
     }
 
+    bool readRow(const QByteArray& rowKey, QVector<QVariant>& values) override
+    {
+        if (!select_) {
+            QStringList names;
+            for (const FieldDef& f : std::as_const(fields_))
+                names.append(fbColumnName(f.name));
+            select_ = conn_.prepare(QStringLiteral("select %1 from %2 where RDB$DB_KEY=?").arg(names.join(QLatin1Char(',')), table_));
+        }
+        select_->setParam(0, rowKey);
+        select_->execute();
+        const bool found = select_->fetch();
+        if (found) {
+            values.resize(fields_.size());
+            for (int i = 0; i < fields_.size(); ++i)
+                values[i] = select_->value(i);
+        }
+        select_->closeCursor();
+        return found;
+    }
+
     void remove(const QByteArray& rowKey) override
     {
         if (!delete_)
@@ -340,7 +360,7 @@ private:
     bool plainBlocksWork_ = true;
     std::optional<bool> undoable_;
     QByteArray inserted_;
-    std::unique_ptr<fb::Statement> update_, delete_;
+    std::unique_ptr<fb::Statement> update_, delete_, select_;
 };
 
 void bindAll(fb::Statement& st, const QVector<QVariant>& first, const QVector<QVariant>& second = {})

@@ -1,13 +1,16 @@
 // The data-aware memo on the partner table of the Kelvor test database, used as a user would:
-// it follows the record, typing edits the field, and with EditEnabled off it is a read-only
-// text in its parent's colour that Tab passes by.
+// it follows the record, what is typed goes into the field when the memo is left or the
+// dataset asks before a post, and with EditEnabled off it is a read-only text in its parent's
+// colour that Tab passes by.
 
 #include "support/KelvorPartners.h"
 #include "controls/widgets/QEL_DB_Controls_Memo.h"
+#include "platform/Exception.h"
 #include "platform/db/Field.h"
 #include "support/CapturedErrors.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -38,7 +41,7 @@ struct MemoForm {
 
 } // namespace
 
-TEST_F(KelvorPartners, MemoFollowsTheRecordAndTypingEditsTheField)
+TEST_F(KelvorPartners, MemoFollowsTheRecordAndWritesWhatWasTypedWhenLeftOrAskedBeforeAPost)
 {
     MemoForm form;
     form.memo->SetDataSource(source.get());
@@ -47,21 +50,68 @@ TEST_F(KelvorPartners, MemoFollowsTheRecordAndTypingEditsTheField)
     EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("Vlastní firma"));
     goToPartner(3);
     EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("Živa zdravotnický materiál"));
+    Field& name = table->fieldByName(QStringLiteral("PARTNER_NAZEV"));
 
+    // Typing edits the record; the field takes the text when the memo is left.
     form.memo->setFocus();
     QTest::keyClick(form.memo, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(form.memo, QStringLiteral(" a.s."));
     EXPECT_EQ(table->state(), dsEdit);
-    EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(),
-              QStringLiteral("Živa zdravotnický materiál a.s."));
+    EXPECT_EQ(name.asString(), QStringLiteral("Živa zdravotnický materiál")) << "written on a key";
     EXPECT_EQ(form.memo->textCursor().position(), form.memo->toPlainText().size()) << "typing moved the cursor";
+    QTest::mouseClick(form.after, Qt::LeftButton);
+    ASSERT_TRUE(form.after->hasFocus());
+    EXPECT_EQ(name.asString(), QStringLiteral("Živa zdravotnický materiál a.s."));
     table->post();
 
+    // Without leaving the memo: the post asks for what was typed, and so does a move.
     goToPartner(1);
     EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("Alfavet distribuce s.r.o."));
+    form.memo->setFocus();
+    QTest::keyClick(form.memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(form.memo, QStringLiteral(" (sklad)"));
+    table->post();
+    EXPECT_EQ(name.asString(), QStringLiteral("Alfavet distribuce s.r.o. (sklad)"));
+    goToPartner(2);
+    QTest::keyClick(form.memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(form.memo, QStringLiteral(" CZ"));
+    table->next();
+    EXPECT_EQ(table->state(), dsBrowse);
+    // A post while the controls are disabled (a sort, a filter) asks all the same.
+    goToPartner(3);
+    QTest::keyClick(form.memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(form.memo, QStringLiteral(" 1"));
+    table->disableControls();
+    table->post();
+    table->enableControls();
+
     EXPECT_EQ(testsupport::queryRows(QStringLiteral("DestDB"),
-                                     QStringLiteral("select PARTNER_NAZEV from PARTNER where ID_PARTNER = 3")),
-              QStringList{"Živa zdravotnický materiál a.s."});
+                                     QStringLiteral("select PARTNER_NAZEV from PARTNER where ID_PARTNER in (1, 2, 3) "
+                                                    "order by ID_PARTNER")),
+              (QStringList{"Alfavet distribuce s.r.o. (sklad)", "Biofarm Čechy a.s. CZ", "Živa zdravotnický materiál a.s. 1"}));
+}
+
+TEST_F(KelvorPartners, MemoKeepsATextTheFieldRefusesAndThePostFails)
+{
+    testsupport::CapturedErrors errors;
+    MemoForm form;
+    form.memo->SetDataSource(source.get());
+    form.memo->SetDataField(QStringLiteral("PARTNER_NAZEV"));
+    table->open();
+    goToPartner(2);
+    // A character Windows-1250 lacks, pasted as a user pastes it.
+    QApplication::clipboard()->setText(QStringLiteral(" \u4E2D"));
+    form.memo->setFocus();
+    QTest::keyClick(form.memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(form.memo, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(table->state(), dsEdit);
+    QTest::mouseClick(form.after, Qt::LeftButton);
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages[0].contains(QStringLiteral("PARTNER_NAZEV"))) << errors.messages[0].toStdString();
+    EXPECT_TRUE(form.memo->toPlainText().endsWith(QStringLiteral("\u4E2D")));
+    EXPECT_THROW(table->post(), EDatabaseError);
+    EXPECT_EQ(table->state(), dsEdit);
+    EXPECT_TRUE(form.memo->toPlainText().endsWith(QStringLiteral("\u4E2D")));
 }
 
 TEST_F(KelvorPartners, MemoWithoutEditEnabledIsReadOnlyInItsParentsColourAndOutOfTheTabOrder)

@@ -159,12 +159,13 @@ TEST_F(FirebirdDataSet, AFailedPostLeavesNoTraceAndTheRunGoesOn)
               QStringList({"3|řádek 3|12.5", "4|řádek 4|12.5"}));
 }
 
-TEST_F(FirebirdDataSet, RowsAreCommittedInBatches)
+TEST_F(FirebirdDataSet, RowsOfABulkWriterAreCommittedInBatches)
 {
     dest.setWriteBatchSize(2);
     Table t;
     t.setDatabaseName("DestDB");
     t.setTableName("T");
+    t.setBatchedWrites(true);
     t.open();
     for (int id = 10; id < 13; ++id) {
         t.append();
@@ -395,6 +396,7 @@ TEST_F(FirebirdDataSet, QueuedRowsGoAsTheirPostsWould)
             Table t;
             t.setDatabaseName(alias);
             t.setTableName(table);
+            t.setBatchedWrites(true);
             t.open();
             QVector<int> sent;
             for (int i = 0; i < input.size(); ++i) {
