@@ -2,10 +2,14 @@
 
 #include "controls/grid/QEL_DB_Controls_QuickFilter.h"
 #include "controls/grid/QEL_DB_Grid.h"
+#include "controls/grid/QEL_DB_Grid_InplaceEdit.h"
 #include "controls/grid/QEL_DB_Grid_Model.h"
+#include "foundation/QEL_System.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Field.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <optional>
@@ -79,6 +83,8 @@ void TQELDBGridImageDelegate::PaintLines(QPainter* Painter, const QRect& Rect) c
 void TQELDBGridImageDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,
                                     const QModelIndex& Index) const
 {
+    // The view's own row panel may have drawn a selection the grid does not show.
+    Painter->fillRect(Option.rect, Option.palette.brush(GroupOf(Option), QPalette::Base));
     PaintLines(Painter, Option.rect);
     QStyleOptionViewItem cell(Option);
     cell.rect = CellRect(Option.rect);
@@ -86,11 +92,16 @@ void TQELDBGridImageDelegate::paint(QPainter* Painter, const QStyleOptionViewIte
         return;
 
     TQELDBGrid* grid = FGrid;
+    const bool focused = grid->hasFocus() || (grid->InplaceEditor() && grid->InplaceEditor()->hasFocus());
+    if (!focused && !(grid->GetOptions() & vgAlwaysShowSelection))
+        cell.state &= ~QStyle::State_Selected;
+    if (grid->RowSelected(Index.row()))
+        cell.state |= QStyle::State_Selected;
     DataSet* ds = grid->Model()->active() ? grid->GetDataSet() : nullptr;
     const bool handlers = grid->OnDrawDataCell || grid->OnDrawColumnCell;
     // The form's handlers read the row being drawn through the dataset's fields.
     std::optional<DataSet::DisplayRow> row;
-    if (ds && (handlers || grid->OnGetTextColor))
+    if (ds && (handlers || grid->OnGetTextColor) && Index.row() != grid->Model()->CurrentRow())
         row.emplace(*ds, Index.row() + 1);
     grid->FDrawing = Index;
     const auto drawn = qScopeGuard([grid] { grid->FDrawing = QModelIndex(); });
@@ -183,4 +194,105 @@ void TQELDBGridImageDelegate::PaintImageCell(QPainter* Painter, const QStyleOpti
     text.backgroundBrush = Qt::NoBrush;
     text.state &= ~QStyle::State_HasFocus;
     style->drawControl(QStyle::CE_ItemViewItem, &text, Painter, text.widget);
+}
+
+QWidget* TQELDBGridImageDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return FGrid->CreateEditor(Parent);
+}
+
+void TQELDBGridImageDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
+{
+    auto* edit = static_cast<TQELDBGridInplaceEdit*>(Editor);
+    // What the user typed stays until it is written or taken back.
+    if (edit->isModified())
+        return;
+    Field* field = FGrid->Model()->ColumnField(Index.column());
+    edit->setText(field ? field->asString() : QString());
+    edit->setModified(false);
+}
+
+void TQELDBGridImageDelegate::setModelData(QWidget* Editor, QAbstractItemModel*, const QModelIndex&) const
+{
+    FGrid->WriteEditor(static_cast<TQELDBGridInplaceEdit*>(Editor));
+}
+
+void TQELDBGridImageDelegate::updateEditorGeometry(QWidget* Editor, const QStyleOptionViewItem& Option,
+                                                   const QModelIndex&) const
+{
+    Editor->setGeometry(CellRect(Option.rect));
+}
+
+bool TQELDBGridImageDelegate::eventFilter(QObject* Object, QEvent* Event)
+{
+    auto* editor = qobject_cast<TQELDBGridInplaceEdit*>(Object);
+    if (!editor || Event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(Object, Event);
+    auto* key = static_cast<QKeyEvent*>(Event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool always = FGrid->GetOptions() & vgAlwaysShowEditor;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods == Qt::ControlModifier && editor->Button()) {
+            if (editor->OnButtonClick)
+                editor->OnButtonClick();
+            return true;
+        }
+        if (!FGrid->WriteEditor(editor))
+            return true;
+        // Enter as Tab: on to the next cell, whose editor opens.
+        emit closeEditor(editor, (FGrid->GetOptions() & vgEnterToTab) ? EditNextItem : NoHint);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (!FGrid->WriteEditor(editor))
+            return true;
+        if (FGrid->tabKeyNavigation()) {
+            const bool back = key->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+            emit closeEditor(editor, back ? EditPreviousItem : EditNextItem);
+        } else {
+            // Tab leaves the grid.
+            const bool back = key->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+            emit closeEditor(editor, NoHint);
+            QKeyEvent tab(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, mods);
+            QCoreApplication::sendEvent(FGrid, &tab);
+        }
+        return true;
+    case Qt::Key_Escape: {
+        // First what the editor holds is taken back, then the record's edit or insert.
+        const bool modified = editor->isModified();
+        editor->setModified(false);
+        setEditorData(editor, FGrid->currentIndex());
+        if (!modified) {
+            DataSet* ds = FGrid->GetDataSet();
+            if (ds && (ds->state() == dsEdit || ds->state() == dsInsert)) {
+                try {
+                    ds->cancel();
+                } catch (const std::exception& e) {
+                    HandleApplicationException(e);
+                }
+            }
+        }
+        if (!always)
+            emit closeEditor(editor, RevertModelCache);
+        return true;
+    }
+    case Qt::Key_Delete:
+        if (mods != Qt::ControlModifier)
+            break;
+        QCoreApplication::sendEvent(FGrid, key);
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // Moves of the record belong to the grid, once the field has taken the text.
+        if (FGrid->WriteEditor(editor))
+            QCoreApplication::sendEvent(FGrid, key);
+        return true;
+    default:
+        break;
+    }
+    return QStyledItemDelegate::eventFilter(Object, Event);
 }

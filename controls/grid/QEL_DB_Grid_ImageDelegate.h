@@ -7,6 +7,8 @@
 //    their text 18 pixels further right; other cells with a changed colour get that colour's
 //    text (see TQELDBGrid); the rest paint as usual when the grid's DefaultDrawing is set;
 //  - the grid's OnDrawDataCell and OnDrawColumnCell, with the fields showing the row.
+// The current cell is drawn selected only while the grid (or its editor) has the focus, or
+// with vgAlwaysShowSelection; the rows of a multi-selection always are.
 
 #include <QStyledItemDelegate>
 
@@ -21,8 +23,17 @@ public:
     explicit TQELDBGridImageDelegate(TQELDBGrid* Grid);
 
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    // The grid's in-place editor (TQELDBGridInplaceEdit) on the cell's field.
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    void setEditorData(QWidget* Editor, const QModelIndex& Index) const override;
+    void setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const override;
+    void updateEditorGeometry(QWidget* Editor, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     // The part of a cell's rectangle that is not its lines.
     QRect CellRect(const QRect& Rect) const;
+
+protected:
+    // The editor's keys: Enter, Tab, Escape and Ctrl+Delete as the grid has them.
+    bool eventFilter(QObject* Object, QEvent* Event) override;
 
 private:
     void PaintImageCell(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index,

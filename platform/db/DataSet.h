@@ -134,6 +134,9 @@ public:
 
     // Bookmarks: empty without a current row.
     QByteArray bookmark() const;
+    // The bookmark of row `n` as the rows were read (empty when there is none); the same as
+    // bookmark() gives on that row.
+    QByteArray bookmarkAt(qint64 n);
     void gotoBookmark(const QByteArray& bookmark);
     bool bookmarkValid(const QByteArray& bookmark);
     // -1, 0, 1 by row number; an empty bookmark comes first.
@@ -209,10 +212,10 @@ public:
         return state_ == dsSetKey ? keyBuffer_[slot] : record_[slot];
     }
     // Painting many rows (a grid asking a form's handler how to draw each one): while it
-    // lives, the fields read the values of row `n` instead of the record's, as the record
-    // would show them; the current row shows the record itself. Nothing moves and no source is
-    // told; handlers must not move or edit the dataset meanwhile. A row that cannot be read
-    // shows Null values.
+    // lives, the fields read the values of row `n` as it was read, instead of the record's
+    // (a painter shows the record itself without one). Nothing moves and no source is told;
+    // handlers must not move or edit the dataset meanwhile. A row that cannot be read shows
+    // Null values.
     class DisplayRow {
     public:
         DisplayRow(DataSet& dataSet, qint64 n);

@@ -8,10 +8,6 @@ const QVariant& DataSet::nullValue()
 
 DataSet::DisplayRow::DisplayRow(DataSet& dataSet, qint64 n) : dataSet_(dataSet), previous_(dataSet.displayRow_)
 {
-    if (n == dataSet.recNo() || !dataSet.active()) {
-        dataSet.displayRow_ = nullptr;
-        return;
-    }
     try {
         if (const RowData* row = dataSet.rowAt(n))
             values_ = row->values;
