@@ -150,9 +150,12 @@ bool LocateInDataSet(bool First, DataSet* DataSet, const QString& FieldName, boo
         Check(DbiGetCursorProps(cursor, props));
         std::vector<FLDDesc> descs(props.iFields);
         Check(DbiGetFieldDescs(cursor, descs.data()));
-        const std::uint16_t fieldNo = std::uint16_t(field->fieldNo());
+        // A calculated or lookup field has no place in the engine's records: its raw text is
+        // empty.
+        const bool inRecord = field->fieldNo() >= 1 && field->fieldNo() <= int(descs.size());
+        const std::uint16_t fieldNo = std::uint16_t(inRecord ? field->fieldNo() : 0);
         std::vector<char> record(props.iRecBufSize);
-        std::vector<char> value(std::max<size_t>(descs[fieldNo - 1].iLen, 8) + 1, 0);
+        std::vector<char> value(std::max<size_t>(inRecord ? descs[fieldNo - 1].iLen : 0, 8) + 1, 0);
         if (First) {
             DataSet->first();
             DataSet->updateCursorPos();
@@ -165,12 +168,13 @@ bool LocateInDataSet(bool First, DataSet* DataSet, const QString& FieldName, boo
         }
         while (!found && DbiGetNextRecord(cursor, dbiNOLOCK, record.data(), nullptr) == DBIERR_NONE) {
             bool match;
-            if (isMemo) {
+            if (isMemo && inRecord) {
                 match = MatchMemoText(cursor, record.data(), fieldNo, search, CaseSensitive, MatchType);
             } else {
-                bool blank = false;
+                bool blank = !inRecord;
                 std::fill(value.begin(), value.end(), 0);
-                DbiGetField(cursor, fieldNo, record.data(), value.data(), &blank);
+                if (inRecord)
+                    DbiGetField(cursor, fieldNo, record.data(), value.data(), &blank);
                 match = MatchFieldText(blank ? QString() : RawFieldToText(field, value.data()), search, MatchType, CaseSensitive);
             }
             if (match) {

@@ -39,11 +39,21 @@ public:
     }
 };
 
-QListWidgetItem* newItem(const QString& Text, int Mark)
+// An item showing the field by its label.
+QListWidgetItem* newItem(const Field* F, int Mark)
 {
-    auto* item = new QListWidgetItem(Text);
+    auto* item = new QListWidgetItem(F->displayLabel());
+    item->setData(TDlgFields::FieldRole, F->fieldName());
     item->setData(TDlgFields::MarkRole, Mark);
     return item;
+}
+
+QListWidgetItem* findField(const QListWidget* List, const QString& FieldName)
+{
+    for (int i = 0; i < List->count(); ++i)
+        if (List->item(i)->data(TDlgFields::FieldRole).toString() == FieldName)
+            return List->item(i);
+    return nullptr;
 }
 
 QPushButton* newButton(const QString& Text, QWidget* Parent, const QRect& Geometry)
@@ -146,15 +156,15 @@ void TDlgFields::LoadFieldLists(DataSet* DataSet, const QStringList& List, bool 
     const bool byIndexOnly = !DuplicMode && table && !table->database().isSQLBased();
     for (int i = 0; i < DataSet->fieldCount(); ++i) {
         const Field* f = DataSet->field(i);
-        bool offered = true;
-        if (byIndexOnly) {
+        bool offered = f->visible();
+        if (offered && byIndexOnly) {
             offered = false;
             for (const IndexDef& index : table->indexDefs())
                 if (!index.fields.contains(QLatin1Char(';')) && index.fields == f->fieldName())
                     offered = true;
         }
         if (offered)
-            SrcList->addItem(newItem(f->fieldName(), 0));
+            SrcList->addItem(newItem(f, 0));
     }
 
     for (const QString& line : List) {
@@ -165,11 +175,11 @@ void TDlgFields::LoadFieldLists(DataSet* DataSet, const QStringList& List, bool 
             const QString key = fieldNo ? QString::number(f->fieldNo()) : f->fieldName();
             if (key != name)
                 continue;
-            const QList<QListWidgetItem*> found = SrcList->findItems(f->fieldName(), Qt::MatchExactly);
-            if (found.isEmpty())
+            QListWidgetItem* available = findField(SrcList, f->fieldName());
+            if (!available)
                 continue;
-            delete found.first();
-            DstList->addItem(newItem(f->fieldName(), desc ? 1 : 0));
+            delete available;
+            DstList->addItem(newItem(f, desc ? 1 : 0));
         }
     }
     if (DstList->count() > 0)
@@ -186,7 +196,7 @@ void TDlgFields::StoreSelection(DataSet* DataSet, QStringList& List)
         const bool desc = item->data(MarkRole).toInt() == 1;
         for (int j = 0; j < DataSet->fieldCount(); ++j) {
             const Field* f = DataSet->field(j);
-            if (f->fieldName() != item->text())
+            if (f->fieldName() != item->data(FieldRole).toString())
                 continue;
             if (fieldNo)
                 List << QString::number(f->fieldNo()) + (desc ? DescSuffix : QString());
@@ -205,8 +215,7 @@ void TDlgFields::MoveSelected(QListWidget* ListBox, QListWidget* Target)
         QListWidgetItem* item = ListBox->item(i);
         if (!item->isSelected())
             continue;
-        Target->addItem(newItem(item->text(), item->data(MarkRole).toInt()));
-        delete item;
+        Target->addItem(ListBox->takeItem(i));
     }
 }
 

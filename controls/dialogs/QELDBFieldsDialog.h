@@ -5,9 +5,9 @@
 // it), in duplicate mode any number, reordered by dragging.
 //
 // A list line names one field: its name, or in field-number mode its 1-based column number;
-// a descending field's line ends with " DESC". The fields are shown by their names (the
-// dataset layer has no display labels) and every field of the dataset is a visible data
-// field.
+// a descending field's line ends with " DESC". The visible fields are offered, each shown by
+// its display label (its name when it has none); every item carries its field's name, so two
+// fields with the same label are still told apart.
 
 #include <QDialog>
 #include <QStringList>
@@ -53,6 +53,8 @@ public:
 
     // The descending mark of a chosen item (1 descending, 0 ascending).
     static constexpr int MarkRole = Qt::UserRole + 1;
+    // The name of the field an item stands for.
+    static constexpr int FieldRole = Qt::UserRole + 2;
 
     void IncludeBtnClick();
     void ExcludeBtnClick();

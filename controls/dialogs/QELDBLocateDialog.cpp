@@ -171,7 +171,8 @@ void TDlgLocate::SetUseConfig(bool Value)
 void TDlgLocate::SetActiveField(const QString& FieldName)
 {
     ActiveField.clear();
-    if (!DataSet || FieldName.isEmpty() || !DataSet->findField(FieldName))
+    const Field* f = DataSet && !FieldName.isEmpty() ? DataSet->findField(FieldName) : nullptr;
+    if (!f || !f->visible())
         return;
     ActiveField = FieldName;
     const int at = FieldNameComboBox->findData(FieldName);
@@ -184,13 +185,16 @@ void TDlgLocate::FillFieldList()
     FieldNameComboBox->clear();
     if (!DataSet)
         return;
-    QStringList names;
+    // Each field by its label, in the label's order; the item carries the field's name.
+    QVector<const Field*> fields;
     for (int i = 0; i < DataSet->fieldCount(); ++i)
-        if (IsSearchable(DataSet->field(i)))
-            names << DataSet->field(i)->fieldName();
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
-    for (const QString& name : names)
-        FieldNameComboBox->addItem(name, name);
+        if (DataSet->field(i)->visible() && IsSearchable(DataSet->field(i)))
+            fields << DataSet->field(i);
+    std::stable_sort(fields.begin(), fields.end(), [](const Field* a, const Field* b) {
+        return a->displayLabel().localeAwareCompare(b->displayLabel()) < 0;
+    });
+    for (const Field* f : fields)
+        FieldNameComboBox->addItem(f->displayLabel(), f->fieldName());
     FieldNameComboBox->setCurrentIndex(-1);
     if (auto* core = dynamic_cast<TQELDataSetCore*>(DataSet))
         StatusPanel->setText(core->GetAliasName());

@@ -1,6 +1,6 @@
 #pragma once
-// TDlgLocate: the small tool window of the locate dialog. The user picks a string or numeric
-// field of the dataset, types a value and searches for the first or the next record whose
+// TDlgLocate: the small tool window of the locate dialog. The user picks a visible string or
+// numeric field of the dataset (listed by display label), types a value and searches for the first or the next record whose
 // field equals it, begins with it or contains it, with or without regard to letter case
 // (LocateInDataSet). Its position and stay-on-top choice can be kept in a configuration
 // store under the window's object name; a stored position that no screen shows is moved onto
@@ -62,7 +62,7 @@ public:
     // True loads the stored placement ("No Config connected" without a store).
     void SetUseConfig(bool Value);
 
-    // The field becomes active when the dataset has it; else none is active.
+    // The field becomes active when it is a visible field of the dataset; else none is active.
     void SetActiveField(const QString& FieldName);
     void FillFieldList();
     // Raises "Není vyplněno pole pro hledání", "Není vyplněna hledaná hodnota" or "Není

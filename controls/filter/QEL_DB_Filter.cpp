@@ -2,7 +2,9 @@
 
 #include "controls/filter/QEL_DB_Filter_Edit.h"
 #include "controls/filter/QEL_DB_Filter_Parser.h"
+#include "controls/filter/QEL_DB_Filter_QueryText.h"
 #include "controls/filter/QEL_DB_Filter_SaveAs.h"
+#include "foundation/QEL_DB_Tables.h"
 #include "foundation/QEL_DB_Tables_Params.h"
 #include "foundation/QEL_DB_Utilities.h"
 #include "foundation/QEL_String_Utilities.h"
@@ -74,6 +76,37 @@ bool IsQuotedType(FieldType Type)
 QString Quoted(const QString& Value)
 {
     return "'" + ReplaceChar(Value, '\'', QStringLiteral("''")) + "'";
+}
+
+// A text value that a comparison leaf cannot show bare: read back from the leaf it would be
+// the keyword NULL, a second field ("~..."), a quoted value, or lose its blanks.
+bool LeafValueNeedsQuotes(const QString& Value)
+{
+    return Value.isEmpty() || Value.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 || Value.startsWith('~')
+           || Value.startsWith('\'') || Value.front().unicode() <= 32 || Value.back().unicode() <= 32;
+}
+
+// The text of a value a leaf shows in quotes (doubled quotes single); false when Value is not
+// one quoted text as a whole.
+bool Unquoted(const QString& Value, QString& Text)
+{
+    if (Value.size() < 2 || !Value.startsWith('\''))
+        return false;
+    QString Result;
+    for (qsizetype i = 1; i < Value.size(); ++i) {
+        if (Value.at(i) != '\'') {
+            Result += Value.at(i);
+        } else if (i + 1 < Value.size() && Value.at(i + 1) == '\'') {
+            Result += '\'';
+            ++i;
+        } else {
+            if (i != Value.size() - 1)
+                return false;
+            Text = Result;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -224,12 +257,23 @@ Field* TQELUserFilter::FieldOfNode(TExprNode* Operand, bool ByLabel) const
 
 QString TQELUserFilter::ConditionText(TExprNode* Expr, bool ByLabel) const
 {
+    // A text compared with a text field is shown bare unless the leaf would read it as
+    // something else.
+    const Field* Against = nullptr;
     auto Side = [&](TExprNode* Operand) -> QString {
-        if (Operand->Kind == enField)
-            return "~" + FieldOfNode(Operand, ByLabel)->displayLabel() + "~";
+        if (Operand->Kind == enField) {
+            const Field* F = FieldOfNode(Operand, ByLabel);
+            if (!Against)
+                Against = F;
+            return "~" + F->displayLabel() + "~";
+        }
         if (Operand->Data.isNull())
             return QStringLiteral("NULL");
-        return Operand->Data.toString();
+        const QString Value = Operand->Data.toString();
+        if (Operand->Data.typeId() == QMetaType::QString && Against && IsQuotedType(Against->dataType())
+            && LeafValueNeedsQuotes(Value))
+            return Quoted(Value);
+        return Value;
     };
     if (Expr->Kind == enField)
         return Side(Expr) + QLatin1String(kOperatorTexts[canNE]) + "0";
@@ -243,7 +287,8 @@ QString TQELUserFilter::ConditionText(TExprNode* Expr, bool ByLabel) const
         static const int Mirror[] = {0, 0, 0, canEQ, canNE, canLT, canGT, canLE, canGE};
         Op = Mirror[Op];
     }
-    return Side(Left) + QLatin1String(kOperatorTexts[Op]) + Side(Right);
+    const QString LeftText = Side(Left);
+    return LeftText + QLatin1String(kOperatorTexts[Op]) + Side(Right);
 }
 
 QTreeWidgetItem* TQELUserFilter::AddLeaf(QTreeWidgetItem* Parent, TExprNode* Expr, bool ByLabel, bool First)
@@ -260,7 +305,8 @@ QTreeWidgetItem* TQELUserFilter::AddLeaf(QTreeWidgetItem* Parent, TExprNode* Exp
 void TQELUserFilter::AddTreeNodes(TExprNode* Expr, QTreeWidgetItem* Node, bool ByLabel, bool First, int ParentOp)
 {
     const int Op = OperatorOf(Expr);
-    if (Op != ParentOp) {
+    // A chain of AND or of OR is one node; NOT of NOT is two (merged they would be one NOT).
+    if (Op != ParentOp || Op == canNOT) {
         if (IsComparison(Op)) {
             if (Node && Node->parent()) {
                 Node->setText(0, ConditionText(Expr, ByLabel));
@@ -391,12 +437,22 @@ QString TQELUserFilter::BuildFilterText(QTreeWidgetItem* Node, bool ForDisplay)
     return TrimLeftBlanks(NodeText(Node, ForDisplay));
 }
 
+QString TQELUserFilter::NotText(QTreeWidgetItem* K, bool ForDisplay)
+{
+    const QString KFirst = K->childCount() > 0 ? K->child(0)->text(0) : QString();
+    const QString R = TrimLeftBlanks(NodeText(K, ForDisplay));
+    if (KFirst == QLatin1String("AND") || KFirst == QLatin1String("OR"))
+        return "NOT (" + R + ")";
+    return R;
+}
+
 QString TQELUserFilter::NodeText(QTreeWidgetItem* N, bool ForDisplay)
 {
     ++VisitCounter;
     const int Count = N->childCount();
     QString S = Count == 0 ? ConditionToFilterText(N->text(0), ForDisplay) : QString();
-    const QString T = N->text(0);
+    // A root's text is the filter's name, whatever it is, never an operator.
+    const QString T = N->parent() ? N->text(0) : QString();
     const bool TIsAndOr = T == QLatin1String("AND") || T == QLatin1String("OR");
     for (int i = 0; i < Count; ++i) {
         QTreeWidgetItem* K = N->child(i);
@@ -406,6 +462,10 @@ QString TQELUserFilter::NodeText(QTreeWidgetItem* N, bool ForDisplay)
         if (KText == QLatin1String("AND")) {
             const QString R = NodeText(K, ForDisplay);
             S = S.isEmpty() ? S + R : S + " " + T + " " + R;
+        } else if (KText == QLatin1String("NOT") && T == QLatin1String("NOT")) {
+            // NOT of NOT: the inner one whole in parentheses; "NOT NOT" would read the second
+            // NOT as a field.
+            S = S + " NOT (" + NotText(K, ForDisplay) + ")";
         } else if (KText == QLatin1String("NOT")) {
             const QString KFirst = K->childCount() > 0 ? K->child(0)->text(0) : QString();
             const bool KFirstAndOr = KFirst == QLatin1String("AND") || KFirst == QLatin1String("OR");
@@ -464,10 +524,17 @@ QString TQELUserFilter::ConditionToFilterText(const QString& Text, bool ForDispl
                 return DS->field(i);
         throw Exception(QStringLiteral("Neznámé pole"));
     };
-    auto Written = [&](Field* F) { return ForDisplay ? "~" + F->displayLabel() + "~" : F->fieldName(); };
+    auto Written = [&](Field* F) {
+        if (ForDisplay)
+            return "~" + F->displayLabel() + "~";
+        return FilterTextFieldName(F->fieldName());
+    };
     Field* LeftField = FindField(Label);
     const bool Quote = IsQuotedType(LeftField->dataType());
-    if (Value.startsWith('~')) {
+    QString Literal;
+    if (Unquoted(Value, Literal)) {
+        Value = Quote ? Quoted(Literal) : Literal;
+    } else if (Value.startsWith('~')) {
         const QString Second = ExtractToken(Text, QStringLiteral("~"), 4);
         if (!Second.isEmpty())
             Value = Written(FindField(Second));
@@ -487,8 +554,11 @@ QString TQELUserFilter::CurrentFilterText() const
     if (!DS)
         return {};
     if (auto* Params = qobject_cast<TFilterParams*>(
-            FDataSetObject ? GetObjectPropByName(FDataSetObject, QStringLiteral("Filter")) : nullptr))
-        return JoinList(Params->GetUserList(), QStringLiteral(" AND "));
+            FDataSetObject ? GetObjectPropByName(FDataSetObject, QStringLiteral("Filter")) : nullptr)) {
+        const QString Joined = JoinList(Params->GetUserList(), QStringLiteral(" AND "));
+        // A query holds the filter as its SQL has it.
+        return dynamic_cast<TQELQuery*>(DS) ? QuerySqlToFilterText(Joined) : Joined;
+    }
     return DS->filterText();
 }
 
@@ -534,7 +604,7 @@ void TQELUserFilter::ApplyFilterText(const QString& Text)
             FDataSetObject ? GetObjectPropByName(FDataSetObject, QStringLiteral("Filter")) : nullptr)) {
         QStringList Items;
         if (!Text.isEmpty())
-            SplitTopLevelAnd(Items, Text);
+            SplitTopLevelAnd(Items, dynamic_cast<TQELQuery*>(DS) ? FilterTextToQuerySql(Text, DS) : Text);
         Params->SetUserList(Items);
         return;
     }

@@ -6,8 +6,11 @@
 //
 // The tree: the first node stands for no filter ("Neaktivní" in the filter dialog); each
 // filter is a root node after it (text: its name), with its expression below: operator nodes
-// "AND", "OR", "NOT" whose children are their operands (a chain of one operator is one node),
-// and comparison leaves "~Label~ > value". Image indexes: 0 no filter applied, 1 applied
+// "AND", "OR", "NOT" whose children are their operands (a chain of AND or of OR is one node;
+// NOT of NOT is two), and comparison leaves "~Label~ > value", where a text value that bare
+// would read as something else (NULL, "~...", blanks around it, a quote first) is quoted:
+// "~Název~ = 'NULL'". On a query the filter goes into the SQL as QEL_DB_Filter_QueryText.h
+// tells. Image indexes: 0 no filter applied, 1 applied
 // filter, 2 applied and not saved, 3 no filter (not applied), 4 filter, 5 filter not saved,
 // 6 operator, 7 comparison.
 
@@ -119,6 +122,8 @@ private:
     QString ConditionText(TExprNode* Expr, bool ByLabel) const;
     Field* FieldOfNode(TExprNode* Operand, bool ByLabel) const;
     QString NodeText(QTreeWidgetItem* N, bool ForDisplay);
+    // The text of a NOT node with its own NOT.
+    QString NotText(QTreeWidgetItem* K, bool ForDisplay);
     QTreeWidgetItem* RootOf(QTreeWidgetItem* Node) const;
     bool IsFilterRoot(QTreeWidgetItem* Node) const;
     std::unique_ptr<IniStore> OpenStore() const;

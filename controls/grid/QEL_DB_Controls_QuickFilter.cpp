@@ -294,6 +294,10 @@ void TQELQuickFilter::EditChange()
 {
     if (!FEnabled || FSuppress)
         return;
+    // The first change after SkipNextTick is the text the program writes (already applied);
+    // one after it is the user's, whose pause must apply it.
+    if (FSkip && ++FSkipChanges > 1)
+        FSkip = false;
     if (FOwnEdit)
         PlaceEdit(true);
     if (!FEdit->text().isEmpty()) {
@@ -482,10 +486,11 @@ void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString
     const QString f = Field.SQLName.isEmpty() ? Field.FieldName : Field.SQLName;
     ::Field* field = ds->active() ? ds->findField(Field.FieldName) : nullptr;
 
-    // A table ordered by this field: a range.
+    // A table ordered by this field: a range. Not for a text: a range follows the exact order
+    // of the index, and a text is searched whatever its letter case.
     auto* table = dynamic_cast<Table*>(ds);
     if (table && !Field.FieldName.isEmpty() && ds->active() && table->indexFieldCount() > 0
-        && table->indexFieldList().front() == Field.FieldName) {
+        && table->indexFieldList().front() == Field.FieldName && !(field && isStringType(field->dataType()))) {
         QString text = Text;
         TQuickCondition r;
         if (!text.isEmpty()) {
@@ -547,7 +552,7 @@ void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString
         if (!FieldCondition(field->dataType(), f, text, FCollate, FContains, isLocalDataSet(ds), r))
             return;
     } else {
-        r = GenericCondition(f, text, FContains);
+        r = GenericCondition(f, text, FCollate, FContains, isLocalDataSet(ds));
     }
     FIncomplete = r.Incomplete;
     if (FOwnEdit)
@@ -739,6 +744,7 @@ void TQELQuickFilter::RestartInput()
 void TQELQuickFilter::SkipNextTick()
 {
     FSkip = true;
+    FSkipChanges = 0;
 }
 
 void TQELQuickFilter::ClearCondition()

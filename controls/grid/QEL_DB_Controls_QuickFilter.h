@@ -6,7 +6,8 @@
 // quick filter's own, placed under the grid's current cell when the user starts typing in
 // the grid. A pause of TimerInterval (400 ms) after the last change turns the text into a
 // condition for the column's field (QEL_DB_Controls_QuickFilterConditions.h) and applies it:
-//  - as a range on a table whose order begins with that field;
+//  - as a range on a table whose order begins with that field (not for a text field: texts are
+//    searched whatever their letter case, which an index's exact order cannot give);
 //  - otherwise by replacing the quick filter's previous condition among the Filter
 //    parameters of a TQELTable or TQELQuery and applying them again (a query is reopened as
 //    often as it was open).
@@ -94,6 +95,8 @@ public:
     void SetPartial(bool On);
     bool Partial() const { return FContains; }
     void RestartInput();
+    // The pause that the next change of the edit text starts applies nothing (the caller writes
+    // a text whose condition it has applied); a change after that one is applied as usual.
     void SkipNextTick();
     void ClearCondition();
     void ClearFilter();
@@ -158,6 +161,7 @@ private:
     QSet<DataSet*> FWatched;   // datasets whose destruction drops their remembered text
     DataSet* FRememberedDataSet = nullptr;
     bool FSkip = false;
+    int FSkipChanges = 0;   // changes of the edit text since SkipNextTick
     QString FCurrentCondition;
     QTimer FTimer;
     bool FIncomplete = false;

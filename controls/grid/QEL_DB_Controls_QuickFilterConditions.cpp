@@ -21,6 +21,62 @@ QString literal(const QString& text)
     return QLatin1Char('\'') + ReplaceChar(text, u'\'', QStringLiteral("''")) + QLatin1Char('\'');
 }
 
+// A text as every text search compares it: in upper case, letter by letter (Czech letters by
+// the code page's own pairs), so that the search finds the same rows whatever the letter case.
+QString upperText(const QString& text)
+{
+    QString up = text;
+    for (QChar& c : up)
+        c = UpCaseChar(c);
+    return up;
+}
+
+// The field side of a text comparison.
+QString upperField(const QString& F)
+{
+    return QStringLiteral("upper(") + F + QLatin1Char(')');
+}
+
+// The "ch" rule of the Czech order: in collate mode a text that ends in "ch" (in any case)
+// gets a blank, and its range ends at "]" (ch sorts behind h). True when the rule applied.
+bool applyChRule(QString& t, bool Collate)
+{
+    if (!Collate || t.size() < 2 || t.right(2).compare(QLatin1String("ch"), Qt::CaseInsensitive) != 0)
+        return false;
+    t += u' ';
+    return true;
+}
+
+// The character that follows Ch in the order the engine compares texts in: in collate mode
+// the Czech successor; on desktop tables (whose SQL orders texts by their characters' codes)
+// the next character code; on an SQL server without a collation the next code of code page
+// 1250, the server's own.
+QChar successor(QChar Ch, bool Collate, bool LocalTable, bool ChRule)
+{
+    if (Collate)
+        return NextCollationLetter(Ch, ChRule, true);
+    if (LocalTable)
+        return QChar(char16_t(Ch.unicode() + 1));
+    return NextCollationLetter(Ch, false, false);
+}
+
+// The texts that begin with t, whatever their letter case: upper(F) from the upper-cased t up
+// to (not including) the same text with its last letter followed by its successor.
+QString prefixCondition(const QString& F, const QString& t, bool Collate, bool LocalTable, bool Ch)
+{
+    const QString coll = Collate ? kCollate : QString();
+    const QString f = upperField(F);
+    const QString T = upperText(t);
+    const QChar s = successor(T.back(), Collate, LocalTable, Ch);
+    return f + QStringLiteral(">=") + literal(T) + coll + QStringLiteral(" and ") + f + u'<' + literal(T.chopped(1) + s)
+           + coll;
+}
+
+QString containsCondition(const QString& F, const QString& t)
+{
+    return upperField(F) + QStringLiteral(" like upper(") + literal(u'%' + t + u'%') + u')';
+}
+
 // The first value, the second operator and the second value of a number or date text after
 // its operator.
 struct Bounds {
@@ -207,7 +263,7 @@ QString TakeOperator(QString& Text)
     return op;
 }
 
-TQuickCondition StringCondition(const QString& F, QString& Text, bool Collate, bool Contains)
+TQuickCondition StringCondition(const QString& F, QString& Text, bool Collate, bool Contains, bool LocalTable)
 {
     TQuickCondition r;
     if (!openCondition(Text, r))
@@ -217,24 +273,18 @@ TQuickCondition StringCondition(const QString& F, QString& Text, bool Collate, b
         r.Incomplete = true;
         return r;
     }
-    if (Collate && (!Contains || !r.Operator.isEmpty()) && t.size() >= 2
-        && t.right(2).compare(QLatin1String("ch"), Qt::CaseInsensitive) == 0) {
-        t += u' ';
-        r.Ch = true;
-    }
+    if (!Contains || !r.Operator.isEmpty())
+        r.Ch = applyChRule(t, Collate);
     const QString coll = Collate ? kCollate : QString();
-    const QString q = literal(t);
+    const QString q = literal(upperText(t)) + coll;
     if (r.Operator == QLatin1String("<>"))
-        r.Condition = differs(F, q + coll);
+        r.Condition = differs(upperField(F), q);
     else if (!r.Operator.isEmpty())
-        r.Condition = F + r.Operator + q + coll;
+        r.Condition = upperField(F) + r.Operator + q;
     else if (Contains)
-        r.Condition = QStringLiteral("upper(") + F + QStringLiteral(") like upper(") + literal(u'%' + t + u'%') + u')';
-    else {
-        const QString h = t.chopped(1);
-        const QChar s = Collate ? NextCollationLetter(t.back(), r.Ch, true) : NextCollationLetter(t.back(), false, false);
-        r.Condition = F + QStringLiteral(">=") + q + coll + QStringLiteral(" and ") + F + u'<' + literal(h + s) + coll;
-    }
+        r.Condition = containsCondition(F, t);
+    else
+        r.Condition = prefixCondition(F, t, Collate, LocalTable, r.Ch);
     r.Condition = enclose(r.Condition);
     return r;
 }
@@ -307,18 +357,19 @@ TQuickCondition BooleanCondition(const QString& F, const QString& Text)
     return r;
 }
 
-TQuickCondition GenericCondition(const QString& F, const QString& Text, bool Contains)
+TQuickCondition GenericCondition(const QString& F, const QString& Text, bool Collate, bool Contains, bool LocalTable)
 {
     TQuickCondition r;
     if (Text.isEmpty())
         return r;
     if (Contains) {
         if (Text.size() >= 3)
-            r.Condition = enclose(QStringLiteral("upper(") + F + QStringLiteral(") like upper(") + literal(u'%' + Text + u'%') + u')');
+            r.Condition = enclose(containsCondition(F, Text));
         return r;
     }
-    const QChar s = NextCollationLetter(Text.back(), false, true);
-    r.Condition = enclose(F + QStringLiteral(">=") + literal(Text) + QStringLiteral(" and ") + F + u'<' + literal(Text.chopped(1) + s));
+    QString t = Text;
+    const bool ch = applyChRule(t, Collate);
+    r.Condition = enclose(prefixCondition(F, t, Collate, LocalTable, ch));
     return r;
 }
 
@@ -327,7 +378,7 @@ bool FieldCondition(FieldType Type, const QString& F, QString& Text, bool Collat
 {
     switch (Type) {
     case ftString:
-        Result = StringCondition(F, Text, Collate, Contains);
+        Result = StringCondition(F, Text, Collate, Contains, LocalTable);
         return true;
     case ftSmallint:
     case ftInteger:

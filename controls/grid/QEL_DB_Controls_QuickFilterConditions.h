@@ -10,6 +10,12 @@
 // An operator at the start of the text ("<", "=", ">", "<=", ">=", "<>") chooses the
 // comparison; numbers and dates also take a second bound (">5<9", "<5>9").
 //
+// Texts are searched without regard to letter case (Czech letters included), whatever the
+// dataset and its engine: the field is compared as upper(F) with the typed text upper-cased
+// ("bio" -> upper(PARTNER)>='BIO' and upper(PARTNER)<'BIP'; "živ" finds "ŽIVA"), and the
+// contains search compares upper(F) like upper('%t%'). The text the quick filter remembers and
+// shows stays as typed.
+//
 // Whatever is typed can only narrow the rows: a text or date reaches the condition as a
 // quoted literal with every "'" doubled (in both kinds, also in the contains search and for
 // fields the dataset lacks), a number only when it is one (written with a decimal point), a
@@ -49,14 +55,18 @@ QString TakeOperator(QString& Text);
 
 // F is the text that stands for the field (its SQL expression or its name).
 // Text loses its operator and gains the blank of the "ch" rule, as the quick filter
-// remembers it.
-TQuickCondition StringCondition(const QString& F, QString& Text, bool Collate, bool Contains);
+// remembers it. LocalTable: the dataset is one of a desktop database, whose SQL orders texts by
+// their characters' codes (the end of a prefix range follows that order; on a server without
+// a collation it follows code page 1250).
+TQuickCondition StringCondition(const QString& F, QString& Text, bool Collate, bool Contains, bool LocalTable);
 TQuickCondition NumberCondition(const QString& F, const QString& Text);
 // LocalTable: the dataset is a table of a desktop database (dates need both separators).
 TQuickCondition DateCondition(const QString& F, const QString& Text, bool LocalTable);
 TQuickCondition BooleanCondition(const QString& F, const QString& Text);
-// A field the dataset does not have: prefix search (Czech successor) or contains search.
-TQuickCondition GenericCondition(const QString& F, const QString& Text, bool Contains);
+// A field the dataset does not have (or not yet: a closed dataset): the prefix search of a
+// text for the dataset's kind (Collate as for StringCondition, with its "ch" rule), or the
+// contains search; no operator is read, and it is always complete.
+TQuickCondition GenericCondition(const QString& F, const QString& Text, bool Collate, bool Contains, bool LocalTable);
 
 // A date as the user types it: "d.M.yyyy", "d.M.yy", or (not on a local table) "d.M" in the
 // current year. An invalid QDate when it is not one.

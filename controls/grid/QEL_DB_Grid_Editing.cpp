@@ -151,11 +151,7 @@ void TQELDBGrid::UpdateData()
         return;
     if (ds->state() == dsBrowse)
         ds->edit();
-    const QString text = FEditor->text();
-    if (text.isEmpty())
-        field->clear();
-    else
-        field->setAsString(text);
+    field->setEditText(FEditor->text());
     if (FEditor)
         FEditor->setModified(false);
 }

@@ -207,8 +207,14 @@ void TQELDBGridImageDelegate::setEditorData(QWidget* Editor, const QModelIndex& 
     // What the user typed stays until it is written or taken back.
     if (edit->isModified())
         return;
+    // A string shows through its edit mask; a number or a date as its plain value.
     Field* field = FGrid->Model()->ColumnField(Index.column());
-    edit->setText(field ? field->asString() : QString());
+    if (!field)
+        edit->clear();
+    else if (!field->editMask().isEmpty() && (field->dataType() == ftString || field->dataType() == ftFixedChar))
+        edit->setText(field->displayText());
+    else
+        edit->setText(field->asString());
     edit->setModified(false);
 }
 

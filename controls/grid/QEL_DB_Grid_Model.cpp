@@ -1,7 +1,6 @@
 #include "controls/grid/QEL_DB_Grid_Model.h"
 
 #include "platform/db/DataSet.h"
-#include "platform/db/ValueText.h"
 
 #include <QBrush>
 #include <limits>
@@ -51,18 +50,9 @@ QVariant TQELDBGridModel::data(const QModelIndex& Index, int Role) const
     Field* f = ColumnField(Index.column());
     if (!f)
         return QVariant();
-    if (Role == Qt::TextAlignmentRole) {
-        if (f->alignment())
-            return int(f->alignment() | Qt::AlignVCenter);
-        switch (f->dataType()) {
-        case ftSmallint: case ftInteger: case ftWord: case ftFloat: case ftCurrency: case ftBCD:
-        case ftAutoInc: case ftLargeint:
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        }
-    }
-    return variantToText(RowValue(Index.row(), f));
+    if (Role == Qt::TextAlignmentRole)
+        return int(f->alignment() | Qt::AlignVCenter);
+    return f->displayText(RowValue(Index.row(), f));
 }
 
 QVariant TQELDBGridModel::RowValue(int Row, Field* F) const
@@ -77,7 +67,7 @@ QVariant TQELDBGridModel::RowValue(int Row, Field* F) const
         const DataSet::RowData* row = ds->rowAt(n);
         if (!row)
             return QVariant();
-        return row->values.value(F->fieldNo() - 1);
+        return F->rowValue(row->values);
     } catch (const std::exception&) {
         // A row the database cannot give any more (the connection broke) shows empty; the
         // next move of the record reports the error.

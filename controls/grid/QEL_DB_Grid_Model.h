@@ -8,7 +8,10 @@
 //    written; moving the record never counts again;
 //  - data() reads a row by its number through the dataset's window of rows (DataSet::rowAt),
 //    which does not move the record; the current row shows the record itself (an edit in
-//    progress included). So a large table opens at once and memory stays at one window;
+//    progress included). So a large table opens at once and memory stays at one window.
+//    A cell shows its field's display text (the display format, Field::displayText) with
+//    the field's alignment; calculated and lookup fields show the values the dataset
+//    calculated as it read the row;
 //  - every move of the dataset's record is passed on as currentRecordChanged(row), which the
 //    grid turns into its current index; the grid moves the record with MoveToRow when the
 //    user moves its current index;

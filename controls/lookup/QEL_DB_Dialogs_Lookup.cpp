@@ -306,7 +306,9 @@ bool TQELDBLookupDialog::Execute()
             OnInitDialog(this);
 
         const QString searchText = SearchTextOf(edit);
-        if (!searchText.isEmpty())
+        // The text's condition is applied when the dataset is prepared: writing it (a change
+        // of the search edit) must not apply it again.
+        if (!searchText.isEmpty() && searchText != window->EdLookup->text())
             window->QuickFilter->SkipNextTick();
         window->EdLookup->setText(searchText);
         window->SBAutoSearch->SetDown(edit->HasOption(loAutoSearch));

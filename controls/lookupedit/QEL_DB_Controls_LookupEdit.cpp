@@ -412,6 +412,7 @@ void TQELDBLookupEdit::AssignLookupResult()
     if (FDataLink.active() && GetEditValue() != FDisplayValue) {
         SetEditValue(FDisplayValue);
         FDataLink.modified();
+        FFieldPending = true;
         setModified(true);
         UpdateRecord();
     } else {
@@ -451,8 +452,10 @@ bool TQELDBLookupEdit::AssignOutputFields()
 
 void TQELDBLookupEdit::TextEdited()
 {
-    if (!FSettingText)
-        FDataLink.modified();
+    if (FSettingText)
+        return;
+    FDataLink.modified();
+    FFieldPending = true;
 }
 
 void TQELDBLookupEdit::keyPressEvent(QKeyEvent* Event)

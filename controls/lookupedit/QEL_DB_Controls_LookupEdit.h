@@ -13,7 +13,9 @@
 // Bound to a field (DataSource, DataField), the edit writes the key value of the lookup (the
 // first output value, KeyValue) into the field and shows the display text (DisplayValue): the
 // key itself when the key field is the display field, else the display field's value looked up
-// by key (LookupDisplayValue).
+// by key (LookupDisplayValue). Leaving the edit writes the field only when the user changed its
+// text (or took a row of the lookup window): a key that no lookup row shows (a dangling key, or
+// one the lookup's filter hides) is shown as an empty edit and kept as it is.
 //
 // Leaving the edit. Qt moves the focus without asking the widget that loses it, so a refused
 // exit (the typed text was not found and the lookup window closed without a choice, or the
@@ -40,6 +42,7 @@
 #include "controls/lookupedit/QEL_DB_Controls_DataLink.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupButton.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupParams.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupSql.h"
 #include "foundation/QEL_System_Utilities.h"
 
 #include <QColor>
@@ -56,7 +59,8 @@ class Database;
 class DataSet;
 class DataSource;
 class TLookupDialogIntf;
-using hDBICur = class RawCursor*;
+// One row of a lookup statement's answer: the texts of its columns, in select-list order.
+using TLookupRow = QStringList;
 
 // The silent abort: ends what the user started (leaving the edit, Esc) without a message.
 class EAbort : public std::exception {
@@ -230,8 +234,12 @@ public:
     // folded on an SQL server.
     QString LookupStatement(const QString& Value, const QString& Condition, bool SQLBased, bool Folded = false) const;
     QString LookupDisplayValue(const QString& Value);
-    bool LocateInCursor(hDBICur Cursor, int Column, bool SQLBased, const QString& Text) const;
-    bool AssignFromCursor(hDBICur Cursor, QStringList* Columns);
+    // The first of the rows read from a statement whose Column (1-based) holds Text (without
+    // regard to case unless loCaseSensitive); -1 when none does.
+    int LocateInCursor(const QList<TLookupRow>& Rows, int Column, bool SQLBased, const QString& Text) const;
+    // Takes the row (its columns named by Columns) as the lookup's result; without a row the
+    // edit's text is taken as it is.
+    bool AssignFromCursor(const TLookupRow* Row, QStringList* Columns);
     QString LookupTableName() const;
     QString LookupDatabaseName() const;
 
@@ -275,6 +283,8 @@ private:
     QStringList LookupColumns() const;
     // The typed text as the statement looks for it (a number's decimal comma as a point).
     QString TypedSearchText() const;
+    // How a statement compares a key value (KeyValue) or the typed text.
+    TLookupCompare LookupCompare(bool KeyValue, bool SQLBased, bool Folded) const;
     void SetHasFocus(bool Value);
     void SetRawText(const QString& Value);
     // Leaving the edit: the check (at most once per exit) and what follows an allowed exit.
@@ -314,6 +324,11 @@ private:
     QString FKeyValue;
     QString FEntryText;
     bool FRecordEntryText = true;
+    // The user changed the text, or a lookup gave the edit a value: the next record update
+    // writes the bound field. Cleared when the field's value is shown again and by the
+    // update. Without it nothing is written, so a key no lookup row shows (the edit is empty)
+    // stays as it is when the edit is entered and left.
+    bool FFieldPending = false;
 
     // Leaving the edit.
     bool FInExitCheck = false;    // the check runs (and maybe its lookup window)

@@ -27,6 +27,7 @@ void TQELDBLookupEdit::DataChange()
         FSkipDataChange = false;
         return;
     }
+    FFieldPending = false;
     const bool differ = KeyFieldName() != DisplayFieldName();
     if (FHasFocus && FDataLink.canModify()) {
         FKeyValue = f->asString().isEmpty() && HasOption(loAutoLookup) ? QString() : f->asString();
@@ -48,6 +49,7 @@ void TQELDBLookupEdit::EditingChange()
             SetEditValue({});
             FKeyValue.clear();
             FDisplayValue.clear();
+            FFieldPending = false;
         }
         FLastDataSetState = state;
     } else {
@@ -127,6 +129,11 @@ void TQELDBLookupEdit::UpdateData()
         }
         setModified(false);
     }
+    // Only what the user changed (or a lookup gave) is written: the field keeps a key the edit
+    // cannot show (its text is empty) unless the user changes the text.
+    if (!FFieldPending)
+        return;
+    FFieldPending = false;
     Field* f = FDataLink.field();
     if (!FDataLink.active() || !f)
         return;

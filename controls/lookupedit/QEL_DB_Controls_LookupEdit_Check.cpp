@@ -3,15 +3,17 @@
 //
 // What differs from a plain reading of the statements:
 //  - every outside value (typed text, key value, stored key) is a quoted literal in every form;
-//  - one match, none or several is decided by reading the rows, at most two, never by an
-//    estimated count;
+//  - one match, none or several is decided by the statement itself: its first two rows, read
+//    once, give the match and whether it is the only one (no second statement counts them,
+//    no estimated count is used); the rows are kept as texts, so the match is taken from them;
 //  - on an SQL server "collate PXW_CSY" equality may regard case (Firebird 3 does): a typed
 //    text that the statement does not find is looked up once more with both sides upper-cased
 //    in that collation before the lookup window opens;
-//  - a key value is compared exactly on an SQL server (KEY = 'value'), as the display text of
-//    a stored key is looked up: "collate PXW_CSY" on an integer key is refused by the server;
-//  - the column a typed text is compared in is the position of its field in the statement's
-//    own select list.
+//  - a key value is compared exactly on an SQL server (KEY = 'value'), in a table lookup's
+//    statement as in a query lookup's SQL text, as the display text of a stored key is looked
+//    up: "collate PXW_CSY" on an integer key is refused by the server;
+//  - the column a typed text is compared in, and the column a key's display text is read from,
+//    is the position of its field in the statement's own select list.
 
 #include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupSql.h"
@@ -42,27 +44,53 @@ int ColumnNumber(const QStringList& Columns, const QString& Name)
     return 0;
 }
 
-QString CursorText(hDBICur Cursor, int Column)
+// The first rows of a statement's answer, at most Limit of them, each as the texts of its
+// columns (Null as an empty text). One statement read this far tells both whether the text is
+// there and whether it is there once.
+QList<TLookupRow> ReadRows(hDBICur Cursor, int Limit)
+{
+    QList<TLookupRow> rows;
+    if (!Cursor)
+        return rows;
+    CURProps props;
+    Check(DbiGetCursorProps(Cursor, props));
+    std::vector<char> record(props.iRecBufSize);
+    while (rows.size() < Limit) {
+        const DBIResult r = DbiGetNextRecord(Cursor, dbiNOLOCK, record.data(), nullptr);
+        if (r == DBIERR_BOF || r == DBIERR_EOF || r == DBIERR_KEYORRECDELETED)
+            break;
+        Check(r);
+        TLookupRow row;
+        for (std::uint16_t i = 1; i <= props.iFields; ++i) {
+            QVariant v;
+            GetBDEFieldValue(Cursor, i, record.data(), v);
+            row << variantToText(v);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+// Column (1-based) of the first row of a statement's answer (an empty text without one).
+QString FirstRowText(hDBICur Cursor, int Column)
 {
     QVariant v;
     GetBDEFieldValue(Cursor, std::uint16_t(Column), nullptr, v);
     return variantToText(v);
 }
 
-// Rows of the statement's answer, counted up to Limit by reading them.
-int CountRowsUpTo(Database& Db, const QString& Sql, int Limit)
+// Column (1-based) of a row; an empty text when the statement answered no row. Column 0 (a
+// name missing from the select list) and a column past the row's end are refused as the
+// cursor's field reader refuses them.
+QString RowText(const TLookupRow& Row, int Column)
 {
-    CursorGuard c;
-    Check(DbiQExecDirect(Db, qrylangSQL, Sql, &c.Cursor));
-    int n = 0;
-    while (c.Cursor && n < Limit) {
-        const DBIResult r = DbiGetNextRecord(c.Cursor, dbiNOLOCK, nullptr, nullptr);
-        if (r == DBIERR_EOF)
-            break;
-        Check(r);
-        ++n;
-    }
-    return n;
+    if (Column == 0)
+        throw EDatabaseError(QStringLiteral("Field number is 1 based"));
+    if (Row.isEmpty())
+        return {};
+    if (Column > Row.size())
+        Check(DBIERR_OUTOFRANGE);
+    return Row.at(Column - 1);
 }
 
 bool IsFloatField(const Field* f)
@@ -114,18 +142,28 @@ QStringList TQELDBLookupEdit::LookupColumns() const
     return columns;
 }
 
+TLookupCompare TQELDBLookupEdit::LookupCompare(bool KeyValue, bool SQLBased, bool Folded) const
+{
+    if (HasOption(loCaseSensitive))
+        return TLookupCompare::CaseSensitive;
+    if (!SQLBased)
+        return TLookupCompare::Upper;
+    // A stored key compares exactly on an SQL server: a collation cannot be applied to the
+    // integer keys of the Kelvor tables (the server refuses the statement).
+    if (KeyValue)
+        return TLookupCompare::CaseSensitive;
+    return Folded ? TLookupCompare::FoldedCollate : TLookupCompare::Collate;
+}
+
 QString TQELDBLookupEdit::AddLookupCondition(const QString& Value, const QString& BaseCondition, bool SQLBased,
                                              bool Folded) const
 {
     const QString q = FLookupParams->SQL.join(QStringLiteral("\r\n"));
-    const TLookupCompare compare = HasOption(loCaseSensitive) ? TLookupCompare::CaseSensitive
-                                   : SQLBased ? (Folded ? TLookupCompare::FoldedCollate : TLookupCompare::Collate)
-                                              : TLookupCompare::Upper;
     QString comparison;
     if (!Value.isEmpty())
-        comparison = LookupComparison(GetSelectFieldSource(KeyFieldName(), q), Value, compare);
+        comparison = LookupComparison(GetSelectFieldSource(KeyFieldName(), q), Value, LookupCompare(true, SQLBased, Folded));
     else if (const QString e = GetEditValue(); !e.isEmpty())
-        comparison = LookupComparison(GetSelectFieldSource(DisplayFieldName(), q), e, compare);
+        comparison = LookupComparison(GetSelectFieldSource(DisplayFieldName(), q), e, LookupCompare(false, SQLBased, Folded));
     return InsertLookupCondition(q, BaseCondition, comparison, FLookupParams->LookupFilterParams());
 }
 
@@ -143,19 +181,10 @@ QString TQELDBLookupEdit::LookupStatement(const QString& Value, const QString& C
     if (DataSetType == dstQuery && !FLookupParams->SQL.isEmpty())
         return AddLookupCondition(Value, Condition, SQLBased, Folded);
     QString condition = Condition;
-    if (condition.isEmpty()) {
-        const TLookupCompare compare = HasOption(loCaseSensitive) ? TLookupCompare::CaseSensitive
-                                       : !SQLBased                ? TLookupCompare::Upper
-                                       : Folded && Value.isEmpty() ? TLookupCompare::FoldedCollate
-                                                                   : TLookupCompare::Collate;
-        // A stored key compares exactly on an SQL server: a collation cannot be applied to the
-        // integer keys of the Kelvor tables (the server refuses the statement).
-        condition = Value.isEmpty() ? LookupComparison(DisplayFieldName(), TypedSearchText(), compare)
-                                    : LookupComparison(KeyFieldName(), Value,
-                                                       compare == TLookupCompare::Collate
-                                                           ? TLookupCompare::CaseSensitive
-                                                           : compare);
-    }
+    if (condition.isEmpty())
+        condition = Value.isEmpty()
+                        ? LookupComparison(DisplayFieldName(), TypedSearchText(), LookupCompare(false, SQLBased, Folded))
+                        : LookupComparison(KeyFieldName(), Value, LookupCompare(true, SQLBased, Folded));
     return TableLookupSql(LookupColumns(), LookupTableName(), condition, FLookupParams->LookupFilterParams());
 }
 
@@ -241,20 +270,29 @@ bool TQELDBLookupEdit::ValidateLookupText(const QString& Value, const QString& C
         } else {
             column = ColumnNumber(columns, DisplayFieldName());
         }
+        // At most two rows: the match, and whether another row makes it ambiguous.
+        QList<TLookupRow> rows = ReadRows(c.Cursor, 2);
+        int at = -1;
         bool found = c.Cursor != nullptr;
-        if (found && Condition.isEmpty())
-            found = LocateInCursor(c.Cursor, column, sqlBased, search);
+        if (found && Condition.isEmpty()) {
+            at = LocateInCursor(rows, column, sqlBased, search);
+            found = at >= 0;
+        }
         if (!found && mayFold) {
             CloseBDECursor(c.Cursor);
             sql = LookupStatement(Value, Condition, sqlBased, true);
             Check(DbiQExecDirect(db, qrylangSQL, sql, &c.Cursor));
-            found = c.Cursor && LocateInCursor(c.Cursor, column, sqlBased, search);
+            rows = ReadRows(c.Cursor, 2);
+            at = c.Cursor ? LocateInCursor(rows, column, sqlBased, search) : -1;
+            found = at >= 0;
         }
         bool handOver = false;
         if (found) {
-            const int n = CountRowsUpTo(db, sql, 2);
-            if (n == 1 || !HasOption(loAutoLookup))
-                return AssignFromCursor(c.Cursor, &columns);
+            const qsizetype n = rows.size();
+            if (n == 1 || !HasOption(loAutoLookup)) {
+                const TLookupRow row = at >= 0 ? rows.at(at) : rows.value(0);
+                return AssignFromCursor(&row, &columns);
+            }
             handOver = n != 0 || !HasOption(loNotLookupIgnored);
         } else if (HasOption(loAutoLookup)) {
             handOver = true;
@@ -274,21 +312,18 @@ bool TQELDBLookupEdit::ValidateLookupText(const QString& Value, const QString& C
     }
 }
 
-bool TQELDBLookupEdit::LocateInCursor(hDBICur Cursor, int Column, bool, const QString& Text) const
+int TQELDBLookupEdit::LocateInCursor(const QList<TLookupRow>& Rows, int Column, bool, const QString& Text) const
 {
     const bool caseSensitive = HasOption(loCaseSensitive);
-    for (;;) {
-        const QString value = CursorText(Cursor, Column);
+    for (qsizetype i = 0; i < Rows.size(); ++i) {
+        const QString value = RowText(Rows.at(i), Column);
         if (caseSensitive ? value == Text : value.compare(Text, Qt::CaseInsensitive) == 0)
-            return true;
-        const DBIResult r = DbiGetNextRecord(Cursor, dbiNOLOCK, nullptr, nullptr);
-        if (r == DBIERR_BOF || r == DBIERR_EOF || r == DBIERR_KEYORRECDELETED)
-            return false;
-        Check(r);
+            return int(i);
     }
+    return -1;
 }
 
-bool TQELDBLookupEdit::AssignFromCursor(hDBICur Cursor, QStringList* Columns)
+bool TQELDBLookupEdit::AssignFromCursor(const TLookupRow* Row, QStringList* Columns)
 {
     TQELLookupParams* p = FLookupParams;
     p->ResultValues().clear();
@@ -296,19 +331,19 @@ bool TQELDBLookupEdit::AssignFromCursor(hDBICur Cursor, QStringList* Columns)
     const QStringList& outputs = p->LookupOutputFields();
     const QStringList& displays = p->LookupDisplayFields();
     Field* f = FDataLink.field();
-    if (Cursor && Columns) {
+    if (Row && Columns) {
         QStringList columns = *Columns;
         if (DataSetType == dstQuery && columns.isEmpty())
             ParseSelectFields(p->SQL, columns);
         QStringList values;
         if (outputs.isEmpty())
             for (const QString& line : displays)
-                values << CursorText(Cursor, ColumnNumber(columns, line.section(u'|', 0, 0)));
+                values << RowText(*Row, ColumnNumber(columns, line.section(u'|', 0, 0)));
         else
             for (const QString& line : outputs)
-                values << CursorText(Cursor, ColumnNumber(columns, line));
-        const QString key = CursorText(Cursor, qMax(1, ColumnNumber(columns, KeyFieldName())));
-        const QString display = CursorText(Cursor, qMax(2, ColumnNumber(columns, DisplayFieldName())));
+                values << RowText(*Row, ColumnNumber(columns, line));
+        const QString key = RowText(*Row, qMax(1, ColumnNumber(columns, KeyFieldName())));
+        const QString display = RowText(*Row, qMax(2, ColumnNumber(columns, DisplayFieldName())));
         p->ResultValues() = values;
         bool process = true;
         if (OnSetOutputValues)
@@ -324,6 +359,7 @@ bool TQELDBLookupEdit::AssignFromCursor(hDBICur Cursor, QStringList* Columns)
         if (GetEditValue() != FDisplayValue && FDataLink.active()) {
             SetEditValue(FDisplayValue);
             FDataLink.modified();
+            FFieldPending = true;
             setModified(true);
             UpdateRecord();
         }
@@ -351,19 +387,25 @@ QString TQELDBLookupEdit::LookupDisplayValue(const QString& Value)
     Database& db = LookupDatabase();
     const bool sqlBased = db.isSQLBased();
     QString sql;
-    if (DataSetType == dstQuery && !FLookupParams->SQL.isEmpty())
+    int column = 1;
+    if (DataSetType == dstQuery && !FLookupParams->SQL.isEmpty()) {
         sql = AddLookupCondition(Value, {}, sqlBased);
-    else
+        // The display field's column of the query's select list (the first when it is not there).
+        QStringList columns;
+        ParseSelectFields(FLookupParams->SQL, columns);
+        column = qMax(1, ColumnNumber(columns, DisplayFieldName()));
+    } else {
         sql = TableLookupSql({DisplayFieldName()}, LookupTableName(),
                              LookupComparison(KeyFieldName(), Value, TLookupCompare::CaseSensitive),
                              FLookupParams->LookupFilterParams());
+    }
     TBusyCursor busy;
     CursorGuard c;
     Check(DbiQExecDirect(db, qrylangSQL, sql, &c.Cursor));
     if (!c.Cursor)
         return QStringLiteral("-1");
     try {
-        return CursorText(c.Cursor, 1);
+        return FirstRowText(c.Cursor, column);
     } catch (const EDatabaseError& e) {
         ShowErrorBox(ExceptionMessage(e), this);
         return {};

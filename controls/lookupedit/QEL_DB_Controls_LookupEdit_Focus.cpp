@@ -27,6 +27,12 @@ TQELDBLookupEdit::TExit TQELDBLookupEdit::ExitCheck()
 {
     if (!isModified())
         return TExit::Leave;
+    if (FDataLink.field() && GetEditValue() == FDisplayValue) {
+        // Typed and put back as it was: nothing to check, nothing to write.
+        setModified(false);
+        FFieldPending = false;
+        return TExit::Leave;
+    }
     if (!FLookupParams)
         return TExit::LeaveQuietly;
     QPointer<TQELDBLookupEdit> self(this);

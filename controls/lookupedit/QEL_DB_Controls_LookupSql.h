@@ -17,7 +17,9 @@
 //   desktop tables                  UPPER(F) = UPPER(T)
 //   SQL server, folded (see below)  UPPER(F collate PXW_CSY) = UPPER(T collate PXW_CSY)
 // The folded form is what the lookup edit runs when the server compared "collate PXW_CSY"
-// with regard to case (Firebird 3 does) and the typed text was not found.
+// with regard to case (Firebird 3 does) and the typed text was not found. A key value is
+// compared case-sensitively on an SQL server (the keys are integers, to which no collation
+// applies), on desktop tables in upper case.
 
 #include <QString>
 #include <QStringList>

@@ -206,9 +206,14 @@ void TQELDBManagerPlus::PostForDetail(DataSource* NewSource)
     if (!FDataLink.active() || !NewSource || !inEditStates(old))
         return;
     auto* detail = dynamic_cast<Table*>(NewSource->dataSet());
-    // A failed post passes on, and the manager stays with the record being edited.
-    if (detail && detail->masterSource() == GetDataSource() && old->modified())
-        old->checkBrowseMode();
+    if (!detail || detail->masterSource() != GetDataSource())
+        return;
+    // The record takes its controls' pending values and is posted when it then holds a change
+    // (one without stays as it is). A failed post passes on, and the manager stays with it.
+    if (old->state() != dsSetKey)
+        old->updateRecord();
+    if (old->modified())
+        old->post();
 }
 
 void TQELDBManagerPlus::ExecuteCommand(TCommandIndex CommandIndex, bool RightButton)

@@ -96,7 +96,7 @@ SqlCondition DataSet::filterCondition(DriverConnection& conn, const FieldDefs& f
         return {};
     try {
         return filterToSql(filterText_, fields, filterOptions_, conn.dialect(),
-                           [&conn](const QString& name) { return conn.quoteColumnName(name); });
+                           [&conn](const QString& name) { return conn.quoteColumnName(name); }, calcFieldNames());
     } catch (const EDatabaseError& e) {
         fail(e.message());
     }
@@ -175,6 +175,7 @@ void DataSet::open()
         else
             fields_.push_back(std::make_unique<Field>(this, defs_[i], i));
     }
+    bindCalcFields();
     applyFieldDisplays();
     window_->clear(1);
     state_ = dsBrowse;
@@ -208,6 +209,7 @@ void DataSet::close()
     cursor_.reset();
     writer_.reset();
     fields_.clear();
+    releaseCalcFields();
     defs_.clear();
     record_.clear();
     saved_.clear();
@@ -267,6 +269,7 @@ const DataSet::RowData* DataSet::rowAt(qint64 n)
         reopenAt(std::max<qint64>(1, n - before));
     }
     const int columns = int(defs_.size());
+    const int width = slotCount();   // the columns and the calculated fields
     while (w.next() <= n) {
         if (!cursor_->next()) {
             w.end = w.next() - 1;
@@ -274,7 +277,7 @@ const DataSet::RowData* DataSet::rowAt(qint64 n)
             return nullptr;
         }
         RowData& slot = w.ring[size_t((w.next() - 1) % kWindowRows)];
-        slot.values.resize(columns);
+        slot.values.resize(width);
         for (int i = 0; i < columns; ++i)
             slot.values[i] = cursor_->value(i);
         slot.key = cursor_->rowKey();
@@ -283,6 +286,8 @@ const DataSet::RowData* DataSet::rowAt(qint64 n)
             ++w.first;
         else
             ++w.count;
+        if (calc_)
+            calculate(slot.values);
     }
     return w.held(n);
 }
@@ -311,7 +316,7 @@ bool DataSet::moveTo(qint64 n)
 
 void DataSet::showEmpty()
 {
-    record_ = QVector<QVariant>(defs_.size());
+    record_ = QVector<QVariant>(slotCount());
     rowKey_.clear();
     recordId_.clear();
     recNo_ = 0;
@@ -355,10 +360,18 @@ void DataSet::checkBrowse()
 void DataSet::checkBrowseMode()
 {
     checkActive();
-    if (state_ == dsEdit || state_ == dsInsert)
-        post();
-    else if (state_ == dsSetKey)
+    if (state_ == dsEdit || state_ == dsInsert) {
+        // The controls' pending values first; a record that holds no change is not written.
+        updateRecord();
+        if (state_ != dsEdit && state_ != dsInsert)
+            return;   // a control's handler ended the edit
+        if (modified_)
+            postRecord();
+        else
+            cancel();
+    } else if (state_ == dsSetKey) {
         setState(dsBrowse);
+    }
 }
 
 void DataSet::setState(DataSetState state)
@@ -569,7 +582,7 @@ bool DataSet::locate(const QString& keyFields, const QVariantList& values, int o
     QVector<QVariant> wanted;
     for (int i = 0; i < names.size(); ++i) {
         const Field& f = fieldByName(names[i]);
-        columns.append(f.fieldNo() - 1);
+        columns.append(f.slot_);
         const QVariant v = f.convert(values.value(i));
         wanted.append(isStringType(f.dataType()) || f.dataType() == ftMemo ? QVariant(v.toString()) : v);
     }
@@ -688,7 +701,9 @@ void DataSet::append()
 {
     checkBrowse();
     saved_ = record_;
-    record_ = QVector<QVariant>(defs_.size());
+    record_ = QVector<QVariant>(slotCount());
+    if (calc_)
+        calculate(record_);
     setState(dsInsert);
 }
 
@@ -729,6 +744,11 @@ void DataSet::post()
     updateRecord();
     if (state_ != dsEdit && state_ != dsInsert)
         return;   // a control's handler ended the edit
+    postRecord();
+}
+
+void DataSet::postRecord()
+{
     Database& db = database();
     if (!writer_)
         writer_ = openWriter(db.connection(), defs_);
@@ -855,6 +875,10 @@ void DataSet::deleteRecord()
 
 void DataSet::setRecordValue(int slot, const QVariant& value)
 {
+    if (calcRow_ || slot >= int(defs_.size())) {
+        writeCalcValue(slot, value);
+        return;
+    }
     if (state_ == dsSetKey) {
         if (!isKeyField(slot))
             throw EDatabaseError(QStringLiteral("Pole '%1' není indexováno a nelze jej modifikovat").arg(defs_[slot].name));
@@ -873,6 +897,8 @@ void DataSet::setRecordValue(int slot, const QVariant& value)
                 break;
             }
     }
+    if (calc_)
+        recalculateRecord();
 }
 
 void DataSet::writeBuffer(char* buffer, int slot, const QVariant& value)
@@ -965,6 +991,7 @@ void DataSet::applyFieldDisplays()
         f->setAlignment(d.alignment);
         f->setTag(d.tag);
         f->setVisible(d.visible);
+        f->setEditMask(d.editMask);
         std::rotate(fields_.begin() + place, it, it + 1);
         ++place;
     }

@@ -51,6 +51,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,7 @@ struct FieldDisplay {
     int alignment = 0;
     int tag = 0;
     bool visible = true;
+    QString editMask;
 };
 
 class DataSet {
@@ -166,7 +168,9 @@ public:
     // dataset closes, instead of each at once. Set by the bulk writers only.
     bool batchedWrites() const { return batchedWrites_; }
     void setBatchedWrites(bool on) { batchedWrites_ = on; }
-    // Posts a pending edit or insert; ends the set-key state.
+    // Leaves a pending edit or insert: after update-data, a record with a change is posted and
+    // one without any is cancelled; ends the set-key state. Every move, a change of the filter,
+    // order or range, and a seek check browse mode first.
     void checkBrowseMode();
 
     int fieldCount() const { return int(fields_.size()); }
@@ -184,6 +188,17 @@ public:
     // None (the default): the fields as the database gives them.
     void setFieldDisplays(const QVector<FieldDisplay>& displays, bool hideOthers);
     const QVector<FieldDisplay>& fieldDisplays() const { return displays_; }
+
+    // Calculated and lookup fields (CalcFields.h): defined while the dataset is closed and
+    // kept across opens; each open makes them after the columns. `onCalcFields` is the
+    // calculation, run on each row as it is read (and on the record being edited whenever
+    // one of its data fields changes) with the dataset in the dsCalcFields state.
+    void addCalcField(const CalcFieldDef& def);
+    void clearCalcFields();
+    QVector<CalcFieldDef> calcFieldDefs() const;
+    bool isCalcFieldName(const QString& name) const;
+    QStringList calcFieldNames() const;
+    std::function<void(DataSet&)> onCalcFields;
 
     // Rows the dataset's query or table holds (filter, range and master fields included),
     // counted by the database.
@@ -203,10 +218,12 @@ public:
     void enableControls();   // one DataSetChange when something happened meanwhile
     bool controlsDisabled() const { return disableCount_ > 0; }
 
-    // The current record's values by column (used by the fields); in the set-key state the key;
-    // while a DisplayRow is shown, that row's.
+    // The current record's values by column (used by the fields); in the set-key state the key.
+    // While a row is calculated, that row's values; while a DisplayRow is shown, that row's.
     const QVariant& recordValue(int slot) const
     {
+        if (calcRow_)
+            return (*calcRow_)[slot];
         if (displayRow_)
             return slot < displayRow_->size() ? (*displayRow_)[slot] : nullValue();
         return state_ == dsSetKey ? keyBuffer_[slot] : record_[slot];
@@ -310,6 +327,8 @@ protected:
 private:
     friend class Field;
     struct Window;
+    struct CalcSupport;
+    class CalcScope;
 
     void invalidate();
     void checkBrowse();
@@ -317,8 +336,17 @@ private:
     void applyFieldDisplays();
     void showEmpty();
     void reopenAt(qint64 start);
+    // Writes the record being edited or inserted, its pending values already in.
+    void postRecord();
     // Makes `rows` rows just written durable as the dataset's commit rule says.
     void written(Database& db, int rows = 1);
+    // Calculated and lookup fields (CalcFields.cpp).
+    int slotCount() const;
+    void bindCalcFields();
+    void releaseCalcFields();
+    void calculate(QVector<QVariant>& values);
+    void recalculateRecord();
+    void writeCalcValue(int slot, const QVariant& value);
 
     Session* session_;
     QString databaseName_;
@@ -353,6 +381,8 @@ private:
     bool hideOthers_ = false;
     hDBICur handle_ = nullptr;
     hDBICur shared_ = nullptr;
+    std::shared_ptr<CalcSupport> calc_;       // none without calculated or lookup fields
+    QVector<QVariant>* calcRow_ = nullptr;   // the row being calculated
     const QVector<QVariant>* displayRow_ = nullptr;   // see DisplayRow
     static const QVariant& nullValue();
 };

@@ -14,7 +14,9 @@ DataSet::DisplayRow::DisplayRow(DataSet& dataSet, qint64 n) : dataSet_(dataSet),
     } catch (const std::exception&) {
         // A row the database cannot give any more shows empty, as the grid shows it.
     }
-    values_.resize(dataSet.defs_.size());
+    // Every slot, the calculated fields' too.
+    if (values_.size() < dataSet.slotCount())
+        values_.resize(dataSet.slotCount());
     dataSet.displayRow_ = &values_;
 }
 

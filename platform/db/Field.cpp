@@ -14,17 +14,6 @@ namespace {
     throw EDatabaseError(QStringLiteral("'%1' není platná %2 pro položku '%3'").arg(variantToText(value), what, field));
 }
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A decimal text with "." or "," as the separator.
 bool parseNumber(const QString& text, double& out)
 {
@@ -48,7 +37,10 @@ double textNumber(const QVariant& value, const QString& what, const QString& fie
 
 } // namespace
 
-Field::Field(DataSet* dataSet, const FieldDef& def, int index) : dataSet_(dataSet), def_(def), index_(index), slot_(index) {}
+Field::Field(DataSet* dataSet, const FieldDef& def, int index, FieldKind kind, int slot)
+    : dataSet_(dataSet), def_(def), index_(index), slot_(slot < 0 ? index : slot), kind_(kind)
+{
+}
 
 void Field::setIndex(int index)
 {
@@ -100,7 +92,7 @@ QVariant Field::convertValue(const FieldDef& def, const QVariant& value)
         qlonglong n = 0;
         if (t == QMetaType::Bool) {
             n = value.toBool() ? 1 : 0;
-        } else if (isNumber(value)) {
+        } else if (isNumberValue(value)) {
             const double d = value.toDouble();
             if (t == QMetaType::Double || t == QMetaType::Float) {
                 if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
@@ -138,14 +130,14 @@ QVariant Field::convertValue(const FieldDef& def, const QVariant& value)
     case ftFloat: case ftCurrency: case ftBCD: {
         if (t == QMetaType::Bool)
             return QVariant(value.toBool() ? 1.0 : 0.0);
-        if (isNumber(value))
+        if (isNumberValue(value))
             return QVariant(value.toDouble());
         return QVariant(textNumber(value, QStringLiteral("číselná hodnota"), def.name));
     }
     case ftBoolean: {
         if (t == QMetaType::Bool)
             return value;
-        if (isNumber(value))
+        if (isNumberValue(value))
             return QVariant(value.toDouble() != 0);
         const QString s = value.toString().trimmed().toLower();
         if (s == QLatin1String("true") || s == QLatin1String("t") || s == QLatin1String("yes") || s == QLatin1String("y") || s == QLatin1String("1"))

@@ -1,17 +1,20 @@
 #pragma once
 // One column of a dataset's current record.
 
+#include "platform/db/CalcFields.h"
 #include "platform/db/FieldTypes.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 class DataSet;
 
 class Field {
 public:
-    Field(DataSet* dataSet, const FieldDef& def, int index);
+    // `slot`: the position of the value in the dataset's rows (the column for a data field).
+    Field(DataSet* dataSet, const FieldDef& def, int index, FieldKind kind = fkData, int slot = -1);
     virtual ~Field() = default;
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
@@ -25,7 +28,11 @@ public:
     // list, never which column it holds.
     int index() const { return index_; }
     void setIndex(int index);
-    int fieldNo() const { return slot_ + 1; }     // 1-based column number
+    // 1-based column number; -1 for a calculated or lookup field (CalcFields.h).
+    int fieldNo() const { return kind_ == fkData ? slot_ + 1 : -1; }
+    FieldKind fieldKind() const { return kind_; }
+    // The field's value in one of the dataset's rows (DataSet::RowData::values).
+    const QVariant& rowValue(const QVector<QVariant>& values) const;
     bool readOnly() const { return def_.readOnly; }
     bool required() const { return def_.required; }
     // Columns whose values the database assigns itself (identity columns).
@@ -44,12 +51,28 @@ public:
     // A number the program keeps with the field (the lookup marks a rich-text memo with -15).
     int tag() const { return tag_; }
     void setTag(int value) { tag_ = value; }
-    // How a number or a date is shown (empty: as the value's text), and the alignment of its
-    // column (0: by the field's type).
+    // How a number or a date is shown (DisplayFormat.h; empty: the field type's own form),
+    // and the alignment of its text: the one set, or (0) by the field's type, numbers to the
+    // right and everything else to the left (Qt::Alignment flags).
     const QString& displayFormat() const { return displayFormat_; }
     void setDisplayFormat(const QString& format) { displayFormat_ = format; }
-    int alignment() const { return alignment_; }
+    int alignment() const;
     void setAlignment(int alignment) { alignment_ = alignment; }
+    // The edit mask (EditMask.h) that text typed into the field must fit; empty: none.
+    const QString& editMask() const { return editMask_; }
+    void setEditMask(const QString& mask) { editMask_ = mask; }
+
+    // The current value as users see it: a number or a date in the display format (or the
+    // type's own Czech form: "21,5", "1.2.2024", "1 234,50 Kč" for a money field), a string
+    // through the edit mask, anything else as its text. Null shows as "".
+    QString displayText() const { return displayText(value()); }
+    // The same for a value of this field in any row.
+    QString displayText(const QVariant& value) const;
+    // Stores a text a user typed: with an edit mask the text must fit it (else EDatabaseError
+    // naming the field, the text and what is missing where) and is stored as the mask shapes
+    // it (letter case, literals saved or not); an empty or untyped text clears the field.
+    // Without a mask as setValue.
+    void setEditText(const QString& text);
 
     bool isNull() const;
     // The current record's value; an invalid QVariant is Null.
@@ -80,13 +103,15 @@ private:
     DataSet* dataSet_;
     FieldDef def_;
     int index_;
-    int slot_;   // the column: position of the value in the record
+    int slot_;   // position of the value in the record (the column for a data field)
+    FieldKind kind_;
     QString displayLabel_;
     bool visible_ = true;
     int displayWidth_ = 0;
     int tag_ = 0;
     QString displayFormat_;
     int alignment_ = 0;
+    QString editMask_;
 };
 
 class AutoIncField : public Field {

@@ -390,8 +390,9 @@ private:
 
 class Renderer {
 public:
-    Renderer(const FieldDefs& fields, int options, SqlDialect dialect, const std::function<QString(const QString&)>& quote)
-        : fields_(fields), options_(options), dialect_(dialect), quote_(quote)
+    Renderer(const FieldDefs& fields, int options, SqlDialect dialect, const std::function<QString(const QString&)>& quote,
+             const QStringList& notColumns)
+        : fields_(fields), options_(options), dialect_(dialect), quote_(quote), notColumns_(notColumns)
     {
     }
 
@@ -453,6 +454,8 @@ private:
         for (const FieldDef& f : fields_)
             if (f.name.compare(name, Qt::CaseInsensitive) == 0)
                 return f;
+        if (notColumns_.contains(name, Qt::CaseInsensitive))
+            throw Failure(QStringLiteral("pole '%1' není sloupcem databáze a nelze jej použít ve filtru").arg(name));
         throw Failure(QStringLiteral("položka '%1' nebyla nalezena").arg(name));
     }
 
@@ -517,8 +520,14 @@ private:
     // The constant in the type of the field it is compared with.
     QVariant typed(const Value& target, const QVariant& value) const
     {
-        if (target.textFunction || !target.def)
-            return value.toString();
+        if (target.textFunction || !target.def) {
+            QString text = value.toString();
+            // Against upper() or lower() of a text field as against the field: a text longer
+            // than the field is cut to its size (the engine refuses a longer parameter).
+            if (target.def && isStringType(target.def->type) && target.def->size > 0 && text.size() > target.def->size)
+                text.truncate(target.def->size);
+            return text;
+        }
         // A fraction compared with a whole-number field keeps its fraction.
         if (value.typeId() == QMetaType::Double && value.toDouble() != std::floor(value.toDouble())) {
             switch (target.def->type) {
@@ -585,8 +594,9 @@ private:
             if (caseInsensitive())
                 text = text.toUpper();
             const QString side = textSide(left);
+            // A lone "*" is the text "*" itself.
             if ((op == QLatin1String("=") || op == QLatin1String("<>")) && !(options_ & FilterNoPartialCompare)
-                && text.endsWith(u'*')) {
+                && text.size() > 1 && text.endsWith(u'*')) {
                 text.chop(1);
                 params_.append(text);
                 QString prefix = dialect_ == SqlDialect::Firebird
@@ -690,6 +700,7 @@ private:
     int options_;
     SqlDialect dialect_;
     const std::function<QString(const QString&)>& quote_;
+    const QStringList& notColumns_;
 };
 
 [[noreturn]] void fail(const QString& text, const QString& detail)
@@ -700,14 +711,14 @@ private:
 } // namespace
 
 SqlCondition filterToSql(const QString& text, const FieldDefs& fields, int options, SqlDialect dialect,
-                         const std::function<QString(const QString&)>& quoteColumn)
+                         const std::function<QString(const QString&)>& quoteColumn, const QStringList& notColumns)
 {
     SqlCondition out;
     if (text.trimmed().isEmpty())
         return out;
     try {
         const NodePtr root = Parser(text).parse();
-        Renderer r(fields, options, dialect, quoteColumn);
+        Renderer r(fields, options, dialect, quoteColumn, notColumns);
         out.sql = r.condition(*root);
         out.params = r.params_;
     } catch (const Failure& f) {

@@ -15,8 +15,8 @@
 // Names are the dataset's field names, without regard to case. A constant compared with a
 // field takes the field's type ("1.2.2024" for a date field); "= NULL" and "<> NULL" mean
 // IS NULL and IS NOT NULL. Options: case-insensitive makes text comparisons ignore letter
-// case; without "no partial compare" a text ending in "*" compared by "=" or "<>" matches
-// the texts that begin with the rest.
+// case; without "no partial compare" a text of two or more characters ending in "*"
+// compared by "=" or "<>" matches the texts that begin with the rest (a lone "*" is itself).
 //
 // The condition becomes SQL of the dataset's driver in which every constant is a bound "?"
 // value: a filter, wherever it comes from, can narrow the rows but never change the
@@ -39,9 +39,11 @@ struct SqlCondition {
 };
 
 // The condition `text` as SQL of `dialect`; `quoteColumn` gives a column name as the driver
-// writes it. An empty or blank text gives an empty condition.
+// writes it. An empty or blank text gives an empty condition. `notColumns` names fields of the
+// dataset that are no columns (calculated and lookup fields): a condition on one is refused.
 SqlCondition filterToSql(const QString& text, const FieldDefs& fields, int options, SqlDialect dialect,
-                         const std::function<QString(const QString&)>& quoteColumn);
+                         const std::function<QString(const QString&)>& quoteColumn,
+                         const QStringList& notColumns = {});
 
 // Only checks the syntax (no fields known); throws as filterToSql does.
 void checkFilterSyntax(const QString& text);

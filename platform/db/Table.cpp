@@ -159,6 +159,8 @@ QVector<Table::KeyOrder> Table::keyOrder(DriverConnection& conn, const FieldDefs
         for (const FieldDef& f : fields)
             if (f.name.compare(name, Qt::CaseInsensitive) == 0)
                 def = &f;
+        if (!def && isCalcFieldName(name))
+            fail(QStringLiteral("Podle pole '%1' nelze řadit: není sloupcem databáze").arg(name));
         if (!def)
             fail(QStringLiteral("Položka '%1' nebyla nalezena").arg(name));
         order.append({conn.quoteColumnName(def->name), descending, def});
@@ -328,6 +330,8 @@ SelectRequest Table::buildRequest(DriverConnection& conn, const FieldDefs& field
             for (const FieldDef& f : fields)
                 if (f.name.compare(detail[i], Qt::CaseInsensitive) == 0)
                     def = &f;
+            if (!def && isCalcFieldName(detail[i]))
+                fail(QStringLiteral("Pole '%1' není sloupcem databáze a nemůže vázat na hlavní dataset").arg(detail[i]));
             if (!def)
                 fail(QStringLiteral("Položka '%1' nebyla nalezena").arg(detail[i]));
             const QString column = conn.quoteColumnName(def->name);

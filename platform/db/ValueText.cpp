@@ -59,6 +59,17 @@ QString variantToText(const QVariant& value)
     }
 }
 
+bool isNumberValue(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QDate textToDate(const QString& text)
 {
     const QString t = text.trimmed();

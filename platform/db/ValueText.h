@@ -17,6 +17,8 @@
 #include <QVariant>
 
 QString variantToText(const QVariant& value);
+// Whether the value is a number (of any of the integer or floating-point types).
+bool isNumberValue(const QVariant& value);
 // A timestamp as the tables hold it: a date and a time of day without a time zone, so that
 // no daylight-saving change can move or drop it (02:30 on the night the clocks go forward).
 QDateTime plainDateTime(const QDate& date, const QTime& time);

@@ -106,10 +106,41 @@ QString groupOf(const QString& section)
     return g;
 }
 
-QString keyOf(const QString& section, const QString& ident)
+QString keyOf(const QString& section, const QString& storedName)
 {
     const QString g = groupOf(section);
-    return g.isEmpty() ? ident : g + u'/' + ident;
+    return g.isEmpty() ? storedName : g + u'/' + storedName;
+}
+
+// A value name as its key holds it. QSettings reads "/" in a key as a group separator (and
+// drops a leading or trailing one), so "/" is kept as "%2F" and "%", the escape, as "%25";
+// every other character QSettings keeps itself.
+QString storedNameOf(const QString& ident)
+{
+    QString s = ident;
+    s.replace(u'%', QStringLiteral("%25"));
+    s.replace(u'/', QStringLiteral("%2F"));
+    return s;
+}
+
+// The value name of a key: "%25" and "%2F" read back; any other "%" is itself.
+QString identOf(const QString& storedName)
+{
+    QString s;
+    s.reserve(storedName.size());
+    for (qsizetype i = 0; i < storedName.size(); ++i) {
+        const QStringView rest = QStringView(storedName).mid(i, 3);
+        if (rest == QLatin1String("%25")) {
+            s += u'%';
+            i += 2;
+        } else if (rest == QLatin1String("%2F")) {
+            s += u'/';
+            i += 2;
+        } else {
+            s += storedName.at(i);
+        }
+    }
+    return s;
 }
 
 } // namespace
@@ -160,6 +191,18 @@ SettingsStore::SettingsStore(const QString& filePath)
 
 SettingsStore::~SettingsStore() = default;
 
+QString SettingsStore::valueKey(const QString& section, const QString& ident) const
+{
+    const QString key = keyOf(section, storedNameOf(ident));
+    // A name with "%" stored before names were escaped keeps its key as it was written.
+    if (ident.contains(u'%') && !ident.contains(u'/') && !settings_->contains(key)) {
+        const QString written = keyOf(section, ident);
+        if (settings_->contains(written))
+            return written;
+    }
+    return key;
+}
+
 QString SettingsStore::fileName() const
 {
     return path_;
@@ -175,8 +218,10 @@ void SettingsStore::sync()
 
 QString SettingsStore::readString(const QString& section, const QString& ident, const QString& def)
 {
-    const QString key = keyOf(section, ident);
-    if (ident.isEmpty() || !settings_->contains(key))
+    if (ident.isEmpty())
+        return def;
+    const QString key = valueKey(section, ident);
+    if (!settings_->contains(key))
         return def;
     const QVariant value = settings_->value(key);
     // A hand-written "a,b" reads as a list.
@@ -187,7 +232,11 @@ QString SettingsStore::readString(const QString& section, const QString& ident, 
 
 void SettingsStore::writeString(const QString& section, const QString& ident, const QString& value)
 {
-    settings_->setValue(keyOf(section, ident), value);
+    // An empty name would be the section itself, a value of the section above it.
+    if (ident.isEmpty())
+        throw EInOutError(QStringLiteral("Cannot write a value without a name into section \"%1\" of settings file %2")
+                              .arg(section, path_));
+    settings_->setValue(valueKey(section, ident), value);
     sync();
 }
 
@@ -196,7 +245,11 @@ QStringList SettingsStore::readSection(const QString& section)
     settings_->beginGroup(groupOf(section));
     const QStringList keys = settings_->childKeys();
     settings_->endGroup();
-    return keys;
+    QStringList names;
+    names.reserve(keys.size());
+    for (const QString& key : keys)
+        names.append(identOf(key));
+    return names;
 }
 
 QStringList SettingsStore::readSections()
@@ -221,7 +274,7 @@ void SettingsStore::deleteKey(const QString& section, const QString& ident)
 {
     if (ident.isEmpty())
         return;
-    settings_->remove(keyOf(section, ident));
+    settings_->remove(valueKey(section, ident));
     sync();
 }
 
@@ -243,5 +296,5 @@ bool SettingsStore::sectionExists(const QString& section)
 
 bool SettingsStore::valueExists(const QString& section, const QString& ident)
 {
-    return !ident.isEmpty() && settings_->contains(keyOf(section, ident));
+    return !ident.isEmpty() && settings_->contains(valueKey(section, ident));
 }

@@ -18,6 +18,10 @@
 // Every change is written to the file at once (as the registry does); a file that cannot be
 // read or written raises EInOutError naming it. Key paths and file names are kept inside
 // their folder ("..", "/" and the like are escaped). Names compare case-sensitively.
+//
+// A value name reads back as it was written, whatever it holds ("/", "\", "=", "[", blanks
+// around it): in the file "/" is kept as "%2F" and "%" as "%25" (a name with "%" written
+// before that keeps its key). A value needs a name: writing one without raises EInOutError.
 
 #include <QString>
 #include <QStringList>
@@ -86,6 +90,8 @@ public:
 private:
     explicit SettingsStore(const QString& filePath);
     void sync();
+    // The key of a value: its section's group and its name as stored.
+    QString valueKey(const QString& section, const QString& ident) const;
 
     QString path_;
     std::unique_ptr<QSettings> settings_;

@@ -24,20 +24,25 @@ struct StringCase {
 TEST(QuickFilterConditions, StringConditionsForServerAndDesktop)
 {
     const StringCase cases[] = {
-        {true, false, "Nov", "(PARTNER>='Nov' collate PXW_CSY and PARTNER<'Now' collate PXW_CSY)", false, "Nov"},
-        {true, false, "Bach", "(PARTNER>='Bach ' collate PXW_CSY and PARTNER<'Bach]' collate PXW_CSY)", false, "Bach "},
-        {true, false, ">=M", "(PARTNER>='M' collate PXW_CSY)", false, "M"},
-        {true, false, "ab'c", "(PARTNER>='ab''c' collate PXW_CSY and PARTNER<'ab''d' collate PXW_CSY)", false, "ab'c"},
-        {false, false, "Nov", "(PARTNER>='Nov' and PARTNER<'Now')", false, "Nov"},
-        {false, false, "Bach", "(PARTNER>='Bach' and PARTNER<'Baci')", false, "Bach"},
+        // a text is compared in upper case on both sides: the search ignores letter case
+        {true, false, "Nov", "(upper(PARTNER)>='NOV' collate PXW_CSY and upper(PARTNER)<'NOW' collate PXW_CSY)", false, "Nov"},
+        {true, false, "Bach", "(upper(PARTNER)>='BACH ' collate PXW_CSY and upper(PARTNER)<'BACH]' collate PXW_CSY)", false, "Bach "},
+        {true, false, ">=M", "(upper(PARTNER)>='M' collate PXW_CSY)", false, "M"},
+        {true, false, "ab'c", "(upper(PARTNER)>='AB''C' collate PXW_CSY and upper(PARTNER)<'AB''D' collate PXW_CSY)", false, "ab'c"},
+        {false, false, "Nov", "(upper(PARTNER)>='NOV' and upper(PARTNER)<'NOW')", false, "Nov"},
+        {false, false, "Bach", "(upper(PARTNER)>='BACH' and upper(PARTNER)<'BACI')", false, "Bach"},
         {true, true, "abc", "(upper(PARTNER) like upper('%abc%'))", false, "abc"},
         {false, true, "abc", "(upper(PARTNER) like upper('%abc%'))", false, "abc"},
-        // the Czech successor letter: č follows c, ch sorts behind h
-        {true, false, "Bač", "(PARTNER>='Bač' collate PXW_CSY and PARTNER<'Bad' collate PXW_CSY)", false, "Bač"},
-        {true, false, "<>Novák", "(PARTNER<'Novák' collate PXW_CSY or PARTNER>'Novák' collate PXW_CSY)", false, "Novák"},
-        {false, false, "<>Novák", "(PARTNER<'Novák' or PARTNER>'Novák')", false, "Novák"},
-        {false, false, "<N", "(PARTNER<'N')", false, "N"},
-        {true, false, "=Ch", "(PARTNER='Ch ' collate PXW_CSY)", false, "Ch "},
+        // Czech letters: upper-cased as letters, the successor of the last one in the Czech
+        // order on a server (č follows c, ž is the last letter, ch sorts behind h), in code
+        // page 1250 elsewhere
+        {true, false, "Bač", "(upper(PARTNER)>='BAČ' collate PXW_CSY and upper(PARTNER)<'BAD' collate PXW_CSY)", false, "Bač"},
+        {true, false, "ž", "(upper(PARTNER)>='Ž' collate PXW_CSY and upper(PARTNER)<']' collate PXW_CSY)", false, "ž"},
+        {false, false, "živ", "(upper(PARTNER)>='ŽIV' and upper(PARTNER)<'ŽIW')", false, "živ"},
+        {true, false, "<>Novák", "(upper(PARTNER)<'NOVÁK' collate PXW_CSY or upper(PARTNER)>'NOVÁK' collate PXW_CSY)", false, "Novák"},
+        {false, false, "<>Novák", "(upper(PARTNER)<'NOVÁK' or upper(PARTNER)>'NOVÁK')", false, "Novák"},
+        {false, false, "<N", "(upper(PARTNER)<'N')", false, "N"},
+        {true, false, "=Ch", "(upper(PARTNER)='CH ' collate PXW_CSY)", false, "Ch "},
         // contains mode keeps "ch" as typed unless an operator was given
         {true, true, "Bach", "(upper(PARTNER) like upper('%Bach%'))", false, "Bach"},
         {true, true, "ab", "", true, "ab"},
@@ -45,18 +50,18 @@ TEST(QuickFilterConditions, StringConditionsForServerAndDesktop)
         {true, false, ">=", "", true, ""},
         {true, false, "", "", false, ""},
         // an apostrophe typed by the user is a quote inside the literal, in every mode
-        {false, false, "O'H", "(PARTNER>='O''H' and PARTNER<'O''I')", false, "O'H"},
-        {false, false, "x'", "(PARTNER>='x''' and PARTNER<'x(')", false, "x'"},
-        {false, false, "a&", "(PARTNER>='a&' and PARTNER<'a''')", false, "a&"},
+        {false, false, "O'H", "(upper(PARTNER)>='O''H' and upper(PARTNER)<'O''I')", false, "O'H"},
+        {false, false, "x'", "(upper(PARTNER)>='X''' and upper(PARTNER)<'X(')", false, "x'"},
+        {false, false, "a&", "(upper(PARTNER)>='A&' and upper(PARTNER)<'A''')", false, "a&"},
         {false, true, "O'Hara", "(upper(PARTNER) like upper('%O''Hara%'))", false, "O'Hara"},
         {true, true, "x' or 1=1 --", "(upper(PARTNER) like upper('%x'' or 1=1 --%'))", false, "x' or 1=1 --"},
-        {false, false, "='; drop table PARTNER", "(PARTNER='''; drop table PARTNER')", false, "'; drop table PARTNER"},
-        {true, false, "<>'", "(PARTNER<'''' collate PXW_CSY or PARTNER>'''' collate PXW_CSY)", false, "'"},
+        {false, false, "='; drop table PARTNER", "(upper(PARTNER)='''; DROP TABLE PARTNER')", false, "'; drop table PARTNER"},
+        {true, false, "<>'", "(upper(PARTNER)<'''' collate PXW_CSY or upper(PARTNER)>'''' collate PXW_CSY)", false, "'"},
     };
     for (const StringCase& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.collate ? " collate" : "") + (c.contains ? " contains" : ""));
         QString text = QString::fromUtf8(c.typed);
-        const TQuickCondition r = StringCondition(QStringLiteral("PARTNER"), text, c.collate, c.contains);
+        const TQuickCondition r = StringCondition(QStringLiteral("PARTNER"), text, c.collate, c.contains, false);
         EXPECT_EQ(r.Condition, QString::fromUtf8(c.condition));
         EXPECT_EQ(r.Incomplete, c.incomplete);
         EXPECT_EQ(text, QString::fromUtf8(c.textAfter));
@@ -74,13 +79,42 @@ TEST(QuickFilterConditions, StringConditionsForServerAndDesktop)
 TEST(QuickFilterConditions, ChRuleSetsTheFlagOnlyInCollateMode)
 {
     QString text = QStringLiteral("Bach");
-    EXPECT_TRUE(StringCondition("P", text, true, false).Ch);
+    EXPECT_TRUE(StringCondition("P", text, true, false, false).Ch);
     text = QStringLiteral("Bach");
-    EXPECT_FALSE(StringCondition("P", text, false, false).Ch);
+    EXPECT_FALSE(StringCondition("P", text, false, false, false).Ch);
     text = QStringLiteral(">=ach");
-    const TQuickCondition r = StringCondition("P", text, true, true);
+    const TQuickCondition r = StringCondition("P", text, true, true, false);
     EXPECT_TRUE(r.Ch);
     EXPECT_EQ(r.Operator, QStringLiteral(">="));
+}
+
+// A prefix range ends where the engine's order puts the next letter: the Czech successor with
+// the server's collation, the next code of code page 1250 on the server without one, the next
+// character code on desktop tables.
+TEST(QuickFilterConditions, APrefixRangeEndsInTheOrderOfTheEngine)
+{
+    struct OrderCase {
+        bool collate;
+        bool local;
+        const char* typed;
+        const char* condition;
+    };
+    const OrderCase cases[] = {
+        {true, false, "ž", "(upper(P)>='Ž' collate PXW_CSY and upper(P)<']' collate PXW_CSY)"},
+        {false, false, "ž", "(upper(P)>='Ž' and upper(P)<'Ź')"},
+        {false, true, "ž", "(upper(P)>='Ž' and upper(P)<'ž')"},
+        {true, false, "bač", "(upper(P)>='BAČ' collate PXW_CSY and upper(P)<'BAD' collate PXW_CSY)"},
+        {false, false, "bač", "(upper(P)>='BAČ' and upper(P)<'BAÉ')"},
+        {false, true, "bač", "(upper(P)>='BAČ' and upper(P)<'BAč')"},
+        {false, true, "nov", "(upper(P)>='NOV' and upper(P)<'NOW')"},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.collate ? " collate" : "") + (c.local ? " desktop" : ""));
+        QString text = QString::fromUtf8(c.typed);
+        EXPECT_EQ(StringCondition("P", text, c.collate, false, c.local).Condition, QString::fromUtf8(c.condition));
+        EXPECT_EQ(GenericCondition("P", QString::fromUtf8(c.typed), c.collate, false, c.local).Condition,
+                  QString::fromUtf8(c.condition));
+    }
 }
 
 struct TextCase {
@@ -174,22 +208,29 @@ TEST(QuickFilterConditions, BooleanAndGenericConditions)
     EXPECT_TRUE(lone.Incomplete);
     EXPECT_EQ(lone.Condition, QString());
 
+    // A field the dataset does not have (yet): the prefix search of a text for the dataset's
+    // kind, without an operator.
     struct GenericCase {
+        bool collate;
         bool contains;
         const char* typed;
         const char* condition;
     };
     const GenericCase generic[] = {
-        {false, "Nov", "(X>='Nov' and X<'Now')"},
-        {false, "Bač", "(X>='Bač' and X<'Bad')"},
-        {true, "abc", "(upper(X) like upper('%abc%'))"},
-        {true, "ab", ""},
-        {false, "O'H", "(X>='O''H' and X<'O''I')"},
-        {true, "O'H", "(upper(X) like upper('%O''H%'))"},
+        {false, false, "Nov", "(upper(X)>='NOV' and upper(X)<'NOW')"},
+        {true, false, "Nov", "(upper(X)>='NOV' collate PXW_CSY and upper(X)<'NOW' collate PXW_CSY)"},
+        {true, false, "Bač", "(upper(X)>='BAČ' collate PXW_CSY and upper(X)<'BAD' collate PXW_CSY)"},
+        {false, false, "Bač", "(upper(X)>='BAČ' and upper(X)<'BAÉ')"},
+        {true, false, "bach", "(upper(X)>='BACH ' collate PXW_CSY and upper(X)<'BACH]' collate PXW_CSY)"},
+        {false, false, ">=M", "(upper(X)>='>=M' and upper(X)<'>=N')"},
+        {true, true, "abc", "(upper(X) like upper('%abc%'))"},
+        {false, true, "ab", ""},
+        {false, false, "O'H", "(upper(X)>='O''H' and upper(X)<'O''I')"},
+        {false, true, "O'H", "(upper(X) like upper('%O''H%'))"},
     };
     for (const GenericCase& c : generic) {
-        SCOPED_TRACE(c.typed);
-        const TQuickCondition r = GenericCondition("X", QString::fromUtf8(c.typed), c.contains);
+        SCOPED_TRACE(std::string(c.typed) + (c.collate ? " collate" : ""));
+        const TQuickCondition r = GenericCondition("X", QString::fromUtf8(c.typed), c.collate, c.contains, false);
         EXPECT_EQ(r.Condition, QString::fromUtf8(c.condition));
         EXPECT_FALSE(r.Incomplete);
     }

@@ -125,6 +125,46 @@ TEST_F(FieldsDialog, SortDialogShowsADescendingFieldAndStoresTheUsersChoice)
     EXPECT_EQ(list, QStringList{"OBEC DESC"});
 }
 
+// The fields the user sees are offered by their labels (a field without one by its name);
+// two fields with the same label are each stored as themselves.
+TEST_F(FieldsDialog, FieldsAreListedByTheirLabelsAndStoredByTheirNames)
+{
+    query->close();
+    query->SetSQL({QStringLiteral("select ID_PARTNER, PARTNER, PARTNER_NAZEV, ULICE, OBEC"), QStringLiteral("from PARTNER")});
+    query->open();
+    query->fieldByName(QStringLiteral("ID_PARTNER")).setVisible(false);
+    query->fieldByName(QStringLiteral("PARTNER_NAZEV")).setDisplayLabel(QStringLiteral("Název"));
+    query->fieldByName(QStringLiteral("ULICE")).setDisplayLabel(QStringLiteral("Adresa"));
+    query->fieldByName(QStringLiteral("OBEC")).setDisplayLabel(QStringLiteral("Adresa"));
+
+    // The town is sorted by, descending; unticked, it stays the town (not the street, the
+    // first field labelled "Adresa").
+    TQELDBSortDialog sort;
+    QStringList list{"OBEC DESC"};
+    whenShown([](TDlgFields* d) {
+        EXPECT_EQ(texts(d->SrcList), (QStringList{"Adresa", "Název", "PARTNER"}));
+        EXPECT_EQ(texts(d->DstList), QStringList{"Adresa"});
+        EXPECT_TRUE(d->CBDesc->isChecked());
+        QTest::mouseClick(d->CBDesc, Qt::LeftButton);
+        QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+    });
+    ASSERT_TRUE(sort.Execute(query.get(), list));
+    EXPECT_EQ(list, QStringList{"OBEC"});
+
+    // The duplicate-fields dialog: the street added after the town, then the name.
+    TQELDBDuplicFiedsDialog duplic;
+    whenShown([](TDlgFields* d) {
+        clickItem(d->SrcList, QStringLiteral("Adresa"));
+        QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
+        clickItem(d->SrcList, QStringLiteral("Název"));
+        QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
+        EXPECT_EQ(texts(d->DstList), (QStringList{"Adresa", "Adresa", "Název"}));
+        QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+    });
+    ASSERT_TRUE(duplic.Execute(query.get(), list));
+    EXPECT_EQ(list, (QStringList{"OBEC", "ULICE", "PARTNER_NAZEV"}));
+}
+
 TEST_F(FieldsDialog, FieldNumbersAreStoredOnlyForAQueryWithAFieldList)
 {
     struct Case {

@@ -65,6 +65,15 @@ protected:
     TQELDBLocateDialog locate;
 };
 
+// The items of the window's field list.
+QStringList offeredFields(const TDlgLocate* W)
+{
+    QStringList offered;
+    for (int i = 0; i < W->FieldNameComboBox->count(); ++i)
+        offered << W->FieldNameComboBox->itemText(i);
+    return offered;
+}
+
 QStringList messages(const testsupport::ScriptedAnswers& Answers)
 {
     QStringList m;
@@ -182,12 +191,51 @@ TEST_F(LocateDialog, OnlyStringAndNumericFieldsAreOffered)
     locate.Execute();
     TDlgLocate* w = locate.LocateForm();
     ASSERT_TRUE(w);
-    QStringList offered;
-    for (int i = 0; i < w->FieldNameComboBox->count(); ++i)
-        offered << w->FieldNameComboBox->itemText(i);
+    const QStringList offered = offeredFields(w);
     EXPECT_EQ(offered, (QStringList{"ID_PARTNER", "KOEFICIENT_L", "PARTNER_NAZEV"}));
     EXPECT_EQ(w->StatusPanel->text(), QStringLiteral("QrySearch"));
     locate.SetDataSource(nullptr);
+}
+
+// The window lists the fields the user sees, by their labels (a field without one by its
+// name); two fields with the same label are each searched as themselves.
+TEST_F(LocateDialog, FieldsAreOfferedByTheirLabelsAndTheChosenOneIsSearched)
+{
+    testsupport::ScriptedAnswers answers;
+    table->open();
+    for (int i = 0; i < table->fieldCount(); ++i)
+        table->field(i)->setVisible(false);
+    const struct {
+        const char* field;
+        const char* label;
+    } shown[] = {{"PARTNER", ""}, {"PARTNER_NAZEV", "Název"}, {"ULICE", "Adresa"}, {"OBEC", "Adresa"}};
+    for (const auto& f : shown) {
+        table->fieldByName(QLatin1String(f.field)).setVisible(true);
+        table->fieldByName(QLatin1String(f.field)).setDisplayLabel(QString::fromUtf8(f.label));
+    }
+    locate.Execute();
+    TDlgLocate* w = locate.LocateForm();
+    ASSERT_TRUE(w);
+    const QStringList offered = offeredFields(w);
+    EXPECT_EQ(offered, (QStringList{"Adresa", "Adresa", "Název", "PARTNER"}));
+
+    // The second "Adresa" is the town (the street comes first in the table).
+    w->FieldNameComboBox->setFocus();
+    QTest::keyClick(w->FieldNameComboBox, Qt::Key_Down);
+    QTest::keyClick(w->FieldNameComboBox, Qt::Key_Down);
+    ASSERT_EQ(w->FieldNameComboBox->currentIndex(), 1);
+    EXPECT_EQ(locate.GetActiveField(), QStringLiteral("OBEC"));
+    typeValue(w, QStringLiteral("Pardubice"));
+    QTest::mouseClick(w->QELSpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(currentPartner(), 2);
+    EXPECT_TRUE(answers.shown.empty()) << messages(answers).join(u'|').toStdString();
+
+    // A field given by name selects its own item; a hidden one is not searched.
+    locate.SetActiveField(QStringLiteral("ULICE"));
+    EXPECT_EQ(w->FieldNameComboBox->currentIndex(), 0);
+    EXPECT_EQ(locate.GetActiveField(), QStringLiteral("ULICE"));
+    locate.SetActiveField(QStringLiteral("PSC"));
+    EXPECT_EQ(locate.GetActiveField(), QString());
 }
 
 TEST_F(LocateDialog, WithoutAStoreTheFirstStayOnTopChoiceKeepsTheWindowOnTop)

@@ -122,6 +122,20 @@ TEST_F(UserFilterTest, FilterTextsAreRebuiltFromTheTree)
         {"ID = POCET", "F\n  ~ID~ = ~POCET~\n", "ID=POCET", "~ID~=~POCET~"},
         {"AKTIVNI AND ID > 1", "F\n  AND\n    ~AKTIVNI~ <> 0\n    ~ID~ > 1\n", "AKTIVNI<>0 AND ID>1",
          "~AKTIVNI~<>0 AND ~ID~>1"},
+        // Texts a bare leaf would read as something else are shown quoted.
+        {"~Název~ = 'NULL'", "F\n  ~Název~ = 'NULL'\n", "NAZEV='NULL'", "~Název~='NULL'"},
+        {"~Název~ = '~Cena'", "F\n  ~Název~ = '~Cena'\n", "NAZEV='~Cena'", "~Název~='~Cena'"},
+        {"~Název~ = '  x '", "F\n  ~Název~ = '  x '\n", "NAZEV='  x '", "~Název~='  x '"},
+        {"~Název~ <> ''", "F\n  ~Název~ <> ''\n", "NAZEV<>''", "~Název~<>''"},
+        {"~Název~ = '''x'''", "F\n  ~Název~ = '''x'''\n", "NAZEV='''x'''", "~Název~='''x'''"},
+        // NOT of NOT stays two NOTs.
+        {"NOT (NOT ID = 1)", "F\n  NOT\n    NOT\n      ~ID~ = 1\n", "NOT (NOT ID=1)", "NOT (NOT ~ID~=1)"},
+        {"NOT (NOT (ID = 1 OR ID = 2))", "F\n  NOT\n    NOT\n      OR\n        ~ID~ = 1\n        ~ID~ = 2\n",
+         "NOT (NOT (ID=1 OR ID=2))", "NOT (NOT (~ID~=1 OR ~ID~=2))"},
+        {"ID = 1 OR NOT (NOT ID = 2)", "F\n  OR\n    ~ID~ = 1\n    NOT\n      NOT\n        ~ID~ = 2\n",
+         "ID=1 OR NOT (NOT ID=2)", "~ID~=1 OR NOT (NOT ~ID~=2)"},
+        // A name the parser reads only on a Czech system is written in brackets.
+        {"~ČÍSLO~ > 2", "F\n  ~ČÍSLO~ > 2\n", "[ČÍSLO]>2", "~ČÍSLO~>2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -580,6 +580,59 @@ TEST_F(LookupDialogTest, SortingByATitleKeepsTheLookupColumns)
     EXPECT_EQ(names, (QStringList{"Alfavet distribuce s.r.o.", "Biofarm Čechy a.s.", "Živa zdravotnický materiál"}));
 }
 
+// A display format given as the fourth token of a column line shapes what the window shows;
+// a number column without one shows the number's Czech form, a date column dd.mm.yyyy; all
+// lie at the cell's right.
+TEST_F(LookupDialogTest, TheLookupGridShowsTheColumnsDisplayFormats)
+{
+    Query update;
+    update.setDatabaseName(QStringLiteral("DestDB"));
+    update.setSql(QStringLiteral("update PARTNER set KOEFICIENT_L = 1234.5, KOEFICIENT_M = 0.25 where ID_PARTNER = 1"));
+    update.execSQL();
+    SupplierForm form;
+    form.LPPartner->DisplayFields = QStringList{"PARTNER|Partner|10", "KOEFICIENT_L|Koeficient|10|#,##0.00",
+                                                "KOEFICIENT_M|Marže|6"};
+    QStringList coefficients, margins;
+    int alignment = 0;
+    ASSERT_TRUE(form.inLookupWindow(
+        [&](TQELLookupDialog32* w) {
+            TQELDBGridModel* model = w->GrdLookup->Model();
+            const int c = model->FieldColumn(QStringLiteral("KOEFICIENT_L"));
+            const int m = model->FieldColumn(QStringLiteral("KOEFICIENT_M"));
+            for (int row = 0; row < model->rowCount(); ++row) {
+                coefficients << model->index(row, c).data().toString();
+                margins << model->index(row, m).data().toString();
+            }
+            alignment = model->index(0, c).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask;
+            QTest::keyClick(w->EdLookup, Qt::Key_Escape);
+        },
+        [&] { form.clickButton(); }));
+    EXPECT_EQ(coefficients, (QStringList{"1 234,50", "1,00", "1,00"}));
+    EXPECT_EQ(margins, (QStringList{"0,25", "1", "1"}));
+    EXPECT_EQ(alignment, int(Qt::AlignRight));
+
+    // A date column without a format of its own shows as dd.mm.yyyy, at the right.
+    update.setSql(QStringLiteral("insert into DOKLAD_ARCHIV (ID_DOKLAD_ARCHIV, DOKLAD, DATUM_DOKLADU) "
+                                 "values (1, 'F1', '2024-02-01')"));
+    update.execSQL();
+    form.LPPartner->LookupTable = QStringLiteral("DOKLAD_ARCHIV");
+    form.LPPartner->FilterParams.clear();
+    form.LPPartner->DisplayFields = QStringList{"DOKLAD|Doklad|10", "DATUM_DOKLADU|Datum|10"};
+    form.LPPartner->OutputFields = QStringList{"DOKLAD"};
+    QString date;
+    ASSERT_TRUE(form.inLookupWindow(
+        [&](TQELLookupDialog32* w) {
+            TQELDBGridModel* model = w->GrdLookup->Model();
+            const QModelIndex cell = model->index(0, model->FieldColumn(QStringLiteral("DATUM_DOKLADU")));
+            date = cell.data().toString();
+            alignment = cell.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask;
+            QTest::keyClick(w->EdLookup, Qt::Key_Escape);
+        },
+        [&] { form.clickButton(); }));
+    EXPECT_EQ(date, "01.02.2024");
+    EXPECT_EQ(alignment, int(Qt::AlignRight));
+}
+
 TEST_F(LookupDialogTest, TheDetailQueryFollowsTheRowAndHandsItsRowBack)
 {
     db->execute(QStringLiteral("insert into PARTNER_KONTAKT (ID_PARTNER_KONTAKT, ID_PARTNER, ID_TYP_KONTAKTU, KONTAKT) "
@@ -618,4 +671,85 @@ TEST_F(LookupDialogTest, TheDetailQueryFollowsTheRowAndHandsItsRowBack)
     ASSERT_EQ(form.calls.size(), 1);
     EXPECT_EQ(form.calls[0].Values, testsupport::kBiofarm);
     EXPECT_EQ(detailAtLookup, (QStringList{"1", "info@biofarm.cz"}));
+}
+
+// The search text finds the same suppliers whatever its letter case (Czech letters included),
+// in a table lookup and in a query lookup, on the Firebird database and on a folder of desktop
+// tables: the text the window opens with, and a text typed into its search edit afterwards.
+TEST_F(LookupDialogTest, TheSearchFindsTheSameRowsWhateverItsLetterCase)
+{
+    // A supplier whose code is written in small letters, in both databases.
+    addSupplier(4, QStringLiteral("bioLab"), QStringLiteral("Biolab s.r.o."));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(testsupport::writeDbf(folder.filePath(QStringLiteral("PARTNER.DBF")),
+                                      QStringLiteral("ID_PARTNER N(5,0); PARTNER C(10); PARTNER_NA C(51); ID_PREDEK N(5,0)"),
+                                      QStringLiteral("[(1, 'ALFAVET', 'Alfavet distribuce s.r.o.', -3),"
+                                                     " (2, 'BIOFARM', 'Biofarm Čechy a.s.', -3),"
+                                                     " (3, 'ŽIVA', 'Živa zdravotnický materiál', -3),"
+                                                     " (4, 'bioLab', 'Biolab s.r.o.', -3)]")));
+    Database desktop(QStringLiteral("SupplierDBF"));
+    testsupport::setDesktopAlias(desktop, folder.path());
+
+    struct Search {
+        QString text;
+        QStringList rows;   // in the order of the codes
+    };
+    const Search searches[] = {
+        {"bio", {"BIOFARM", "bioLab"}},
+        {"BIO", {"BIOFARM", "bioLab"}},
+        {"BIOLAB", {"bioLab"}},
+        {"Alf", {"ALFAVET"}},
+        {"živ", {"ŽIVA"}},
+        {"ŽIV", {"ŽIVA"}},
+        {"ž", {"ŽIVA"}},
+    };
+    struct Lookup {
+        const char* name;
+        QString database;
+        int type;
+    };
+    const Lookup lookups[] = {
+        {"Firebird table", "DestDB", dstTable},
+        {"Firebird query", "DestDB", dstQuery},
+        {"desktop table", "SupplierDBF", dstTable},
+        {"desktop query", "SupplierDBF", dstQuery},
+    };
+    const auto sorted = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    for (const Lookup& l : lookups) {
+        for (std::size_t i = 0; i < std::size(searches); ++i) {
+            const Search& opened = searches[i];
+            // Then a text typed in the window: the next search of the list.
+            const Search& typed = searches[(i + 1) % std::size(searches)];
+            SCOPED_TRACE(std::string(l.name) + ", opened with " + opened.text.toStdString() + ", then "
+                         + typed.text.toStdString());
+            SupplierForm form;
+            form.edit->DataSetType = l.type;
+            form.LPPartner->DatabaseName = l.database;
+            form.LPPartner->DisplayFields = QStringList{"PARTNER|Partner|10"};
+            form.LPPartner->OutputFields = QStringList{"PARTNER", "ID_PARTNER"};
+            form.type(opened.text);
+            QStringList first, second;
+            const bool shown = form.inLookupWindow(
+                [&](TQELLookupDialog32* w) {
+                    first = shownValues(w);
+                    w->EdLookup->selectAll();
+                    testsupport::typeInto(w->EdLookup, typed.text);
+                    QDeadlineTimer deadline(3000);
+                    while (sorted(shownValues(w)) != typed.rows && !deadline.hasExpired())
+                        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                    second = shownValues(w);
+                    QTest::keyClick(w->EdLookup, Qt::Key_Escape);
+                },
+                [&] { form.clickButton(); });
+            form.settle();
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(sorted(first), opened.rows);
+            EXPECT_EQ(sorted(second), typed.rows);
+            EXPECT_TRUE(form.boxes.shown.empty()) << form.boxes.shown.front().text.toStdString();
+        }
+    }
 }

@@ -15,7 +15,8 @@ struct BoundForm {
     TQELDBLookupEdit* edit = new TQELDBLookupEdit(&window);
     QLineEdit* next = new QLineEdit(&window);
 
-    explicit BoundForm(DataSource* source)
+    // A query lookup when QuerySql is given.
+    explicit BoundForm(DataSource* source, const QStringList& QuerySql = {})
     {
         window.resize(300, 100);
         edit->move(10, 10);
@@ -24,6 +25,10 @@ struct BoundForm {
         params->LookupTable = QStringLiteral("PARTNER");
         params->DisplayFields = QStringList{"PARTNER|Partner|10"};
         params->OutputFields = QStringList{"ID_PARTNER", "PARTNER"};
+        if (!QuerySql.isEmpty()) {
+            edit->DataSetType = dstQuery;
+            params->SQL = QuerySql;
+        }
         edit->SetLookupParams(params);
         edit->SetDataSource(source);
         edit->SetDataField(QStringLiteral("ID_PREDEK"));
@@ -124,4 +129,137 @@ TEST_F(KelvorPartners, BoundEditPaintsTheImageOfTheRecord)
     EXPECT_NE(form.edit->grab().toImage().pixelColor(4, 4), QColor(Qt::blue));
     form.edit->SetOptions(form.edit->GetOptions() & ~LookupOptionBit(loPaintPicture));
     EXPECT_EQ(form.edit->textMargins().left(), 0);
+}
+
+// A key that no lookup row shows (no such partner, or one the lookup's filter hides) shows
+// as an empty edit. Entering and leaving the edit without changing its text keeps the key:
+// the record is not changed, and a later post stores the key it had.
+TEST_F(KelvorPartners, BoundEditLeftUnchangedKeepsAKeyItCannotShow)
+{
+    enum class Enter { ShiftTab, FirstControl };
+    enum class Leave { Tab, Click, TypeAndErase };
+    struct Case {
+        const char* name;
+        int partner;
+        QStringList filter;   // of the lookup
+        Enter enter;
+        Leave leave;
+        int stored;           // ID_PREDEK of the partner
+    };
+    const QStringList hidesGroups{"ID_PARTNER>0"};
+    const Case cases[] = {
+        {"no partner 0, Shift+Tab in, Tab out", -2, {}, Enter::ShiftTab, Leave::Tab, 0},
+        {"no partner 0, Shift+Tab in, click on another edit", -2, {}, Enter::ShiftTab, Leave::Click, 0},
+        {"no partner 0, a letter typed and erased", -2, {}, Enter::ShiftTab, Leave::TypeAndErase, 0},
+        {"partner -3 hidden by the filter, Tab out", 1, hidesGroups, Enter::ShiftTab, Leave::Tab, -3},
+        {"partner -3 hidden by the filter, click out", 1, hidesGroups, Enter::ShiftTab, Leave::Click, -3},
+        {"first control of the form, Tab out", -2, {}, Enter::FirstControl, Leave::Tab, 0},
+        {"first control of the form, click out", 1, hidesGroups, Enter::FirstControl, Leave::Click, -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        table->open();
+        goToPartner(c.partner);
+        testsupport::ScriptedAnswers boxes;
+        QWidget window;
+        window.resize(300, 130);
+        QLineEdit* before = c.enter == Enter::FirstControl ? nullptr : new QLineEdit(&window);
+        auto* params = new TQELLookupParams(&window);
+        auto* edit = new TQELDBLookupEdit(&window);
+        auto* after = new QLineEdit(&window);
+        if (before)
+            before->setGeometry(10, 10, 121, 21);
+        edit->move(10, 40);
+        after->setGeometry(10, 70, 121, 21);
+        params->DatabaseName = QStringLiteral("DestDB");
+        params->LookupTable = QStringLiteral("PARTNER");
+        params->FilterParams = c.filter;
+        params->DisplayFields = QStringList{"PARTNER|Partner|10"};
+        params->OutputFields = QStringList{"ID_PARTNER", "PARTNER"};
+        edit->SetLookupParams(params);
+        edit->SetDataSource(source.get());
+        edit->SetDataField(QStringLiteral("ID_PREDEK"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (c.enter == Enter::ShiftTab) {
+            after->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        ASSERT_TRUE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), QString());
+
+        QWidget* other = before ? before : after;
+        switch (c.leave) {
+        case Leave::Tab:
+            QTest::keyClick(edit, Qt::Key_Tab);
+            break;
+        case Leave::Click:
+            QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(5, 5));
+            break;
+        case Leave::TypeAndErase:
+            QTest::keyClick(edit, Qt::Key_X);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClick(edit, Qt::Key_Tab);
+            break;
+        }
+        EXPECT_FALSE(edit->hasFocus());
+        if (c.leave != Leave::TypeAndErase) {   // typing starts editing the record, as in any bound control
+            EXPECT_EQ(table->state(), dsBrowse) << "the record was put into edit";
+        }
+        EXPECT_EQ(table->fieldByName(QStringLiteral("ID_PREDEK")).asString(), QString::number(c.stored));
+
+        // The next post of the record (another field changed) stores the key it had.
+        table->edit();
+        table->fieldByName(QStringLiteral("OBEC")).setValue(QStringLiteral("Brno"));
+        table->post();
+        table->close();
+        const QList<QVariantList> rows = testsupport::fileRows(
+            dir.filePath(QStringLiteral("kelvor.fdb")),
+            QStringLiteral("select ID_PREDEK, OBEC from PARTNER where ID_PARTNER = %1").arg(c.partner));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value(0).toString(), QString::number(c.stored)) << "ID_PREDEK as stored";
+        EXPECT_EQ(rows[0].value(1).toString(), QStringLiteral("Brno"));
+        EXPECT_TRUE(boxes.shown.empty());
+    }
+}
+
+// A query lookup whose key is an integer column, on the Firebird database: the bound edit shows
+// the partner of each record's key as the table lookup does, from SetDataField on and at every
+// record move, whichever column of the query comes first, and a typed partner stores its key.
+TEST_F(KelvorPartners, BoundQueryLookupWithAnIntegerKeyShowsAndStoresThePartner)
+{
+    const QStringList statements[] = {
+        {"select ID_PARTNER, PARTNER from PARTNER"},
+        {"select P.PARTNER, P.ID_PARTNER", "from PARTNER P", "order by P.PARTNER"},
+    };
+    for (const QStringList& sql : statements) {
+        SCOPED_TRACE(sql.join(u' ').toStdString());
+        TearDown();
+        SetUp();
+        table->open();
+        goToPartner(1);   // ID_PREDEK -3
+        BoundForm form(source.get(), sql);
+        EXPECT_EQ(form.edit->text(), QStringLiteral("Dodavatelé"));
+        goToPartner(-5);   // ID_PREDEK 0: no such partner
+        EXPECT_EQ(form.edit->text(), QString());
+        goToPartner(3);
+        EXPECT_EQ(form.edit->text(), QStringLiteral("Dodavatelé"));
+
+        form.edit->setFocus(Qt::TabFocusReason);
+        testsupport::retype(form.edit, QStringLiteral("odběratelé"));
+        QTest::keyClick(form.edit, Qt::Key_Tab);
+        EXPECT_TRUE(form.next->hasFocus());
+        EXPECT_EQ(form.edit->text(), QStringLiteral("Odběratelé"));
+        EXPECT_EQ(form.edit->KeyValue(), QStringLiteral("-2"));
+        table->post();
+        table->close();
+        const QList<QVariantList> rows = testsupport::fileRows(
+            dir.filePath(QStringLiteral("kelvor.fdb")), QStringLiteral("select ID_PREDEK from PARTNER where ID_PARTNER = 3"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value(0).toString(), QStringLiteral("-2"));
+        EXPECT_TRUE(form.boxes.shown.empty()) << form.boxes.shown.front().text.toStdString();
+    }
 }

@@ -227,3 +227,50 @@ TEST_F(KelvorPartners, TypedTextOnDesktopTablesIsComparedUpperCased)
         EXPECT_TRUE(form.boxes.shown.empty()) << (form.boxes.shown.empty() ? "" : form.boxes.shown[0].text.toStdString());
     }
 }
+
+// The check reads its statement's answer once: whether the code is there and whether it is
+// there once come from the same rows. The server's count of the records the form's connection
+// read grows by one pass over the partner table per statement: one for a code found as typed
+// (once or twice), two when the case-folded statement follows.
+TEST_F(KelvorPartners, TheCheckReadsThePartnerTableOncePerStatement)
+{
+    testsupport::addSupplier(*db, 5, QStringLiteral("BIOFARM"), QStringLiteral("Biofarm Morava"), 1);
+    const QString file = dir.filePath(QStringLiteral("kelvor.fdb"));
+    // Records read in table order by every other connection to the database.
+    const auto recordsRead = [&] {
+        const QList<QVariantList> rows = testsupport::fileRows(
+            file, QStringLiteral("select sum(r.MON$RECORD_SEQ_READS) from MON$ATTACHMENTS a "
+                                 "join MON$RECORD_STATS r on r.MON$STAT_ID = a.MON$STAT_ID "
+                                 "where a.MON$ATTACHMENT_ID <> current_connection"));
+        return rows.value(0).value(0).toLongLong();
+    };
+    const qint64 partners =
+        testsupport::fileRows(file, QStringLiteral("select count(*) from PARTNER")).value(0).value(0).toLongLong();
+    ASSERT_EQ(partners, 9);
+    struct Case {
+        const char* name;
+        QString typed;
+        int statements;
+        bool window;
+    };
+    const Case cases[] = {
+        {"one supplier as typed", "ALFAVET", 1, false},
+        {"two suppliers as typed", "BIOFARM", 1, true},
+        {"one supplier in lower case", "alfavet", 2, false},
+        {"no supplier", "NIKDO", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SupplierForm form;
+        form.dialog->ChosenRow = testsupport::kAlfavet;
+        form.type(c.typed);
+        const qint64 before = recordsRead();
+        QTest::keyClick(form.edit, Qt::Key_Tab);
+        form.settle();
+        EXPECT_EQ(recordsRead() - before, c.statements * partners);
+        EXPECT_EQ(form.dialog->SearchTexts.size(), c.window ? 1 : 0);
+        ASSERT_EQ(form.calls.size(), 1);
+        EXPECT_EQ(form.calls[0].Values, testsupport::kAlfavet);
+        EXPECT_TRUE(form.next->hasFocus());
+    }
+}

@@ -1,6 +1,6 @@
 // What a user saves with the command manager's buttons is stored at once: another connection to
 // the Kelvor test database sees an inserted, an edited and a deleted partner while the form and
-// its table stay open.
+// its table stay open. Leaving a record by moving saves it only when it holds a change.
 
 #include "ManagerFixture.h"
 
@@ -26,7 +26,7 @@ protected:
             manager->SetAvailableCommands({ciFirst, ciNext, ciInsert, ciDelete, ciEdit, ciPost, ciCancel});
             manager->SetDataSource(source.get());
         });
-        commands.SetButtons({nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
+        commands.SetButtons({nbFirst, nbNext, nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
         commands.SetToolBar(toolBar);
         manager->SetCommands(&commands);
         table->open();
@@ -49,12 +49,15 @@ protected:
         QTest::keyClick(memo, Qt::Key_Delete);
         QTest::keyClicks(memo, Text);
     }
-    // The partner names of that name, read on a connection of its own.
+    // Rows of a select, read on a connection of its own.
+    int storedRows(const QString& Select)
+    {
+        return int(testsupport::fileRows(dir.filePath(QStringLiteral("kelvor.fdb")), Select).size());
+    }
+    // The partners of that name.
     int storedCount(const QString& Name)
     {
-        return int(testsupport::fileRows(dir.filePath(QStringLiteral("kelvor.fdb")),
-                                         QStringLiteral("select ID_PARTNER from PARTNER where PARTNER_NAZEV = '%1'").arg(Name))
-                       .size());
+        return storedRows(QStringLiteral("select ID_PARTNER from PARTNER where PARTNER_NAZEV = '%1'").arg(Name));
     }
 
     QWidget* toolBar = nullptr;
@@ -87,4 +90,38 @@ TEST_F(SavedRecords, InsertedEditedAndDeletedRecordsAreSeenByAnotherConnectionAt
     }
     EXPECT_EQ(storedCount(QStringLiteral("Zverinec Pardubice")), 0) << "the delete is not committed";
     EXPECT_TRUE(table->active());
+}
+
+TEST_F(SavedRecords, MovingOffARecordSavesItOnlyWhenItHoldsAChange)
+{
+    // The journal of partner updates tells whether an edit was written.
+    db->execute(QStringLiteral("alter trigger TRG_PARTNER_ZURNAL_U active"));
+    const QString journal = QStringLiteral("select ID_ZURNAL from ZURNAL where TABULKA = 'PARTNER' and AKCE = 'U'");
+    const int partners = storedRows(QStringLiteral("select ID_PARTNER from PARTNER"));
+    click(nbNext);
+
+    click(nbInsert);
+    ASSERT_EQ(table->state(), dsInsert);
+    click(nbFirst);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(table->recNo(), 1);
+    EXPECT_EQ(storedRows(QStringLiteral("select ID_PARTNER from PARTNER")), partners) << "an empty record was saved";
+
+    click(nbEdit);
+    ASSERT_EQ(table->state(), dsEdit);
+    click(nbNext);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(storedRows(journal), 0) << "an unchanged record was written";
+
+    click(nbInsert);
+    type(QStringLiteral("Zverinec Kolin"));
+    click(nbFirst);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(storedCount(QStringLiteral("Zverinec Kolin")), 1);
+
+    click(nbEdit);
+    type(QStringLiteral("Vlastni firma s.r.o."));
+    click(nbNext);
+    EXPECT_EQ(storedRows(journal), 1);
+    EXPECT_EQ(storedCount(QStringLiteral("Vlastni firma s.r.o.")), 1);
 }

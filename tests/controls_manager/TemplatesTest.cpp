@@ -13,6 +13,7 @@
 #include "platform/ui/SettingsStore.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"
+#include "support/UserInput.h"
 
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -264,6 +265,57 @@ TEST_F(ManagerTemplates, ATemplateMadeInTheDialogIsSavedActivatedReloadedAndInse
     EXPECT_EQ(table->fieldByName(QStringLiteral("OBEC")).asString(), QStringLiteral("Brno"));
     EXPECT_EQ(table->fieldByName(QStringLiteral("ULICE")).asString(), QStringLiteral("Vodni=5=7"));
     table->cancel();
+}
+
+// Template names hold what users type: "/" and "\\", blanks around the name, "=" and "[".
+// Each is saved, listed again by the next dialog, used by the manager and deleted.
+TEST_F(ManagerTemplates, ANameWithSlashesBlanksAndBracketsIsKeptUsedAndDeleted)
+{
+    useTemplates();
+    const QStringList names = {QStringLiteral("Pes/kočka 1/2"), QStringLiteral(" [A]=B\\C ")};
+    testsupport::ScriptedAnswers answers({QMessageBox::Yes, QMessageBox::Yes});
+    withTemplatesDialog(ciSetTemplates, false, [&](TDlgTemplates* d) {
+        for (const QString& name : names) {
+            EXPECT_TRUE(onModal<TTemplateEditDlg>(
+                [&](TTemplateEditDlg* e) {
+                    testsupport::typeInto(e->E_TemplateName, name);
+                    fillEditor(e, QString(), {}, {{QStringLiteral("OBEC"), QStringLiteral("Brno")}});
+                    QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+                },
+                [&] { QTest::mouseClick(d->SB_New, Qt::LeftButton); }));
+            QTreeWidgetItem* node = templateNode(d, name);
+            ASSERT_NE(node, nullptr) << name.toStdString();
+            d->TrvTemplates->setCurrentItem(node);
+            QTest::mouseClick(d->SB_Save, Qt::LeftButton);
+        }
+        clickStateIcon(d, templateNode(d, names[0]));
+        QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(manager->ActiveTemplateName(), names[0]);
+    manager->ExecuteCommand(ciInsertFromTemplate, false);
+    ASSERT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("OBEC")).asString(), QStringLiteral("Brno"));
+    table->cancel();
+
+    withTemplatesDialog(ciSetTemplates, false, [&](TDlgTemplates* d) {
+        ASSERT_EQ(d->TrvTemplates->topLevelItemCount(), 2);
+        for (const QString& name : names) {
+            QTreeWidgetItem* node = templateNode(d, name);
+            ASSERT_NE(node, nullptr) << name.toStdString();
+            EXPECT_EQ(childTexts(node), QStringList{"OBEC=Brno"});
+            EXPECT_EQ(TDlgTemplates::StateIndex(node),
+                      name == names[0] ? TDlgTemplates::imgStateOn : TDlgTemplates::imgStateOff);
+        }
+        for (const QString& name : names) {
+            d->TrvTemplates->setCurrentItem(templateNode(d, name));
+            QTest::mouseClick(d->SB_Delete, Qt::LeftButton);
+        }
+        EXPECT_EQ(d->TrvTemplates->topLevelItemCount(), 0);
+        QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(answers.texts().size(), 2);
+    EXPECT_EQ(store()->readSection(kSection), QStringList{kActive});
+    EXPECT_EQ(store()->readSections(), QStringList{kSection});
 }
 
 TEST_F(ManagerTemplates, DeletingTheActiveTemplateActivatesTheFirstAndTheLastClearsTheActiveName)

@@ -212,6 +212,22 @@ TEST_F(GridEditing, NewRowsComeAfterTheRowsAndAreStoredWhenLeft)
     EXPECT_EQ(storedCount(), 9);
 }
 
+TEST_F(GridEditing, AnUntouchedNewRowGoesWhenAnotherRowIsClicked)
+{
+    showPartners();
+    testsupport::CapturedErrors errors;
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(table->state(), dsInsert);
+    ASSERT_EQ(grid->Model()->rowCount(), 9);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->Model()->index(2, column("PARTNER"))).center());
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(field("PARTNER"), QStringLiteral("BILY"));
+    EXPECT_EQ(grid->Model()->rowCount(), 8);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+    EXPECT_EQ(storedCount(), 8);
+}
+
 TEST_F(GridEditing, AnUntouchedNewRowIsCancelledWhenTheGridIsLeft)
 {
     showPartners();

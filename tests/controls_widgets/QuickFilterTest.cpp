@@ -40,8 +40,9 @@ TEST_F(QuickFilter, TypingFiltersTheRowsAfterThePauseAndNotBefore)
     EXPECT_TRUE(form->applied.isEmpty());
 
     ASSERT_TRUE(waitUntil([&] { return grid->Model()->rowCount() != 8; }));
-    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList({"Nováček", "Novák"}));
-    EXPECT_EQ(table->GetFilter()->GetParams(), QStringList{"(PARTNER_NAZEV>='Nov' and PARTNER_NAZEV<'Now')"});
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList({"Nováček", "Novák", "novotný"}));
+    EXPECT_EQ(table->GetFilter()->GetParams(),
+              QStringList{"(upper(PARTNER_NAZEV)>='NOV' and upper(PARTNER_NAZEV)<'NOW')"});
     EXPECT_EQ(form->applied, QList<DataSet*>{table.get()});
     EXPECT_EQ(grid->FilterFrameField(), QStringLiteral("PARTNER_NAZEV"));
 
@@ -143,18 +144,86 @@ TEST_F(QuickFilter, AKeyTheColumnDoesNotTakeIsSwallowed)
     EXPECT_TRUE(form->applied.isEmpty());
 }
 
-TEST_F(QuickFilter, ATableOrderedByTheFieldIsNarrowedByARange)
+// A table ordered by a number field is narrowed by a range of that field; one ordered by a text
+// field is filtered by the text's condition, which finds the rows whatever their letter case.
+TEST_F(QuickFilter, ATableOrderedByTheFieldIsNarrowedByARangeUnlessItIsAText)
 {
+    showTable(QStringLiteral("KelvorDB"), QStringLiteral("ID_TRIDA_PARTNERA"));
+    attach();
+    selectColumn("ID_TRIDA_PARTNERA");
+    typeText(QStringLiteral("4"));
+    ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+    EXPECT_TRUE(filter->RangeActive());
+    EXPECT_TRUE(table->GetFilter()->GetParams().isEmpty());
+    EXPECT_EQ(table->GetFilter()->RangeCondition, QStringLiteral("(ID_TRIDA_PARTNERA>=4)"));
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList({"Nováček", "Novák"}));   // from 4 to 5
+    EXPECT_EQ(table->recordCount(), 2);
+
+    TearDown();
+    SetUp();
     showTable(QStringLiteral("KelvorDB"), QStringLiteral("PARTNER_NAZEV"));
     attach();
     selectColumn("PARTNER_NAZEV");
     typeText(QStringLiteral("Nov"));
     ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
-    EXPECT_TRUE(filter->RangeActive());
-    EXPECT_TRUE(table->GetFilter()->GetParams().isEmpty());
-    EXPECT_EQ(table->GetFilter()->RangeCondition, QStringLiteral("(PARTNER_NAZEV>='Nov' and PARTNER_NAZEV<'Now')"));
-    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList({"Novák", "Nováček"}));   // the table's order
-    EXPECT_EQ(table->recordCount(), 2);
+    EXPECT_FALSE(filter->RangeActive());
+    EXPECT_EQ(table->GetFilter()->GetParams(),
+              QStringList{"(upper(PARTNER_NAZEV)>='NOV' and upper(PARTNER_NAZEV)<'NOW')"});
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList({"Novák", "Nováček", "novotný"}));   // the table's order
+    EXPECT_EQ(table->recordCount(), 3);
+}
+
+// Whatever the letter case of the typed text (Czech letters included), the same rows: on a
+// table and a query, of the Firebird database and of a desktop folder.
+TEST_F(QuickFilter, TypingFindsTheSameRowsWhateverTheLetterCase)
+{
+    struct Source {
+        const char* name;
+        bool useQuery;
+        const char* alias;
+        const char* field;
+    };
+    const Source sources[] = {
+        {"table on the server", false, "KelvorDB", "PARTNER_NAZEV"},
+        {"query on the server", true, "KelvorDB", "PARTNER_NAZEV"},
+        {"desktop table", false, "PartnerDBF", "PARTNER_NA"},
+        {"desktop query", true, "PartnerDBF", "PARTNER_NA"},
+    };
+    struct Typed {
+        const char* text;
+        bool partial;
+        QStringList rows;
+    };
+    const Typed typed[] = {
+        {"nov", false, {"Nováček", "Novák", "novotný"}},
+        {"NOVÁ", false, {"Nováček", "Novák"}},
+        {"ž", false, {"Žák"}},
+        {"BÍ", false, {"Bílý"}},
+        {"=novák", false, {"Novák"}},
+        {"OVÁ", true, {"Nováček", "Novák"}},
+    };
+    for (const Source& src : sources) {
+        TearDown();
+        SetUp();
+        src.useQuery ? showQuery(src.alias) : showTable(src.alias);
+        attach();
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(std::string(src.name) + ", " + t.text);
+            filter->SetPartial(t.partial);
+            selectColumn(src.field);
+            form->applied.clear();
+            typeText(QString::fromUtf8(t.text));
+            ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+            QStringList rows = shown(src.field);
+            rows.sort();
+            QStringList expected = t.rows;
+            expected.sort();
+            EXPECT_EQ(rows, expected);
+            // Esc empties the filter edit: all rows again, the grid has the focus.
+            QTest::keyClick(edit(), Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return grid->Model()->rowCount() == 8 && QApplication::focusWidget() == grid; }));
+        }
+    }
 }
 
 TEST_F(QuickFilter, ADatasetOpenedAgainShowsItsText)
@@ -170,7 +239,7 @@ TEST_F(QuickFilter, ADatasetOpenedAgainShowsItsText)
     edit()->blockSignals(false);
     table->open();
     EXPECT_EQ(edit()->text(), QStringLiteral("Bach"));
-    EXPECT_EQ(filter->CurrentCondition(), QStringLiteral("(PARTNER_NAZEV>='Bach' and PARTNER_NAZEV<'Baci')"));
+    EXPECT_EQ(filter->CurrentCondition(), QStringLiteral("(upper(PARTNER_NAZEV)>='BACH' and upper(PARTNER_NAZEV)<'BACI')"));
     EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList{"Bach"});
 }
 
@@ -203,7 +272,7 @@ TEST_F(QuickFilter, EscapeInTheGridTakesTheFilterOffAndCtrlQReturnsToIt)
     QTest::keyClick(edit(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), grid);
     EXPECT_FALSE(edit()->isVisible());
-    EXPECT_EQ(grid->Model()->rowCount(), 2);
+    EXPECT_EQ(grid->Model()->rowCount(), 3);
 
     // Ctrl+Q: back in the edit, on the filtered column, with the text in force.
     selectColumn("PARTNER");

@@ -159,6 +159,70 @@ TEST_F(SettingsStoreTest, EraseAndDelete)
     EXPECT_TRUE(store->valueExists(QStringLiteral("B"), QStringLiteral("x")));
 }
 
+// Names of values (saved filters, templates) are whatever users type; each reads back as it
+// was written, from a new store, and can be found, rewritten and deleted by it.
+TEST_F(SettingsStoreTest, ValueNamesReadBackWhateverTheyHold)
+{
+    const QStringList names = {"Pes/kočka 1/2", "/začátek", "konec/", "a//b", "a\\b", "\\", "  mezery ", "a=b",
+                               "[sekce]", ";c", "#h", "\"q\"", "50%", "%2F", "%25/", "@@x", "a,b", "General", "x"};
+    {
+        auto store = SettingsStore::openKey(QStringLiteral("Software\\Names"));
+        for (const QString& name : names)
+            store->writeString(QStringLiteral("Form1\\Templates"), name, u'v' + name);
+    }
+    auto store = SettingsStore::openKey(QStringLiteral("Software\\Names"));
+    QStringList listed = store->readSection(QStringLiteral("Form1\\Templates"));
+    QStringList expected = names;
+    listed.sort();
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    for (const QString& name : names) {
+        EXPECT_EQ(store->readString(QStringLiteral("Form1\\Templates"), name, QString()), u'v' + name) << name.toStdString();
+        EXPECT_TRUE(store->valueExists(QStringLiteral("Form1\\Templates"), name)) << name.toStdString();
+    }
+    // No name opened a section of its own.
+    EXPECT_EQ(store->readSections(), QStringList{"Form1"});
+    store->deleteKey(QStringLiteral("Form1\\Templates"), QStringLiteral("Pes/kočka 1/2"));
+    EXPECT_FALSE(store->readSection(QStringLiteral("Form1\\Templates")).contains(QStringLiteral("Pes/kočka 1/2")));
+    EXPECT_EQ(store->readSection(QStringLiteral("Form1\\Templates")).size(), names.size() - 1);
+}
+
+// A store written before names were escaped: a name with "%" is found, rewritten in place
+// and deleted under the key it has.
+TEST_F(SettingsStoreTest, NamesWithPercentInOlderStoresStillLoad)
+{
+    const QString path = userFile(QStringLiteral("Software/Old.ini"));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    testsupport::writeFile(path, "[Form1]\nSleva%2010%25=A\nPlain=B\n");
+    auto store = SettingsStore::openKey(QStringLiteral("Software\\Old"));
+    QStringList listed = store->readSection(QStringLiteral("Form1"));
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"Plain", "Sleva 10%"}));
+    EXPECT_EQ(store->readString(QStringLiteral("Form1"), QStringLiteral("Sleva 10%"), QString()), QStringLiteral("A"));
+    store->writeString(QStringLiteral("Form1"), QStringLiteral("Sleva 10%"), QStringLiteral("A2"));
+    EXPECT_EQ(store->readSection(QStringLiteral("Form1")).size(), 2);
+    EXPECT_EQ(store->readString(QStringLiteral("Form1"), QStringLiteral("Sleva 10%"), QString()), QStringLiteral("A2"));
+    store->deleteKey(QStringLiteral("Form1"), QStringLiteral("Sleva 10%"));
+    EXPECT_FALSE(store->valueExists(QStringLiteral("Form1"), QStringLiteral("Sleva 10%")));
+    EXPECT_EQ(store->readSection(QStringLiteral("Form1")), QStringList{"Plain"});
+}
+
+// A value without a name is refused: it would land in the section above as a value named
+// like the section, over whatever was stored there.
+TEST_F(SettingsStoreTest, AValueWithoutANameIsRefused)
+{
+    auto store = SettingsStore::openKey(QStringLiteral("Software\\T"));
+    store->writeString(QStringLiteral("Form1"), QStringLiteral("Templates"), QStringLiteral("kept"));
+    try {
+        store->writeString(QStringLiteral("Form1\\Templates"), QString(), QStringLiteral("lost?"));
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("T.ini"))) << e.what();
+    }
+    EXPECT_EQ(SettingsStore::openKey(QStringLiteral("Software\\T"))->readString(QStringLiteral("Form1"), QStringLiteral("Templates"), QString()),
+              QStringLiteral("kept"));
+}
+
 TEST_F(SettingsStoreTest, AFileThatCannotBeWrittenIsAnErrorNamingIt)
 {
     QDir().mkpath(userFile(QStringLiteral("Software/Blocked.ini")));   // a folder where the file should be

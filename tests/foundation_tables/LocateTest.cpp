@@ -149,6 +149,22 @@ TEST_F(TablesTest, LocateWarnsOfAMissingField)
     EXPECT_EQ(shown, QStringList({QString::fromUtf8("Pole NAZEV nebylo nalezeno.")}));
 }
 
+// A calculated field has no raw value in the engine's records: the first record is compared
+// by its value, every record after it by an empty text.
+TEST_F(TablesTest, LocateReadsNoRawValueOfACalculatedField)
+{
+    Table t;
+    t.setDatabaseName("TablesFB");
+    t.setTableName("PARTNER");
+    t.addCalcField({.name = "DVOJNASOBEK", .type = ftInteger});
+    t.onCalcFields = [](DataSet& ds) {
+        ds.fieldByName("DVOJNASOBEK").setValue(ds.fieldByName("ID_PARTNER").asInteger() * 2);
+    };
+    t.open();
+    runSearches(t, {{true, "DVOJNASOBEK", true, 0, "2", 1}, {true, "DVOJNASOBEK", true, 0, "4", 0},
+                    {false, "DVOJNASOBEK", true, 2, "1", 0}});
+}
+
 TEST(MatchFieldText, ComparesByMatchType)
 {
     struct Case {

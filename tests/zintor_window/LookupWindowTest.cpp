@@ -228,6 +228,50 @@ TEST_F(LookupWindow, APartialOrAmbiguousCodeOpensTheWindowWithIt)
     }
 }
 
+// The window finds the suppliers whatever the letter case of the search (Czech letters
+// included), as the edit's own check does: the text typed into the supplier edit that opens
+// the window, and a text typed into the window's search edit.
+TEST_F(LookupWindow, TheSearchFindsSuppliersWhateverTheLetterCase)
+{
+    struct Case {
+        QString typed;       // into the supplier edit, then Tab
+        QStringList shown;   // as the window opens
+        QString search;      // then typed into the window's search edit
+        QStringList found;
+    };
+    const Case cases[] = {
+        {"bio", {"BIOFARM"}, "alf", {"ALFAVET"}},
+        {"Bio", {"BIOFARM"}, "žIV", {"ŽIVA"}},
+        {"živ", {"ŽIVA"}, "Bio", {"BIOFARM"}},
+        {"ž", {"ŽIVA"}, "ž", {"ŽIVA"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString() + ", then " + c.search.toStdString());
+        auto w = activeWindow();
+        noteLookups(*w);
+        QTest::mouseClick(w->E_Dodavatel, Qt::LeftButton, {}, QPoint(20, w->E_Dodavatel->height() / 2));
+        testsupport::retype(w->E_Dodavatel, c.typed);
+        QStringList found;
+        ASSERT_TRUE(inLookupWindow([&] { QTest::keyClick(w->E_Dodavatel, Qt::Key_Tab); },
+                                   [&](TQELLookupDialog32* d) {
+                                       d->EdLookup->selectAll();
+                                       testsupport::typeInto(d->EdLookup, c.search);
+                                       waitUntil([&] { return shownCodes(d) == c.found; }, 3000);
+                                       found = shownCodes(d);
+                                       QTest::keyClick(d->EdLookup, Qt::Key_Return);
+                                   }));
+        EXPECT_EQ(searchText, c.typed);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(found, c.found);
+        ASSERT_EQ(taken.size(), 1);
+        EXPECT_EQ(taken[0].values.value(0), c.found.value(0));
+        EXPECT_EQ(w->E_Dodavatel->text(), c.found.value(0));
+        EXPECT_TRUE(w->Button1->hasFocus());
+        EXPECT_EQ(errors(), QStringList());
+        taken.clear();
+    }
+}
+
 // A whole import after the supplier was picked in the window by keyboard or by mouse.
 struct PickCase {
     const char* name;

@@ -167,6 +167,8 @@ TEST_P(Navigation, FiltersNarrowTheRowsAndTheCount)
         {"NAME = 'name05*'", 0, 10, 50},
         {"NAME = 'name05*'", FilterNoPartialCompare, 0, 0},
         {"NAME <> 'name*'", 0, 0, 0},
+        {"NAME = '*'", 0, 0, 0},   // a lone "*" is itself, no pattern
+        {"NAME <> '*'", 0, 700, 1},
         {"CITY = 'Praha' and ID <= 10", 0, 4, 1},
         {"D = '2.1.2024'", 0, 24, 1},
         {"upper(NAME) like upper('%69%')", 0, 17, 69},
