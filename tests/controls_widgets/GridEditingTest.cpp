@@ -152,6 +152,26 @@ TEST_F(GridEditing, EnterAndF2OpenTheEditorAndAPostWritesWhatItHolds)
     EXPECT_EQ(stored(1, "PARTNER_NAZEV"), QStringLiteral("Adámek"));
 }
 
+TEST_F(GridEditing, WithEnterToTabEnterInTheEditorGoesOnToTheNextCell)
+{
+    grid->SetOptions(grid->GetOptions() | vgEnterToTab);
+    showPartners();
+    goTo(0, "PARTNER");
+    QTest::keyClicks(grid, QStringLiteral("A"));
+    typeText(QStringLiteral("DA"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(field("PARTNER"), QStringLiteral("ADA"));
+    EXPECT_EQ(grid->currentIndex().column(), column("PARTNER") + 1);
+    ASSERT_TRUE(grid->GetEditorMode()) << "the editor opens in the new cell";
+    EXPECT_EQ(grid->InplaceEditor()->text(), QStringLiteral("Adam"));
+    typeText(QStringLiteral("x"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(field("PARTNER_NAZEV"), QStringLiteral("x"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(stored(1, "PARTNER"), QStringLiteral("ADA"));
+    EXPECT_EQ(stored(1, "PARTNER_NAZEV"), QStringLiteral("x"));
+}
+
 TEST_F(GridEditing, AValueTheFieldRefusesKeepsTheUserInTheCell)
 {
     showPartners();
