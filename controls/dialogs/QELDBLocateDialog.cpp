@@ -70,7 +70,9 @@ TDlgLocate::TDlgLocate(QWidget* Parent) : QMainWindow(Parent, Qt::Tool | Qt::Win
     MnuHelpDialog->setShortcut(QKeySequence(Qt::Key_F1));
 
     auto* client = new QWidget(this);
-    client->setFixedSize(215, 238 - 20);
+    // The client area (the status bar's 20 pixels included) is 238 pixels high, 262 on a
+    // 120 dpi screen.
+    client->setFixedSize(215, (ScreenPixelsPerInch(this) == 120 ? 262 : 238) - 20);
     setCentralWidget(client);
     SpeedBar = new QWidget(client);
     SpeedBar->setGeometry(0, 0, 215, 28);

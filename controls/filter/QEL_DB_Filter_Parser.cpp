@@ -36,6 +36,15 @@ bool IsAsciiDigit(QChar C)
     return C >= '0' && C <= '9';
 }
 
+// On a far-east system (Japanese, Chinese, Korean) a symbol takes the characters its code page
+// writes in two bytes, which is every one outside ASCII but the half-width katakana, and on a
+// Japanese system the half-width katakana too (one byte each there).
+bool IsFarEastLetter(QChar C, bool Japanese)
+{
+    const bool Katakana = C.unicode() >= 0xFF61 && C.unicode() <= 0xFF9F;
+    return C.unicode() >= 128 && (!Katakana || Japanese);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -229,6 +238,9 @@ void TQELExprParser::NextToken()
     FTokenString.clear();
     const QChar C = At(P);
     const int Code = AnsiCode(C);
+    const QLocale::Language Language = QLocale().language();
+    const bool Japanese = Language == QLocale::Japanese;
+    const bool FarEast = Japanese || Language == QLocale::Chinese || Language == QLocale::Korean;
 
     if (C.isNull()) {
         FToken = etEnd;
@@ -280,8 +292,15 @@ void TQELExprParser::NextToken()
             ++P;
             FToken = etGE;
         }
-    } else if (IsAsciiLetter(C) || C == '_' || C == '~' || (Code >= 128 && Code <= 254)) {
-        if (C == '~') {
+    } else if (IsAsciiLetter(C) || C == '_' || C == '~' || (Code >= 128 && Code <= 254)
+               || (FarEast && IsFarEastLetter(C, Japanese))) {
+        if (FarEast) {
+            // No labels here: "~" is one more character of the symbol.
+            ++P;
+            while (IsAsciiLetter(At(P)) || IsAsciiDigit(At(P)) || At(P) == '_' || At(P) == '~'
+                   || IsFarEastLetter(At(P), Japanese))
+                ++P;
+        } else if (C == '~') {
             const int Close = int(FText.indexOf('~', P + 1));
             if (Close < 0)
                 Fail(QStringLiteral("Neukončené jméno pole"));

@@ -25,7 +25,9 @@
 //   relation  := primary [ (= | <> | > | < | >= | <=) primary ]
 //   primary   := NULL | True | False | symbol | [name] | 'text' | number | ( or-expr )
 // A symbol between "~" characters is a display label and may hold blanks. Czech letters may
-// continue a symbol when the locale is Czech; elsewhere they may only begin one.
+// continue a symbol when the locale is Czech; elsewhere they may only begin one. On a far-east
+// locale (Japanese, Chinese, Korean) there are no labels: a symbol runs over letters, digits,
+// "_", "~" and the locale's own characters (half-width katakana only on a Japanese one).
 //
 // Every error is an EDatabaseError with the parser's Czech message; no partial tree is left.
 

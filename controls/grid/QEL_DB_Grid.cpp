@@ -1,6 +1,8 @@
 #include "controls/grid/QEL_DB_Grid.h"
 
 #include "controls/grid/QEL_DB_Controls_QuickFilter.h"
+#include "controls/grid/QEL_DB_Grid_Bookmarks.h"
+#include "controls/grid/QEL_DB_Grid_InplaceEdit.h"
 #include "controls/grid/QEL_DB_Grid_ImageDelegate.h"
 #include "controls/grid/QEL_DB_Grid_Images.h"
 #include "controls/grid/QEL_DB_Grid_Model.h"
@@ -11,9 +13,42 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QWheelEvent>
+
+namespace {
+
+// The indicator column: a press or a release on it is one of the grid's mouse events.
+class TQELDBGridIndicator : public QHeaderView {
+public:
+    explicit TQELDBGridIndicator(TQELDBGrid* Grid) : QHeaderView(Qt::Vertical, Grid), FGrid(Grid)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* Event) override
+    {
+        QHeaderView::mousePressEvent(Event);
+        FGrid->MouseDownDone(viewport(), Event);
+    }
+    void mouseReleaseEvent(QMouseEvent* Event) override
+    {
+        QHeaderView::mouseReleaseEvent(Event);
+        FGrid->MouseUpDone(viewport(), Event);
+    }
+
+private:
+    TQELDBGrid* FGrid;
+};
+
+} // namespace
 
 QColor TFieldTypeColor::ColorOf(int DataType) const
 {
@@ -35,20 +70,27 @@ QColor TFieldTypeColor::ColorOf(int DataType) const
 
 TQELDBGrid::TQELDBGrid(QWidget* Owner)
     : QTableView(Owner), FModel(new TQELDBGridModel(this)), FTitle(new TQELDBGridTitle(this)),
-      FGridImages(new TQELGridImages(this))
+      FGridImages(new TQELGridImages(this)), FSelectedRows(std::make_unique<TQELDBGridBookmarks>(this))
 {
+    // Before the dataset posts, what the editor holds goes into the record.
+    FModel->OnUpdateData = [this] { UpdateData(); };
+    connect(qApp, &QApplication::focusChanged, this, &TQELDBGrid::FocusChanged);
+    installEventFilter(this);   // the keys typed for a quick filter (see eventFilter)
     FGridImages->OnChange = [this](TQELGridImages*) { viewport()->update(); };
     setItemDelegate(new TQELDBGridImageDelegate(this));
     setHorizontalHeader(FTitle);
+    setVerticalHeader(new TQELDBGridIndicator(this));
     setModel(FModel);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setMinimumWidth(12);
     connect(FModel, &TQELDBGridModel::currentRecordChanged, this, &TQELDBGrid::FollowRecord);
     connect(FModel, &QAbstractItemModel::modelReset, this, &TQELDBGrid::LayoutColumns);
+    // The view lets go of its editors when the rows are read again.
+    connect(FModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { FEditor = nullptr; });
     ApplyViewOptions();
+    SetScrollBars(ssBoth);
 }
 
 int TQELDBGrid::DisplayWidthPixels(int Characters) const
@@ -72,7 +114,10 @@ void TQELDBGrid::LayoutColumns()
 
 TQELDBGrid::~TQELDBGrid()
 {
+    disconnect(qApp, &QApplication::focusChanged, this, &TQELDBGrid::FocusChanged);
     FreeQuickFilter();
+    if ((FOptions & vgMultiSelect) && OnBookmark)
+        OnBookmark(this, false, true);
     FModel->setDataSource(nullptr);
 }
 
@@ -111,6 +156,10 @@ void TQELDBGrid::SetDataSource(DataSource* Value)
     if (FQuickFilter)
         FQuickFilter->SetDataSource(Value);
     FModel->setDataSource(Value);
+    FSelectedRows->Clear();
+    FSelecting = FAnchorSet = false;
+    if (OnBookmark)
+        OnBookmark(this, false, true);
 }
 
 DataSet* TQELDBGrid::GetDataSet() const
@@ -128,6 +177,15 @@ void TQELDBGrid::SetOptions(TQELDBGridOptions Value)
         return;
     FOptions = Value;
     ApplyViewOptions();
+    if (!(Value & vgMultiSelect)) {
+        FSelectedRows->Clear();
+        FSelecting = FAnchorSet = false;
+    } else if (OnBookmark) {
+        OnBookmark(this, false, true);
+    }
+    if (!EditingAllowed())
+        SetEditorMode(false);
+    ShowEditorIfAlways();
     if (Value & vgQuickFilter) {
         CreateQuickFilter();
         FQuickFilter->SetPartial(Value & vgQuickFilterPartial);
@@ -135,6 +193,11 @@ void TQELDBGrid::SetOptions(TQELDBGridOptions Value)
         FreeQuickFilter();
     }
     FTitle->viewport()->update();
+}
+
+TQELQuickFilter* TQELDBGrid::QuickFilter() const
+{
+    return FQuickFilter;
 }
 
 void TQELDBGrid::Loaded()
@@ -149,6 +212,24 @@ void TQELDBGrid::CreateQuickFilter()
         return;
     FQuickFilter = new TQELQuickFilter(this);
     FQuickFilter->SetGrid(this);
+    // The grid sees a typed character before its quick filter takes it.
+    removeEventFilter(this);
+    installEventFilter(this);
+}
+
+bool TQELDBGrid::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == this && Event->type() == QEvent::KeyPress && (FOptions & vgQuickFilter)) {
+        const QString text = static_cast<QKeyEvent*>(Event)->text();
+        if (text.size() == 1 && text.front().unicode() >= 32) {
+            // Typing filters the rows: the selection goes.
+            FSelectedRows->Clear();
+            FSelecting = FAnchorSet = false;
+            if ((FOptions & vgMultiSelect) && OnBookmark)
+                OnBookmark(this, false, true);
+        }
+    }
+    return QTableView::eventFilter(Watched, Event);
 }
 
 void TQELDBGrid::FreeQuickFilter()
@@ -173,10 +254,62 @@ void TQELDBGrid::ApplyViewOptions()
     FTitle->setVisible(FOptions & vgTitles);
     verticalHeader()->setVisible(FOptions & vgIndicator);
     FTitle->setSectionResizeMode((FOptions & vgColumnResize) ? QHeaderView::Interactive : QHeaderView::Fixed);
-    setShowGrid((FOptions & vgColLines) || (FOptions & vgRowLines));
+    // The cell painter draws the lines, each kind on its own and GridLineWidth wide.
+    setShowGrid(false);
+    viewport()->update();
     setTabKeyNavigation(FOptions & vgTabs);
     setSelectionBehavior((FOptions & vgRowSelect) ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    setSelectionMode((FOptions & vgMultiSelect) ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    // The rows of a multi-selection are the grid's own (SelectedRows).
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    const bool editing = (FOptions & vgEditing) && !(FOptions & vgRowSelect);
+    setEditTriggers(editing ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                            : QAbstractItemView::NoEditTriggers);
+}
+
+void TQELDBGrid::SetDefaultDrawing(bool Value)
+{
+    if (FDefaultDrawing == Value)
+        return;
+    FDefaultDrawing = Value;
+    viewport()->update();
+}
+
+void TQELDBGrid::SetGridLineWidth(int Value)
+{
+    Value = std::max(Value, 0);
+    if (FGridLineWidth == Value)
+        return;
+    FGridLineWidth = Value;
+    updateGeometries();
+    viewport()->update();
+}
+
+void TQELDBGrid::SetScrollBars(TScrollStyle Value)
+{
+    FScrollBars = Value;
+    const bool horizontal = Value == ssHorizontal || Value == ssBoth;
+    const bool vertical = Value == ssVertical || Value == ssBoth;
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // The record stays in sight whatever the bars now leave of the grid.
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        scrollTo(current);
+}
+
+void TQELDBGrid::DefaultDrawColumnCell(QPainter* Canvas, const QRect& Rect, int DataCol, Field*, TGridDrawState)
+{
+    const int row = FDrawing.isValid() ? FDrawing.row() : FModel->CurrentRow();
+    const QModelIndex cell = FModel->index(row, DataCol);
+    if (!cell.isValid())
+        return;
+    const QString text = cell.data().toString();
+    const QRect box =
+        GridCellTextBox(Rect, text, cell.data(Qt::TextAlignmentRole).toInt(), QFontMetrics(Canvas->font()));
+    Canvas->save();
+    Canvas->setClipRect(Rect, Qt::IntersectClip);
+    Canvas->drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    Canvas->restore();
 }
 
 Field* TQELDBGrid::SelectedField() const
@@ -267,32 +400,121 @@ void TQELDBGrid::FollowRecord(int Row)
     if (Row < 0 || Row >= FModel->rowCount())
         return;
     const int column = currentIndex().isValid() ? currentIndex().column() : FColumn;
-    FFollowing = true;
-    const auto done = qScopeGuard([this] { FFollowing = false; });
-    const QModelIndex target = FModel->index(Row, std::min(column, FModel->columnCount() - 1));
-    if (currentIndex() != target)
-        setCurrentIndex(target);
-    scrollTo(target);
+    const bool following = FFollowing;
+    {
+        FFollowing = true;
+        const auto done = qScopeGuard([this, following] { FFollowing = following; });
+        const QModelIndex target = FModel->index(Row, std::min(column, FModel->columnCount() - 1));
+        if (currentIndex() != target)
+            setCurrentIndex(target);
+        scrollTo(target);
+    }
+    if (!following)
+        ShowEditorIfAlways();
 }
 
 void TQELDBGrid::currentChanged(const QModelIndex& Current, const QModelIndex& Previous)
 {
+    // What the editor holds goes into the record first; a value the field refuses keeps the
+    // user in the cell.
+    if (!FFollowing && FEditor && FEditor->isModified() && Previous.isValid() && !WriteEditor(FEditor)) {
+        FFollowing = true;
+        const auto done = qScopeGuard([this] { FFollowing = false; });
+        selectionModel()->setCurrentIndex(Previous, QItemSelectionModel::ClearAndSelect);
+        if (FEditor)
+            FEditor->setFocus();
+        return;
+    }
     QTableView::currentChanged(Current, Previous);
     if (Current.isValid())
         FColumn = Current.column();
-    if (FFollowing || !Current.isValid() || Current.row() == FModel->CurrentRow())
-        return;
-    try {
-        FModel->MoveToRow(Current.row());
-    } catch (const std::exception& e) {
-        HandleApplicationException(e);
+    if (!FFollowing && Current.isValid() && Current.row() != FModel->CurrentRow()) {
+        try {
+            FModel->MoveToRow(Current.row());
+        } catch (const std::exception& e) {
+            HandleApplicationException(e);
+        }
+        // The record may have stopped elsewhere (rows gone meanwhile): the view shows where.
+        if (FModel->CurrentRow() != Current.row())
+            FollowRecord(FModel->CurrentRow());
     }
-    // The record may have stopped elsewhere (rows gone meanwhile): the view shows where.
-    if (FModel->CurrentRow() != Current.row())
-        FollowRecord(FModel->CurrentRow());
+    if (!FFollowing)
+        ShowEditorIfAlways();
+}
+
+void TQELDBGrid::mousePressEvent(QMouseEvent* Event)
+{
+    const bool notify = (FOptions & vgMultiSelect) && OnBookmark;
+    if (notify) {
+        NoteBookmark();
+        FAnchorSet = false;
+        FAnchor.clear();
+    }
+    QTableView::mousePressEvent(Event);
+    const bool ctrl = Event->modifiers() & Qt::ControlModifier;
+    if ((FOptions & vgMultiSelect) && Event->button() == Qt::LeftButton && indexAt(Event->position().toPoint()).isValid()) {
+        // A click selects its row alone; Ctrl+click adds or removes it.
+        FSelecting = false;
+        if (ctrl) {
+            FSelectedRows->SetCurrentRowSelected(!FSelectedRows->CurrentRowSelected());
+        } else {
+            FSelectedRows->Clear();
+            FSelectedRows->SetCurrentRowSelected(true);
+        }
+    }
+    if (notify)
+        NotifyBookmark(ctrl);
+    MouseDownDone(viewport(), Event);
+}
+
+void TQELDBGrid::mouseReleaseEvent(QMouseEvent* Event)
+{
+    QTableView::mouseReleaseEvent(Event);
+    MouseUpDone(viewport(), Event);
+}
+
+void TQELDBGrid::MouseDownDone(QWidget* Part, QMouseEvent* Event)
+{
+    if (!OnMouseDown)
+        return;
+    const QPoint at = Part->mapTo(this, Event->position().toPoint());
+    OnMouseDown(this, Event->button(), Event->modifiers(), at.x(), at.y());
+}
+
+void TQELDBGrid::MouseUpDone(QWidget* Part, QMouseEvent* Event)
+{
+    if (!OnMouseUp)
+        return;
+    const QPoint at = Part->mapTo(this, Event->position().toPoint());
+    OnMouseUp(this, Event->button(), Event->modifiers(), at.x(), at.y());
 }
 
 void TQELDBGrid::keyPressEvent(QKeyEvent* Event)
+{
+    const bool notify = (FOptions & vgMultiSelect) && OnBookmark && FModel->active();
+    if (notify) {
+        NoteBookmark();
+        AnchorRules(Event);
+        FNotedCount = FSelectedRows->Count();
+    }
+    try {
+        KeyDown(Event);
+    } catch (const std::exception& e) {
+        HandleApplicationException(e);
+    }
+    switch (Event->key()) {
+    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Escape: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_End: case Qt::Key_Home: case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Left: case Qt::Key_Right:
+    case Qt::Key_Insert:
+        if (notify)
+            NotifyBookmark(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TQELDBGrid::KeyDown(QKeyEvent* Event)
 {
     if ((FOptions & vgEnterToTab) && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
         const bool back = Event->modifiers() & Qt::ShiftModifier;
@@ -302,6 +524,10 @@ void TQELDBGrid::keyPressEvent(QKeyEvent* Event)
         } else {
             focusNextPrevChild(!back);
         }
+        Event->accept();
+        return;
+    }
+    if (EditingKeyDown(Event) || SelectionKeyDown(Event)) {
         Event->accept();
         return;
     }

@@ -14,16 +14,49 @@
 //
 // Form loading: options are applied as they are set; a grid built in code that keeps the
 // default options calls Loaded() to create its own quick filter (vgQuickFilter).
+//
+// Editing (vgEditing, not with vgRowSelect or ReadOnly): a character typed into a cell, F2 or
+// Enter opens the in-place editor on the cell's field (unless CanEditShow says no); the first
+// change in it puts the dataset into edit state (an empty dataset gets a new record). Enter,
+// Tab, another cell or the dataset's post write the editor's text into the field; moving to
+// another row posts the record. Escape first takes back what the editor holds, then cancels
+// the record's edit or insert. Insert, and Down on the last row, append a new record (shown
+// after the rows); Up leaves an untouched new record at the end, and with vgCancelOnExit so
+// does the focus leaving the grid for another control of its window. Ctrl+Delete deletes the
+// current record, with vgConfirmDelete after the question "Smazat záznam?"; a new record is
+// cancelled. vgAlwaysShowEditor keeps the editor open in the current cell.
+//
+// Multi-selection (vgMultiSelect): SelectedRows holds the selected rows. A click selects its
+// row alone, Ctrl+click adds or removes it, Shift+Up/Down extend the selection from where it
+// started; other moves clear it. OnBookmark (Sender, Selected, Clear) tells a form of the
+// changes: Selected when a row was added (or the one selected row is the current one), Clear
+// when more than one row left the selection at once.
+//
+// Drawing a data cell (the cell painter, QEL_DB_Grid_ImageDelegate.h): the text colour starts
+// as the cell's usual one and OnGetTextColor may change it; a changed colour is written by the
+// grid itself (in the focused cell inverted: the text's box in that colour, the text in the
+// grid's colour); otherwise the cell is drawn as usual when DefaultDrawing is set and left to
+// the handlers when not. Then OnDrawDataCell and OnDrawColumnCell may draw over the cell. While
+// these handlers run, the fields of the dataset show the row being drawn.
+
+#include "controls/widgets/QEL_Events.h"
 
 #include <QColor>
 #include <QFlags>
+#include <QHash>
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 #include <functional>
+#include <memory>
 
 class DataSet;
 class DataSource;
 class Field;
+class QPainter;
+class TQELDBGrid;
+class TQELDBGridBookmarks;
+class TQELDBGridInplaceEdit;
 class TQELDBGridModel;
 class TQELGridImages;
 class TQELDBGridTitle;
@@ -59,6 +92,41 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TQELDBGridOptions)
 
 constexpr int kDefaultGridOptions = 290045;
 
+// Which scroll bars the grid shows (each only when its content needs it).
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+// The state of a cell being drawn.
+enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
+Q_DECLARE_FLAGS(TGridDrawState, TGridDrawStateFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TGridDrawState)
+
+// The text colour of a data cell; the fields of DataSet show the row being drawn.
+using TGetTextColorEvent = std::function<void(TQELDBGrid* Sender, DataSet* DataSet, QColor& Color)>;
+// Drawing over a data cell: Canvas paints the grid, Rect is the cell without its lines,
+// DataCol its column, Column the column's field. The painter's brush and pen are the cell's
+// background and text colours; DefaultDrawColumnCell writes the cell's text with them.
+using TDrawColumnCellEvent = std::function<void(TQELDBGrid* Sender, QPainter* Canvas, const QRect& Rect,
+                                                int DataCol, Field* Column, TGridDrawState State)>;
+using TDrawDataCellEvent =
+    std::function<void(TQELDBGrid* Sender, QPainter* Canvas, const QRect& Rect, Field* Field, TGridDrawState State)>;
+// The in-place editor's ellipsis button asks for its picture.
+using TGetButtonBitmapEvent = std::function<void(QObject* Sender, QPixmap& BitMap)>;
+// Whether the in-place editor may open on the field (AShow starts True).
+using TGetCanEditShowEvent = std::function<void(TQELDBGrid* Sender, Field* AField, bool& AShow)>;
+// The multi-selection changed.
+using TBookmarkEvent = std::function<void(TQELDBGrid* Sender, bool Selected, bool Clear)>;
+
+// The button of a column's in-place editor.
+enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
+
+// A field and its values that a form may colour rows by; the grid itself does not use it.
+struct TStatusColor {
+    QString FieldName;
+    QStringList Values;
+    // The colour a row of that status is drawn in: the colour it is given.
+    QColor Color(const QColor& Value) const { return Value; }
+};
+
 // Colours of the field-type marks, by the field's data type.
 struct TFieldTypeColor {
     QColor Strings = QColor(0x00, 0xFF, 0x00);    // clLime
@@ -74,13 +142,30 @@ class TQELDBGrid : public QTableView {
     Q_OBJECT
     Q_PROPERTY(int Options READ GetOptionsInt WRITE SetOptionsInt)
     Q_PROPERTY(int MoveByRows MEMBER MoveByRows)
+    Q_PROPERTY(bool DefaultDrawing READ GetDefaultDrawing WRITE SetDefaultDrawing)
+    Q_PROPERTY(int GridLineWidth READ GetGridLineWidth WRITE SetGridLineWidth)
+    Q_PROPERTY(int ScrollBars READ GetScrollBarsInt WRITE SetScrollBarsInt)
+    Q_PROPERTY(bool ReadOnly READ GetReadOnly WRITE SetReadOnly)
 
 public:
     explicit TQELDBGrid(QWidget* Owner = nullptr);
     ~TQELDBGrid() override;
 
     TFieldTypeColor ColorFieldType;
+    TStatusColor StatusColor;
     int MoveByRows = 1;
+    TGetTextColorEvent OnGetTextColor;
+    TDrawColumnCellEvent OnDrawColumnCell;
+    TDrawDataCellEvent OnDrawDataCell;
+    // Fired at the end of the grid's own handling of a press or a release on its cells, titles
+    // or indicator; X and Y are in the grid.
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TGetCanEditShowEvent OnGetCanEditShow;
+    TGetButtonBitmapEvent GetButtonBitmap;
+    // The ellipsis button of the in-place editor was clicked (or Ctrl+Enter pressed in it).
+    TNotifyEvent OnEditButtonClick;
+    TBookmarkEvent OnBookmark;
     // Wheel steps: a handler that sets Handled keeps the grid from moving the record.
     std::function<void(TQELDBGrid* Sender, Qt::KeyboardModifiers Shift, bool& Handled)> OnMouseWheelDown;
     std::function<void(TQELDBGrid* Sender, Qt::KeyboardModifiers Shift, bool& Handled)> OnMouseWheelUp;
@@ -92,7 +177,7 @@ public:
     TQELDBGridOptions GetOptions() const { return FOptions; }
     void SetOptions(TQELDBGridOptions Value);
     void Loaded();
-    TQELQuickFilter* QuickFilter() const { return FQuickFilter; }
+    TQELQuickFilter* QuickFilter() const;
 
     TQELDBGridModel* Model() const { return FModel; }
     // The image column (never nullptr; owned by the grid). Its changes repaint the grid.
@@ -122,21 +207,91 @@ public:
     QString FilterFrameField() const { return FFrameField; }
     QColor FilterFrameColor() const { return FFrameColor; }
 
+    bool GetDefaultDrawing() const { return FDefaultDrawing; }
+    void SetDefaultDrawing(bool Value);
+    // The width of the lines between the cells (vgColLines, vgRowLines) in pixels; 0: none.
+    int GetGridLineWidth() const { return FGridLineWidth; }
+    void SetGridLineWidth(int Value);
+    TScrollStyle GetScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle Value);
+    // Writes the text of the cell being drawn in Rect with the painter's pen (2 pixels from
+    // the left and the top, or 3 from the right for a right-aligned field); for the draw events.
+    void DefaultDrawColumnCell(QPainter* Canvas, const QRect& Rect, int DataCol, Field* Column, TGridDrawState State);
+
+    // A read-only grid edits, inserts and deletes nothing.
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+    // The in-place editor of the field's column has an ellipsis button (cbsEllipsis).
+    TColumnButtonStyle ColumnButtonStyle(const QString& FieldName) const;
+    void SetColumnButtonStyle(const QString& FieldName, TColumnButtonStyle Value);
+    // The in-place editor may open in the current cell: OnGetCanEditShow (when a field is
+    // selected) and the grid's own rule (editing on, not read-only, a field that can be
+    // edited, an open dataset).
+    bool CanEditShow();
+    // The in-place editor is open; opening it (when it may open) or closing it (what it
+    // holds is written first).
+    bool GetEditorMode() const;
+    void SetEditorMode(bool Value);
+    TQELDBGridInplaceEdit* InplaceEditor() const;
+    // Writes what the in-place editor holds and has not written yet into the record; the
+    // field's errors pass on.
+    void UpdateData();
+    // The rows selected (vgMultiSelect).
+    TQELDBGridBookmarks& SelectedRows() const { return *FSelectedRows; }
+
+    // Used by the cell painter.
+    TQELDBGridInplaceEdit* CreateEditor(QWidget* Parent);
+    // The editor's text into the field; false (the error shown) when the field refused it.
+    bool WriteEditor(TQELDBGridInplaceEdit* Editor);
+    // The row is one of SelectedRows.
+    bool RowSelected(int Row) const;
+
     // Sorts by the column's field (TQELTable, TQELQuery with active Sort parameters).
     void SortByColumn(int Column);
     // The position of the column's field among the dataset's user sort items; -1 when none.
     int SortPosition(int Column) const;
 
+    // The grid's mouse events of a press or release in one of its parts (cells, titles,
+    // indicator), after the grid's own handling.
+    void MouseDownDone(QWidget* Part, QMouseEvent* Event);
+    void MouseUpDone(QWidget* Part, QMouseEvent* Event);
+
 protected:
+    bool edit(const QModelIndex& Index, EditTrigger Trigger, QEvent* Event) override;
+    void closeEditor(QWidget* Editor, QAbstractItemDelegate::EndEditHint Hint) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
 
 private:
     friend class TQELDBGridTitle;
+    friend class TQELDBGridImageDelegate;
     int GetOptionsInt() const { return FOptions.toInt(); }
+    int GetScrollBarsInt() const { return FScrollBars; }
+    void SetScrollBarsInt(int Value) { SetScrollBars(TScrollStyle(Value)); }
     void SetOptionsInt(int Value) { SetOptions(TQELDBGridOptions::fromInt(Value)); }
     void ApplyViewOptions();
+    bool EditingAllowed() const;
+    bool EditorModified() const;
+    // The record is a new one nobody changed yet.
+    bool UntouchedInsert() const;
+    void EditorChanged();
+    void FocusChanged(QWidget* Old, QWidget* Now);
+    void ShowEditorIfAlways();
+    // The editing keys; true when the key was taken.
+    bool EditingKeyDown(QKeyEvent* Event);
+    void KeyDown(QKeyEvent* Event);
+    void DeleteRecord();
+    // Multi-selection: the keys and clicks the grid handles itself, and the notifications.
+    bool SelectionKeyDown(QKeyEvent* Event);
+    void ClearSelection();
+    void NoteBookmark();
+    void NotifyBookmark(bool ClearOnFall);
+    void AnchorRules(QKeyEvent* Event);
     void FollowRecord(int Row);
     void CreateQuickFilter();
     void FreeQuickFilter();
@@ -151,4 +306,20 @@ private:
     QColor FFrameColor;
     bool FFollowing = false;   // the view is being moved to the dataset's record
     int FColumn = 0;           // the current column, kept when the rows are read again
+    bool FDefaultDrawing = true;
+    int FGridLineWidth = 1;
+    TScrollStyle FScrollBars = ssBoth;
+    QModelIndex FDrawing;      // the cell being drawn (for DefaultDrawColumnCell)
+    bool FReadOnly = false;
+    QHash<QString, TColumnButtonStyle> FButtonStyles;   // by upper-case field name
+    QPointer<TQELDBGridInplaceEdit> FEditor;
+    std::unique_ptr<TQELDBGridBookmarks> FSelectedRows;
+    // The platform's selection from a row (Shift+Up/Down) ...
+    bool FSelecting = false;
+    QByteArray FSelectionAnchor;
+    // ... and the grid's own anchor, for the notifications.
+    bool FAnchorSet = false;
+    QByteArray FAnchor;
+    QByteArray FNotedBookmark;
+    int FNotedCount = 0;
 };

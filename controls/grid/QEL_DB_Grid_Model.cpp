@@ -11,7 +11,15 @@ TQELDBGridModel::TQELDBGridModel(QObject* Parent) : QAbstractTableModel(Parent)
 
 int TQELDBGridModel::rowCount(const QModelIndex& Parent) const
 {
-    return Parent.isValid() ? 0 : int(std::min<qint64>(FCount, std::numeric_limits<int>::max()));
+    return Parent.isValid() ? 0 : int(std::min<qint64>(FCount + (FNewRow ? 1 : 0), std::numeric_limits<int>::max()));
+}
+
+Qt::ItemFlags TQELDBGridModel::flags(const QModelIndex& Index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(Index);
+    if (Field* f = ColumnField(Index.column()); f && !f->readOnly())
+        flags |= Qt::ItemIsEditable;
+    return flags;
 }
 
 int TQELDBGridModel::columnCount(const QModelIndex& Parent) const
@@ -52,9 +60,9 @@ QVariant TQELDBGridModel::RowValue(int Row, Field* F) const
     DataSet* ds = dataSet();
     if (!active() || !F)
         return QVariant();
-    const qint64 n = Row + 1;
-    if (n == ds->recNo())
+    if (Row == CurrentRow())
         return F->value();
+    const qint64 n = Row + 1;
     try {
         const DataSet::RowData* row = ds->rowAt(n);
         if (!row)
@@ -71,8 +79,15 @@ QVariant TQELDBGridModel::headerData(int Section, Qt::Orientation Orientation, i
 {
     if (Role != Qt::DisplayRole)
         return QVariant();
-    if (Orientation == Qt::Vertical)
-        return Section == CurrentRow() ? QStringLiteral("\u25B6") : QString();
+    if (Orientation == Qt::Vertical) {
+        if (Section != CurrentRow())
+            return QString();
+        switch (dataSet()->state()) {
+        case dsInsert: return QStringLiteral("*");
+        case dsEdit: return QStringLiteral("I");
+        default: return QStringLiteral("\u25B6");
+        }
+    }
     Field* f = ColumnField(Section);
     return f ? f->displayLabel() : QVariant();
 }
@@ -80,7 +95,11 @@ QVariant TQELDBGridModel::headerData(int Section, Qt::Orientation Orientation, i
 int TQELDBGridModel::CurrentRow() const
 {
     DataSet* ds = dataSet();
-    if (!active() || ds->recNo() <= 0)
+    if (!active())
+        return -1;
+    if (FNewRow)
+        return int(FCount);
+    if (ds->recNo() <= 0)
         return -1;
     return int(ds->recNo() - 1);
 }
@@ -92,8 +111,12 @@ void TQELDBGridModel::MoveToRow(int Row)
         return;
     const qint64 target = Row + 1;
     const qint64 distance = target - ds->recNo();
-    // Small steps scroll (a Down key is one row forward); a jump goes to the row.
-    if (std::abs(distance) <= 1)
+    // Small steps scroll (a Down key is one row forward); a jump goes to the row, and so does
+    // every move from a new record (whose row is not the one the dataset counts from).
+    if (FNewRow) {
+        if (!ds->setRecNo(target))
+            ds->last();
+    } else if (std::abs(distance) <= 1)
         ds->moveBy(int(distance));
     else if (!ds->setRecNo(target))
         ds->last();
@@ -112,6 +135,7 @@ void TQELDBGridModel::Reset()
     FColumns = 0;
     FRequest = SelectRequest();
     FWritten = false;
+    FNewRow = false;
     if (active()) {
         DataSet* ds = dataSet();
         FColumns = ds->fieldCount();
@@ -123,6 +147,7 @@ void TQELDBGridModel::Reset()
             FCount = ds->recNo();
         }
         FCount = std::max(FCount, ds->recNo());
+        FNewRow = ds->state() == dsInsert;
     }
     endResetModel();
     emit currentRecordChanged(CurrentRow());
@@ -153,6 +178,11 @@ void TQELDBGridModel::dataSetChanged()
 
 void TQELDBGridModel::dataSetScrolled(int Distance)
 {
+    if (FNewRow) {
+        // Left the new row: the rows are read again, with it among them.
+        Reset();
+        return;
+    }
     const int row = CurrentRow();
     if (row >= 0)
         emit headerDataChanged(Qt::Vertical, std::max(0, row - Distance - 1), std::min(rowCount() - 1, row - Distance + 1));
@@ -171,5 +201,20 @@ void TQELDBGridModel::recordChanged(Field*)
 void TQELDBGridModel::editingChanged()
 {
     FWritten = true;
+    if (active() && dataSet()->state() == dsInsert && !FNewRow) {
+        beginInsertRows(QModelIndex(), int(FCount), int(FCount));
+        FNewRow = true;
+        endInsertRows();
+        emit currentRecordChanged(CurrentRow());
+    }
     recordChanged(nullptr);
+    const int row = CurrentRow();
+    if (row >= 0)
+        emit headerDataChanged(Qt::Vertical, row, row);
+}
+
+void TQELDBGridModel::updateData()
+{
+    if (OnUpdateData)
+        OnUpdateData();
 }

@@ -14,13 +14,19 @@
 //    calculated as it read the row;
 //  - every move of the dataset's record is passed on as currentRecordChanged(row), which the
 //    grid turns into its current index; the grid moves the record with MoveToRow when the
-//    user moves its current index.
+//    user moves its current index;
+//  - a new record (append) is shown as one more row after the rows read, and stays there once
+//    posted until the dataset moves and the rows are read again; a cancelled one goes;
+//  - the indicator shows the record's state: a triangle, "I" while it is edited, "*" for a
+//    new one;
+//  - before the dataset posts, OnUpdateData writes what the grid's editor holds (update-data).
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Driver.h"
 
 #include <QAbstractTableModel>
 #include <QVector>
+#include <functional>
 
 class DataSet;
 class Field;
@@ -35,6 +41,10 @@ public:
     int columnCount(const QModelIndex& Parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
+    // Cells of fields that are not read-only can be edited.
+    Qt::ItemFlags flags(const QModelIndex& Index) const override;
+
+    std::function<void()> OnUpdateData;
 
     // The field of a column (the dataset's fields in their order); nullptr without one.
     Field* ColumnField(int Column) const;
@@ -42,8 +52,13 @@ public:
     // The value of a field in a row as the grid shows it (the current row: the record itself,
     // an edit in progress included); invalid when the row cannot be read.
     QVariant RowValue(int Row, Field* F) const;
-    // The row of the dataset's record (0-based); -1 without one.
+    // The row of the dataset's record (0-based; a new record's row follows the rows read); -1
+    // without one.
     int CurrentRow() const;
+    // The dataset's record is a new one, shown after the rows read.
+    bool NewRowShown() const { return FNewRow; }
+    // The rows are about to change (a delete): the next change of the dataset counts them again.
+    void RowsWillChange() { FWritten = true; }
     // Moves the dataset's record to the row; errors of the dataset pass on.
     void MoveToRow(int Row);
 
@@ -56,6 +71,7 @@ protected:
     void dataSetScrolled(int Distance) override;
     void recordChanged(Field* Field) override;
     void editingChanged() override;
+    void updateData() override;
 
 private:
     void Reset();
@@ -65,4 +81,5 @@ private:
     int FColumns = 0;
     SelectRequest FRequest;   // what the count was taken for
     bool FWritten = false;    // a row was edited or inserted since the count
+    bool FNewRow = false;     // the record is a new row, shown after the FCount rows read
 };

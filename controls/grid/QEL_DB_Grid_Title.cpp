@@ -27,9 +27,10 @@ void TQELDBGridTitle::mousePressEvent(QMouseEvent* Event)
         && Event->modifiers() == Qt::ShiftModifier && section >= 0 && !onSizingLine && FGrid->Model()->active()) {
         FPressed = section;
         viewport()->update();
-        return;
+    } else {
+        QHeaderView::mousePressEvent(Event);
     }
-    QHeaderView::mousePressEvent(Event);
+    FGrid->MouseDownDone(viewport(), Event);
 }
 
 void TQELDBGridTitle::mouseDoubleClickEvent(QMouseEvent* Event)
@@ -41,6 +42,7 @@ void TQELDBGridTitle::mouseReleaseEvent(QMouseEvent* Event)
 {
     if (FPressed < 0) {
         QHeaderView::mouseReleaseEvent(Event);
+        FGrid->MouseUpDone(viewport(), Event);
         return;
     }
     const int pressed = FPressed;
@@ -54,6 +56,7 @@ void TQELDBGridTitle::mouseReleaseEvent(QMouseEvent* Event)
             HandleApplicationException(e);
         }
     }
+    FGrid->MouseUpDone(viewport(), Event);
 }
 
 void TQELDBGridTitle::paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const

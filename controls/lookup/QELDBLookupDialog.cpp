@@ -71,8 +71,7 @@ TQELDBGrid* newGrid(QWidget* Parent, const char* Name, DataSource* Source)
     g->setObjectName(QLatin1String(Name));
     g->SetOptions(TQELDBGridOptions(vgTitles | vgIndicator | vgColumnResize | vgColLines | vgRowLines | vgSortMark
                                     | vgTitleButton | vgClickSort));
-    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->SetScrollBars(ssHorizontal);
     g->MoveByRows = 1;
     g->SetDataSource(Source);
     return g;
@@ -284,6 +283,11 @@ TQELLookupDialog32::~TQELLookupDialog32()
 DataSet* TQELLookupDialog32::LookupDataSet() const
 {
     return SrcLookup->dataSet();
+}
+
+void TQELLookupDialog32::SetRichViewStyle(TQELRichViewStyle* Style)
+{
+    RichViewLookup->SetStyle(Style);
 }
 
 void TQELLookupDialog32::PlaceToolBarPanel()

@@ -47,6 +47,7 @@ class TQELLookupDialog32;
 class TQELQuery;
 class TQELQuickFilter;
 class TQELRichTextView;
+class TQELRichViewStyle;
 class TQELSpeedButton;
 class TQELSplitter;
 class TQELTable;
@@ -161,6 +162,8 @@ public:
     // Store; a showing window sizes itself again.
     void SetMaxWidth(int Value);
     void SetMinWidth(int Value);
+    // The look of the rich-text pane.
+    void SetRichViewStyle(TQELRichViewStyle* Style);
 
     // The lookup dataset (SrcLookup's); none without one.
     DataSet* LookupDataSet() const;

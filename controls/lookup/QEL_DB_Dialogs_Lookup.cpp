@@ -153,7 +153,13 @@ TQELLookupDialog32* TQELDBLookupDialog::MakeWindow()
 {
     auto* window = new TQELLookupDialog32();
     window->AutoResize = AutoResize;
+    if (FRichViewStyle)
+        window->SetRichViewStyle(FRichViewStyle);
     HookWindow(window);
+    if (OnDrawColumnCell)
+        window->GrdLookup->OnDrawColumnCell = OnDrawColumnCell;
+    if (OnDrawDataCell)
+        window->GrdLookup->OnDrawDataCell = OnDrawDataCell;
     return window;
 }
 

@@ -16,7 +16,9 @@
 // The search settings (SearchCaseInsensitive, SearchType) live in a TQELConfig with UseConfig,
 // under the owner's name + "\SearchCaseInsensitive" / "\SearchType", one value per lookup edit.
 
+#include "controls/grid/QEL_DB_Grid.h"
 #include "controls/lookup/QELDBLookupDialog.h"
+#include "controls/lookup/QEL_RichText.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupDialogIntf.h"
 #include "controls/lookup/QEL_DB_Dialogs_LookupFields.h"
 #include "foundation/QEL_Config.h"
@@ -60,6 +62,7 @@ class TQELDBLookupDialog : public QObject, public TLookupDialogIntf {
     Q_PROPERTY(int MaxWidth READ GetMaxWidth WRITE SetMaxWidth)
     Q_PROPERTY(bool UseConfig READ GetUseConfig WRITE SetUseConfig)
     Q_PROPERTY(QStringList UserButtons READ GetUserButtons WRITE SetUserButtons)
+    Q_PROPERTY(TQELRichViewStyle* RichViewStyle READ GetRichViewStyle WRITE SetRichViewStyle)
 
 public:
     explicit TQELDBLookupDialog(QObject* Owner = nullptr);
@@ -95,6 +98,9 @@ public:
     TOnInitDialogEvent OnInitDialog;
     TLookupDataChangeEvent OnDataChange;
     TNotifyEvent OnCloseDialog;
+    // Handed to the lookup grid of each new window.
+    TDrawColumnCellEvent OnDrawColumnCell;
+    TDrawDataCellEvent OnDrawDataCell;
 
     // TLookupDialogIntf
     void SetLookupEdit(TQELDBLookupEdit* Edit) override;
@@ -138,6 +144,9 @@ public:
     bool GetUseConfig() const { return FUseConfig; }
     // True without a store raises "No Config connected".
     void SetUseConfig(bool Value);
+    // The look of each new window's rich-text pane (none: the pane's own).
+    TQELRichViewStyle* GetRichViewStyle() const { return FRichViewStyle; }
+    void SetRichViewStyle(TQELRichViewStyle* Value) { FRichViewStyle = Value; }
     QStringList GetUserButtons() const { return FUserButtons; }
     void SetUserButtons(const QStringList& Value) { FUserButtons = Value; }
 
@@ -172,6 +181,7 @@ private:
     bool FUseConfig = false;
     int FMaxWidth;
     QStringList FUserButtons;
+    QPointer<TQELRichViewStyle> FRichViewStyle;
     // The window being closed by the component (its closing is not a Cancel of the user).
     QPointer<TQELLookupDialog32> FClosing;
 };

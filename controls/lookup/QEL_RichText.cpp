@@ -27,12 +27,72 @@ QImage DataUrlImage(const QUrl& Name)
 
 } // namespace
 
+void TQELRichViewStyle::SetTextFont(const QFont& Value)
+{
+    if (Value == FTextFont)
+        return;
+    FTextFont = Value;
+    emit Changed();
+}
+
+void TQELRichViewStyle::SetTextColor(const QColor& Value)
+{
+    if (Value == FTextColor)
+        return;
+    FTextColor = Value;
+    emit Changed();
+}
+
+void TQELRichViewStyle::SetColor(const QColor& Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    emit Changed();
+}
+
 TQELRichTextView::TQELRichTextView(QWidget* Parent) : QTextBrowser(Parent)
 {
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
     FDataLink.onDataChange = [this] { DataChange(); };
+    FOwnFont = document()->defaultFont();
+    FOwnPalette = palette();
+}
+
+void TQELRichTextView::SetStyle(TQELRichViewStyle* Value)
+{
+    if (Value == FStyle)
+        return;
+    disconnect(FStyleChanged);
+    disconnect(FStyleGone);
+    FStyle = Value;
+    if (Value) {
+        FStyleChanged = connect(Value, &TQELRichViewStyle::Changed, this, &TQELRichTextView::ApplyStyle);
+        FStyleGone = connect(Value, &QObject::destroyed, this, [this] {
+            FStyle = nullptr;
+            ApplyStyle();
+        });
+    }
+    ApplyStyle();
+}
+
+void TQELRichTextView::ApplyStyle()
+{
+    QPalette look = FOwnPalette;
+    QFont font = FOwnFont;
+    if (FStyle) {
+        if (FStyle->GetTextColor().isValid())
+            look.setColor(QPalette::Text, FStyle->GetTextColor());
+        if (FStyle->GetColor().isValid())
+            look.setColor(QPalette::Base, FStyle->GetColor());
+        if (FStyle->GetTextFont() != QFont())
+            font = FStyle->GetTextFont();
+    }
+    setPalette(look);
+    document()->setDefaultFont(font);
+    viewport()->update();
 }
 
 void TQELRichTextView::DataChange()

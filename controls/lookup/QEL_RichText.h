@@ -11,9 +11,41 @@
 
 #include "platform/db/FieldDataLink.h"
 
+#include <QColor>
+#include <QFont>
+#include <QPointer>
 #include <QTextBrowser>
 
 class DataSource;
+
+// The look of rich-text views: the font and colour of their text and the colour of their
+// paper (an invalid colour or the default font: the view's own). A text may still set its
+// own fonts and colours. Views using a style follow its changes at once; when the style goes
+// away they return to their own look.
+class TQELRichViewStyle : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QFont TextFont READ GetTextFont WRITE SetTextFont)
+    Q_PROPERTY(QColor TextColor READ GetTextColor WRITE SetTextColor)
+    Q_PROPERTY(QColor Color READ GetColor WRITE SetColor)
+
+public:
+    explicit TQELRichViewStyle(QObject* Owner = nullptr) : QObject(Owner) {}
+
+    QFont GetTextFont() const { return FTextFont; }
+    void SetTextFont(const QFont& Value);
+    QColor GetTextColor() const { return FTextColor; }
+    void SetTextColor(const QColor& Value);
+    QColor GetColor() const { return FColor; }
+    void SetColor(const QColor& Value);
+
+signals:
+    void Changed();
+
+private:
+    QFont FTextFont;
+    QColor FTextColor;
+    QColor FColor;
+};
 
 class TQELRichTextView : public QTextBrowser {
     Q_OBJECT
@@ -30,12 +62,22 @@ public:
     // Shows Text as the field's value would be shown.
     void ShowText(const QString& Text);
 
+    // The style the view takes its look from (none: its own).
+    TQELRichViewStyle* GetStyle() const { return FStyle; }
+    void SetStyle(TQELRichViewStyle* Value);
+
     QVariant loadResource(int Type, const QUrl& Name) override;
 
 private:
     void DataChange();
+    void ApplyStyle();
 
     FieldDataLink FDataLink;
+    QPointer<TQELRichViewStyle> FStyle;
+    QMetaObject::Connection FStyleChanged;
+    QMetaObject::Connection FStyleGone;
+    QFont FOwnFont;
+    QPalette FOwnPalette;
 };
 
 // The text is an RTF document ("{\rtf" after leading blanks).

@@ -2,11 +2,17 @@
 
 #include "controls/widgets/QEL_Glyphs.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QResizeEvent>
 
-TLookupButton::TLookupButton(QWidget* Parent) : QWidget(Parent), FButton(new TQELSpeedButton(this))
+TLookupButton::TLookupButton(QWidget* Parent)
+    : QWidget(Parent), FButton(new TQELSpeedButton(this)), FDrag(new TQELDrag(this, FButton))
 {
+    FDrag->OnEndDrag = [this](QObject*, QObject* Target, int X, int Y) {
+        if (OnEndDrag)
+            OnEndDrag(this, Target, X, Y);
+    };
     setFocusPolicy(Qt::NoFocus);
     FButton->SetGlyph(QELGlyph(QStringLiteral("TRI_TECKY")));
     FButton->SetNumGlyphs(1);
@@ -67,4 +73,30 @@ void TLookupButton::focusOutEvent(QFocusEvent* Event)
     QWidget::focusOutEvent(Event);
     if (OnExit)
         OnExit(this);
+}
+
+bool TLookupButton::DragOver(QObject* Source, int X, int Y, TDragState State)
+{
+    bool accept = false;
+    if (OnDragOver) {
+        accept = true;
+        OnDragOver(this, Source, X, Y, State, accept);
+    }
+    return accept;
+}
+
+void TLookupButton::DragDrop(QObject* Source, int X, int Y)
+{
+    if (OnDragDrop)
+        OnDragDrop(this, Source, X, Y);
+}
+
+void TLookupButton::contextMenuEvent(QContextMenuEvent* Event)
+{
+    if (!FPopupMenu) {
+        QWidget::contextMenuEvent(Event);
+        return;
+    }
+    FPopupMenu->popup(Event->globalPos());
+    Event->accept();
 }

@@ -80,6 +80,10 @@ public:
     std::function<void(DataSet* DataSet, QStringList& List)> BeforeDefaultSort;
     std::function<void(DataSet* DataSet)> AfterDefaultSort;
     TNotifyEvent OnFilter;
+    // Kept for the forms that set them; the filter command does not call them (the filter
+    // dialog applies what the user chose itself).
+    std::function<void(DataSet* DataSet, QStringList& List)> BeforeDefaultFilter;
+    std::function<void(DataSet* DataSet)> AfterDefaultFilter;
     // Whether the refresh timer's tick refreshes (InternalRefresh starts False).
     std::function<void(QObject* Sender, DataSet* DataSet, const QStringList& TableList, bool& InternalRefresh)>
         OnTimerRefresh;

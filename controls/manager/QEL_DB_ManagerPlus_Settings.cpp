@@ -127,9 +127,10 @@ void TQELDBManagerPlus::Duplicate()
     if (DuplicFields.isEmpty())
         return;
     std::vector<std::pair<Field*, QString>> values;
+    // A field whose Tag is 1 is never copied.
     for (const QString& name : std::as_const(DuplicFields))
         for (int i = 0; i < d->fieldCount(); ++i)
-            if (d->field(i)->fieldName() == name)
+            if (d->field(i)->fieldName() == name && d->field(i)->tag() != 1)
                 values.emplace_back(d->field(i), d->field(i)->asString());
     PostAndInsert();
     for (const auto& [field, text] : values)

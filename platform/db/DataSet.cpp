@@ -696,6 +696,12 @@ QByteArray DataSet::bookmark() const
     return makeBookmark(recNo_, recordId_);
 }
 
+QByteArray DataSet::bookmarkAt(qint64 n)
+{
+    const RowData* row = active() && n > 0 ? rowAt(n) : nullptr;
+    return row ? makeBookmark(n, row->id) : QByteArray();
+}
+
 bool DataSet::bookmarkValid(const QByteArray& bookmark)
 {
     qint64 n = 0;

@@ -153,6 +153,9 @@ public:
 
     // Bookmarks: empty without a current row.
     QByteArray bookmark() const;
+    // The bookmark of row `n` as the rows were read (empty when there is none); the same as
+    // bookmark() gives on that row.
+    QByteArray bookmarkAt(qint64 n);
     void gotoBookmark(const QByteArray& bookmark);
     bool bookmarkValid(const QByteArray& bookmark);
     // -1, 0, 1 by row number; an empty bookmark comes first.
@@ -256,11 +259,32 @@ public:
     bool controlsDisabled() const { return disableCount_ > 0; }
 
     // The current record's values by column (used by the fields); in the set-key state the key.
-    // While a row is calculated, that row's values.
+    // While a row is calculated, that row's values; while a DisplayRow is shown, that row's.
     const QVariant& recordValue(int slot) const
     {
-        return calcRow_ ? (*calcRow_)[slot] : (state_ == dsSetKey ? keyBuffer_[slot] : record_[slot]);
+        if (calcRow_)
+            return (*calcRow_)[slot];
+        if (displayRow_)
+            return slot < displayRow_->size() ? (*displayRow_)[slot] : nullValue();
+        return state_ == dsSetKey ? keyBuffer_[slot] : record_[slot];
     }
+    // Painting many rows (a grid asking a form's handler how to draw each one): while it
+    // lives, the fields read the values of row `n` as it was read, instead of the record's
+    // (a painter shows the record itself without one). Nothing moves and no source is told;
+    // handlers must not move or edit the dataset meanwhile. A row that cannot be read shows
+    // Null values.
+    class DisplayRow {
+    public:
+        DisplayRow(DataSet& dataSet, qint64 n);
+        ~DisplayRow();
+        DisplayRow(const DisplayRow&) = delete;
+        DisplayRow& operator=(const DisplayRow&) = delete;
+
+    private:
+        DataSet& dataSet_;
+        const QVector<QVariant>* previous_;
+        QVector<QVariant> values_;
+    };
     // All of the current record's values by column (shared, not copied).
     const QVector<QVariant>& recordValues() const { return record_; }
     void setRecordValue(int slot, const QVariant& value);
@@ -431,6 +455,8 @@ private:
     hDBICur shared_ = nullptr;
     std::shared_ptr<CalcSupport> calc_;       // none without calculated or lookup fields
     QVector<QVariant>* calcRow_ = nullptr;   // the row being calculated
+    const QVector<QVariant>* displayRow_ = nullptr;   // see DisplayRow
+    static const QVariant& nullValue();
 };
 
 #include "platform/db/Query.h"

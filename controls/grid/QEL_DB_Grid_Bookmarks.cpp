@@ -1,0 +1,32 @@
+#include "controls/grid/QEL_DB_Grid_Bookmarks.h"
+
+#include "controls/grid/QEL_DB_Grid.h"
+#include "platform/db/DataSet.h"
+
+#include <QAbstractItemView>
+
+QByteArray TQELDBGridBookmarks::CurrentRow() const
+{
+    DataSet* ds = FGrid->GetDataSet();
+    return ds && ds->active() && ds->state() == dsBrowse ? ds->bookmark() : QByteArray();
+}
+
+void TQELDBGridBookmarks::Clear()
+{
+    if (FList.isEmpty())
+        return;
+    FList.clear();
+    FGrid->viewport()->update();
+}
+
+void TQELDBGridBookmarks::SetCurrentRowSelected(bool Value)
+{
+    const QByteArray current = CurrentRow();
+    if (current.isEmpty() || Contains(current) == Value)
+        return;
+    if (Value)
+        FList.append(current);
+    else
+        FList.removeAll(current);
+    FGrid->viewport()->update();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The rows selected in a data grid with vgMultiSelect: the bookmarks of the dataset's rows, in
+// the order they were selected. The grid paints these rows as selected.
+
+#include <QByteArray>
+#include <QList>
+
+class TQELDBGrid;
+
+class TQELDBGridBookmarks {
+public:
+    explicit TQELDBGridBookmarks(const TQELDBGrid* Grid) : FGrid(Grid) {}
+
+    int Count() const { return int(FList.size()); }
+    const QList<QByteArray>& Items() const { return FList; }
+    bool Contains(const QByteArray& Bookmark) const { return !Bookmark.isEmpty() && FList.contains(Bookmark); }
+    void Clear();
+    // The bookmark of the dataset's current row (empty without one).
+    QByteArray CurrentRow() const;
+    bool CurrentRowSelected() const { return Contains(CurrentRow()); }
+    void SetCurrentRowSelected(bool Value);
+
+private:
+    const TQELDBGrid* FGrid;
+    QList<QByteArray> FList;
+};

@@ -1,0 +1,452 @@
+// Editing records in the data grid as a user does it, with what is stored looked at through a
+// connection of its own: typing into a cell, moving to another row, Escape, Enter, new rows,
+// leaving the grid, deleting with and without the question, and the editor's limits.
+
+#include "ControlsFixture.h"
+
+#include "controls/grid/QEL_DB_Grid_InplaceEdit.h"
+#include "platform/db/Field.h"
+#include "support/CapturedErrors.h"
+
+#include <QLineEdit>
+#include <QPainter>
+
+namespace controls {
+namespace {
+
+constexpr int kEditingOptions = vgEditing | vgTitles | vgIndicator | vgColumnResize | vgColLines | vgRowLines | vgTabs
+                                | vgConfirmDelete | vgCancelOnExit;
+
+class GridEditing : public GridTest {
+protected:
+    void SetUp() override
+    {
+        GridTest::SetUp();
+        grid->SetOptions(TQELDBGridOptions::fromInt(kEditingOptions));
+        other = new QLineEdit(form.get());
+        other->setGeometry(0, 370, 100, 20);
+        grid->setGeometry(0, 0, 640, 360);
+    }
+    void showPartners()
+    {
+        showTable(QStringLiteral("KelvorDB"), QStringLiteral("ID_PARTNER"));
+        table->GetSort()->SetUniqueField(QString());
+    }
+    // The stored value of a partner's column, read on a connection of its own; "(none)" when
+    // the partner is not stored.
+    QString stored(int id, const char* column)
+    {
+        const QList<QVariantList> rows = testsupport::fileRows(
+            kelvorDir.filePath(QStringLiteral("kelvor.fdb")),
+            QStringLiteral("select %1 from PARTNER where ID_PARTNER = %2").arg(QLatin1String(column)).arg(id));
+        return rows.isEmpty() ? QStringLiteral("(none)") : rows.front().front().toString();
+    }
+    int storedCount()
+    {
+        return testsupport::fileRows(kelvorDir.filePath(QStringLiteral("kelvor.fdb")),
+                                     QStringLiteral("select count(*) from PARTNER"))
+            .front()
+            .front()
+            .toInt();
+    }
+    QString field(const char* name) { return table->fieldByName(QLatin1String(name)).asString(); }
+    QWidget* focused() const { return QApplication::focusWidget(); }
+    QString indicator(int row) const { return grid->Model()->headerData(row, Qt::Vertical).toString(); }
+    // Goes to the row (0-based) and column with the keys.
+    void goTo(int row, const char* column)
+    {
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        for (int r = 0; r < row; ++r)
+            QTest::keyClick(grid, Qt::Key_Down);
+        selectColumn(column);
+        ASSERT_EQ(grid->currentIndex().row(), row);
+    }
+
+    QLineEdit* other = nullptr;
+};
+
+TEST_F(GridEditing, TypingEditsTheRecordAndMovingToAnotherRowPostsIt)
+{
+    showPartners();
+    goTo(1, "PARTNER_NAZEV");
+    QTest::keyClicks(grid, QStringLiteral("B"));
+    ASSERT_TRUE(grid->GetEditorMode());
+    ASSERT_EQ(focused(), grid->InplaceEditor());
+    typeText(QStringLiteral("achová"));
+    EXPECT_EQ(grid->InplaceEditor()->text(), QStringLiteral("Bachová")) << "the typed character replaced the text";
+    EXPECT_EQ(table->state(), dsEdit);
+    EXPECT_EQ(indicator(1), QStringLiteral("I"));
+    EXPECT_EQ(field("PARTNER_NAZEV"), QStringLiteral("Bach")) << "not written before it is left";
+
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(table->recNo(), 3);
+    EXPECT_FALSE(grid->GetEditorMode());
+    EXPECT_EQ(stored(2, "PARTNER_NAZEV"), QStringLiteral("Bachová"));
+    EXPECT_EQ(grid->Model()->index(1, column("PARTNER_NAZEV")).data().toString(), QStringLiteral("Bachová"));
+
+    // A click on another row does the same.
+    QTest::keyClicks(grid, QStringLiteral("B"));
+    typeText(QStringLiteral("ílá"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->Model()->index(5, column("PARTNER"))).center());
+    EXPECT_EQ(table->recNo(), 6);
+    EXPECT_EQ(stored(3, "PARTNER_NAZEV"), QStringLiteral("Bílá"));
+}
+
+TEST_F(GridEditing, EscapeTakesBackTheEditorThenTheRecord)
+{
+    showPartners();
+    goTo(1, "PARTNER_NAZEV");
+    QTest::keyClicks(grid, QStringLiteral("X"));
+    ASSERT_EQ(table->state(), dsEdit);
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_FALSE(grid->GetEditorMode());
+    EXPECT_EQ(table->state(), dsEdit) << "the first Escape takes back only the editor";
+    EXPECT_EQ(grid->currentIndex().data().toString(), QStringLiteral("Bach"));
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(table->state(), dsBrowse);
+
+    // Two cells typed: Tab writes the first; Escape twice leaves nothing of either.
+    QTest::keyClicks(grid, QStringLiteral("Y"));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    EXPECT_EQ(field("PARTNER_NAZEV"), QStringLiteral("Y"));
+    EXPECT_EQ(grid->currentIndex().column(), column("PARTNER_NAZEV") + 1);
+    EXPECT_TRUE(grid->GetEditorMode()) << "Tab goes on editing in the next cell";
+    typeText(QStringLiteral("ID-1"));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(field("PARTNER_NAZEV"), QStringLiteral("Bach"));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(stored(2, "PARTNER_NAZEV"), QStringLiteral("Bach"));
+    EXPECT_EQ(stored(2, "IDENTIFIKATOR"), QString());
+}
+
+TEST_F(GridEditing, EnterAndF2OpenTheEditorAndAPostWritesWhatItHolds)
+{
+    showPartners();
+    goTo(0, "PARTNER");
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->GetEditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->text(), QStringLiteral("ADAM"));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(grid->GetEditorMode());
+    QTest::keyClick(focused(), Qt::Key_End);
+    typeText(QStringLiteral("EK"));
+    // Enter writes the field and closes the editor; the record is not posted.
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_FALSE(grid->GetEditorMode());
+    EXPECT_EQ(field("PARTNER"), QStringLiteral("ADAMEK"));
+    EXPECT_EQ(table->state(), dsEdit);
+    EXPECT_EQ(stored(1, "PARTNER"), QStringLiteral("ADAM"));
+
+    // A post by the program (a form's button) takes what the open editor holds.
+    selectColumn("PARTNER_NAZEV");
+    QTest::keyClicks(grid, QStringLiteral("A"));
+    typeText(QStringLiteral("dámek"));
+    ASSERT_TRUE(grid->GetEditorMode());
+    table->post();
+    EXPECT_EQ(stored(1, "PARTNER"), QStringLiteral("ADAMEK"));
+    EXPECT_EQ(stored(1, "PARTNER_NAZEV"), QStringLiteral("Adámek"));
+}
+
+TEST_F(GridEditing, WithEnterToTabEnterInTheEditorGoesOnToTheNextCell)
+{
+    grid->SetOptions(grid->GetOptions() | vgEnterToTab);
+    showPartners();
+    goTo(0, "PARTNER");
+    QTest::keyClicks(grid, QStringLiteral("A"));
+    typeText(QStringLiteral("DA"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(field("PARTNER"), QStringLiteral("ADA"));
+    EXPECT_EQ(grid->currentIndex().column(), column("PARTNER") + 1);
+    ASSERT_TRUE(grid->GetEditorMode()) << "the editor opens in the new cell";
+    EXPECT_EQ(grid->InplaceEditor()->text(), QStringLiteral("Adam"));
+    typeText(QStringLiteral("x"));
+    QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_EQ(field("PARTNER_NAZEV"), QStringLiteral("x"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(stored(1, "PARTNER"), QStringLiteral("ADA"));
+    EXPECT_EQ(stored(1, "PARTNER_NAZEV"), QStringLiteral("x"));
+}
+
+TEST_F(GridEditing, AValueTheFieldRefusesKeepsTheUserInTheCell)
+{
+    showPartners();
+    testsupport::CapturedErrors errors;
+    goTo(0, "ID_TRIDA_PARTNERA");
+    QTest::keyClicks(grid, QStringLiteral("x"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    ASSERT_EQ(errors.messages.size(), 1);
+    EXPECT_TRUE(errors.messages[0].contains(QLatin1String("ID_TRIDA_PARTNERA"))) << errors.messages[0].toStdString();
+    EXPECT_EQ(table->recNo(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_TRUE(grid->GetEditorMode());
+    EXPECT_EQ(stored(1, "ID_TRIDA_PARTNERA"), QStringLiteral("1"));
+    // Corrected, it goes.
+    QTest::keyClick(focused(), Qt::Key_Backspace);
+    typeText(QStringLiteral("3"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(table->recNo(), 2);
+    EXPECT_EQ(stored(1, "ID_TRIDA_PARTNERA"), QStringLiteral("3"));
+}
+
+TEST_F(GridEditing, NewRowsComeAfterTheRowsAndAreStoredWhenLeft)
+{
+    showPartners();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    selectColumn("ID_PARTNER");
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(grid->Model()->rowCount(), 9);
+    EXPECT_EQ(grid->currentIndex().row(), 8);
+    EXPECT_EQ(indicator(8), QStringLiteral("*"));
+    EXPECT_EQ(grid->Model()->index(7, column("PARTNER")).data().toString(), QStringLiteral("ZAK")) << "the last row stays";
+
+    // Down again on a new row nobody touched: nothing more.
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->Model()->rowCount(), 9);
+
+    QTest::keyClicks(grid, QStringLiteral("9"));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    typeText(QStringLiteral("NOVY"));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    typeText(QStringLiteral("Nový partner"));
+    QTest::keyClick(focused(), Qt::Key_Up);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(stored(9, "PARTNER"), QStringLiteral("NOVY"));
+    EXPECT_EQ(stored(9, "PARTNER_NAZEV"), QStringLiteral("Nový partner"));
+    EXPECT_EQ(grid->Model()->rowCount(), 9);
+    EXPECT_EQ(field("PARTNER"), QStringLiteral("ZAK"));
+
+    // Insert: a new row; Up at once takes it away untouched.
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(grid->Model()->rowCount(), 10);
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(grid->Model()->rowCount(), 9);
+    EXPECT_EQ(storedCount(), 9);
+}
+
+TEST_F(GridEditing, AnUntouchedNewRowGoesWhenAnotherRowIsClicked)
+{
+    showPartners();
+    testsupport::CapturedErrors errors;
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(table->state(), dsInsert);
+    ASSERT_EQ(grid->Model()->rowCount(), 9);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->Model()->index(2, column("PARTNER"))).center());
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(field("PARTNER"), QStringLiteral("BILY"));
+    EXPECT_EQ(grid->Model()->rowCount(), 8);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+    EXPECT_EQ(storedCount(), 8);
+}
+
+TEST_F(GridEditing, AnUntouchedNewRowIsCancelledWhenTheGridIsLeft)
+{
+    showPartners();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(table->state(), dsInsert);
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(grid->Model()->rowCount(), 8);
+
+    // A touched one stays, and so does any without vgCancelOnExit.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    selectColumn("PARTNER");
+    QTest::keyClicks(grid, QStringLiteral("P"));
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER")).asString(), QStringLiteral("P")) << "written when left";
+    table->cancel();
+
+    grid->SetOptions(grid->GetOptions() & ~TQELDBGridOptions(vgCancelOnExit));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(table->state(), dsInsert);
+    table->cancel();
+    EXPECT_EQ(storedCount(), 8);
+}
+
+TEST_F(GridEditing, CtrlDeleteAsksFirstWithConfirmDelete)
+{
+    showPartners();
+    goTo(1, "PARTNER");
+    {
+        testsupport::ScriptedAnswers answers({QMessageBox::No});
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(answers.texts(), QStringList{"Smazat záznam?"});
+        EXPECT_EQ(answers.shown[0].icon, QMessageBox::Question);
+    }
+    EXPECT_EQ(stored(2, "PARTNER"), QStringLiteral("BACH"));
+    {
+        testsupport::ScriptedAnswers answers({QMessageBox::Yes});
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(answers.shown.size(), 1u);
+    }
+    EXPECT_EQ(stored(2, "PARTNER"), QStringLiteral("(none)"));
+    EXPECT_EQ(field("PARTNER"), QStringLiteral("BILY"));
+    EXPECT_EQ(grid->Model()->rowCount(), 7);
+
+    // Without the option no question; a grid that does not edit deletes nothing.
+    grid->SetOptions(grid->GetOptions() & ~TQELDBGridOptions(vgConfirmDelete));
+    testsupport::ScriptedAnswers none;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(none.shown.empty());
+    EXPECT_EQ(stored(3, "PARTNER"), QStringLiteral("(none)"));
+    grid->SetOptions(grid->GetOptions() & ~TQELDBGridOptions(vgEditing));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(storedCount(), 6);
+}
+
+TEST_F(GridEditing, TheEditorOpensOnlyWhereItMay)
+{
+    showPartners();
+    QStringList asked;
+    grid->OnGetCanEditShow = [&](TQELDBGrid* sender, Field* f, bool& show) {
+        EXPECT_EQ(sender, grid);
+        EXPECT_TRUE(show);
+        asked << f->fieldName();
+        show = f->fieldName() != QLatin1String("PARTNER");
+    };
+    goTo(0, "PARTNER");
+    QTest::keyClicks(grid, QStringLiteral("Z"));
+    QTest::keyClick(grid, Qt::Key_F2);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_FALSE(grid->GetEditorMode());
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_TRUE(asked.contains(QStringLiteral("PARTNER")));
+    selectColumn("PARTNER_NAZEV");
+    QTest::keyClicks(grid, QStringLiteral("Z"));
+    EXPECT_TRUE(grid->GetEditorMode());
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QTest::keyClick(grid, Qt::Key_Escape);
+
+    // A read-only grid, row selection and a grid without editing never edit.
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+    } cases[] = {
+        {"read-only", [&] { grid->SetReadOnly(true); }},
+        {"row select", [&] { grid->SetOptions(grid->GetOptions() | vgRowSelect); }},
+        {"no editing", [&] { grid->SetOptions(grid->GetOptions() & ~TQELDBGridOptions(vgEditing)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetReadOnly(false);
+        grid->SetOptions(TQELDBGridOptions::fromInt(kEditingOptions));
+        c.set();
+        selectColumn("PARTNER_NAZEV");
+        QTest::keyClicks(grid, QStringLiteral("Z"));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(grid, Qt::Key_Insert);
+        EXPECT_FALSE(grid->GetEditorMode());
+        EXPECT_EQ(table->state(), dsBrowse);
+    }
+}
+
+TEST_F(GridEditing, TheEllipsisButtonShowsTheFormsBitmapAndCallsTheForm)
+{
+    showPartners();
+    QPixmap bitmap(12, 12);
+    bitmap.fill(Qt::blue);
+    {
+        QPainter p(&bitmap);
+        p.setPen(Qt::green);
+        p.drawPoint(0, 0);
+        p.setPen(Qt::red);
+        p.drawPoint(1, 1);
+    }
+    int asked = 0, clicks = 0;
+    grid->GetButtonBitmap = [&](QObject*, QPixmap& b) {
+        ++asked;
+        b = bitmap;
+    };
+    grid->OnEditButtonClick = [&](QObject* sender) {
+        EXPECT_EQ(sender, grid);
+        ++clicks;
+    };
+    grid->SetColumnButtonStyle(QStringLiteral("PARTNER_NAZEV"), cbsEllipsis);
+    goTo(0, "PARTNER");
+    QTest::keyClick(grid, Qt::Key_F2);
+    EXPECT_EQ(grid->InplaceEditor()->Button(), nullptr) << "another column has no button";
+    QTest::keyClick(focused(), Qt::Key_Escape);
+
+    selectColumn("PARTNER_NAZEV");
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* button = grid->InplaceEditor()->Button();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(button->geometry().right(), grid->InplaceEditor()->width() - 1);
+    QImage image = button->grab().toImage();
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(image.pixelColor(3, 2), QColor(Qt::red)) << "from the bitmap's pixel (1, 1)";
+    EXPECT_EQ(image.pixelColor(4, 3), QColor(Qt::blue));
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+    image = button->grab().toImage();
+    EXPECT_EQ(image.pixelColor(4, 3), QColor(Qt::red)) << "one pixel further while pressed";
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks, 1);
+    QTest::keyClick(grid->InplaceEditor(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(grid->GetEditorMode());
+}
+
+TEST_F(GridEditing, AlwaysShowEditorKeepsAnEditorInTheCurrentCell)
+{
+    showPartners();
+    selectColumn("PARTNER");
+    grid->SetOptions(grid->GetOptions() | vgAlwaysShowEditor);
+    EXPECT_TRUE(grid->GetEditorMode());
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_TRUE(grid->GetEditorMode());
+    EXPECT_EQ(grid->InplaceEditor()->text(), QStringLiteral("BACH"));
+    typeText(QStringLiteral("X"));
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_TRUE(grid->GetEditorMode()) << "Escape takes the text back but keeps the editor";
+    EXPECT_EQ(grid->InplaceEditor()->text(), QStringLiteral("BACH"));
+    EXPECT_EQ(table->state(), dsEdit);
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    EXPECT_EQ(table->state(), dsBrowse) << "then the record's edit";
+    EXPECT_TRUE(grid->GetEditorMode());
+}
+
+TEST_F(GridEditing, TheCurrentCellShowsAsSelectedOnlyWithTheFocusUnlessAlwaysShowSelection)
+{
+    showPartners();
+    goTo(1, "PARTNER_NAZEV");
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    auto corner = [&] { return grid->viewport()->grab().toImage().pixelColor(cell.right() - 3, cell.top() + 2); };
+    const QColor base = grid->palette().color(QPalette::Base);
+    EXPECT_NE(corner(), base);
+    other->setFocus();
+    ASSERT_TRUE(other->hasFocus());
+    ASSERT_FALSE(grid->hasFocus());
+    EXPECT_EQ(corner(), base);
+    grid->SetOptions(grid->GetOptions() | vgAlwaysShowSelection);
+    EXPECT_NE(corner(), base);
+}
+
+TEST_F(GridEditing, TabsMoveBetweenTheCellsOnlyWithTabs)
+{
+    showPartners();
+    goTo(0, "PARTNER");
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(grid->currentIndex().column(), column("PARTNER") + 1);
+    EXPECT_EQ(focused(), grid);
+    grid->SetOptions(grid->GetOptions() & ~TQELDBGridOptions(vgTabs));
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(focused(), other);
+}
+
+} // namespace
+} // namespace controls
