@@ -296,13 +296,7 @@ TEST_F(FieldsDialog, DesktopTablesAreSortedOnlyByFieldsThatHaveAnIndexOfTheirOwn
 TEST_F(FieldsDialog, CalculatedAndLookupFieldsAreNotOffered)
 {
     PartnerCalcFields calc(QStringLiteral("DestDB"));
-    calc.addTo(*table);
-    table->open();
-    for (int i = 0; i < table->fieldCount(); ++i)
-        table->field(i)->setVisible(false);
-    for (const char* name : {"PARTNER", "OBEC", "SKUPINA", "ADRESA"})
-        table->fieldByName(QLatin1String(name)).setVisible(true);
-    PartnerCalcFields::label(*table);
+    calc.openShowing(*table, {"PARTNER", "OBEC", "SKUPINA", "ADRESA"});
 
     TQELDBSortDialog sort;
     QStringList list{"SKUPINA"};

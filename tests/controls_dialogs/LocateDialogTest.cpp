@@ -222,13 +222,7 @@ TEST_F(LocateDialog, OnlyStringAndNumericFieldsAreOffered)
 TEST_F(LocateDialog, CalculatedAndLookupFieldsAreNotOffered)
 {
     PartnerCalcFields calc(QStringLiteral("DestDB"));
-    calc.addTo(*table);
-    table->open();
-    for (int i = 0; i < table->fieldCount(); ++i)
-        table->field(i)->setVisible(false);
-    for (const char* name : {"PARTNER", "SKUPINA", "ADRESA"})
-        table->fieldByName(QLatin1String(name)).setVisible(true);
-    PartnerCalcFields::label(*table);
+    calc.openShowing(*table, {"PARTNER", "SKUPINA", "ADRESA"});
     locate.Execute();
     TDlgLocate* w = locate.LocateForm();
     ASSERT_TRUE(w);

@@ -15,6 +15,7 @@
 #include "platform/db/Table.h"
 
 #include <QString>
+#include <QStringList>
 
 class PartnerCalcFields {
 public:
@@ -41,6 +42,17 @@ public:
     {
         partners.fieldByName(QStringLiteral("SKUPINA")).setDisplayLabel(QStringLiteral("Skupina"));
         partners.fieldByName(QStringLiteral("ADRESA")).setDisplayLabel(QStringLiteral("Adresa"));
+    }
+
+    // Defines the two on the closed dataset, opens it and leaves only the named fields
+    // visible, the two with their labels.
+    void openShowing(DataSet& partners, const QStringList& shown)
+    {
+        addTo(partners);
+        partners.open();
+        for (int i = 0; i < partners.fieldCount(); ++i)
+            partners.field(i)->setVisible(shown.contains(partners.field(i)->fieldName()));
+        label(partners);
     }
 
     Table groups;
