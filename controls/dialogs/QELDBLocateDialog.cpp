@@ -35,9 +35,11 @@ QLabel* newLabel(const QString& Text, QWidget* Parent, const QRect& Geometry)
     return l;
 }
 
-// Only string and numeric fields are searched.
+// Only string and numeric data fields are searched (no calculated or lookup field).
 bool IsSearchable(const Field* F)
 {
+    if (F->fieldKind() != fkData)
+        return false;
     switch (F->dataType()) {
     case ftString: case ftFixedChar: case ftWideString: case ftSmallint: case ftInteger: case ftWord:
     case ftFloat: case ftCurrency: case ftBCD: case ftAutoInc: case ftLargeint:

@@ -1,6 +1,7 @@
 #pragma once
 // TDlgLocate: the small tool window of the locate dialog. The user picks a visible string or
-// numeric field of the dataset (listed by display label), types a value and searches for the first or the next record whose
+// numeric data field of the dataset (listed by display label; calculated and lookup fields are
+// not offered), types a value and searches for the first or the next record whose
 // field equals it, begins with it or contains it, with or without regard to letter case
 // (LocateInDataSet). Its position and stay-on-top choice can be kept in a configuration
 // store under the window's object name; a stored position that no screen shows is moved onto

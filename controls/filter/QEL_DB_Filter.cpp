@@ -241,18 +241,7 @@ bool TQELUserFilter::IsFilterRoot(QTreeWidgetItem* Node) const
 
 Field* TQELUserFilter::FieldOfNode(TExprNode* Operand, bool ByLabel) const
 {
-    DataSet* DS = GetDataSet();
-    const QString Written = Operand->Data.toString();
-    const QString Name = ReplaceChars(Written, QStringLiteral("~"), QString());
-    if (ByLabel) {
-        for (int i = 0; i < DS->fieldCount(); ++i) {
-            Field* F = DS->field(i);
-            if (F->visible() && F->displayLabel() == Name)
-                return F;
-        }
-        throw EDatabaseError(QStringLiteral("Pole '%1' nelze použít ve výrazu filtru").arg(Written));
-    }
-    return &DS->fieldByName(Name);
+    return TQELFilterExpr::FieldOf(GetDataSet(), Operand->Data.toString(), ByLabel);
 }
 
 QString TQELUserFilter::ConditionText(TExprNode* Expr, bool ByLabel) const

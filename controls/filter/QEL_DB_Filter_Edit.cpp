@@ -143,7 +143,7 @@ bool TFilterEditDlg::Execute(DataSet* DataSet)
     FieldsList->clear();
     for (int i = 0; i < DataSet->fieldCount(); ++i) {
         const Field* F = DataSet->field(i);
-        if (F->visible())
+        if (F->visible() && F->fieldKind() == fkData)
             FieldsList->addItem(F->displayLabel());
     }
     return exec() == QDialog::Accepted;

@@ -33,8 +33,9 @@ public:
     void SetExpression(const QString& Value);
     // Caption "Sestavení filtru - " + Name.
     void SetTitleName(const QString& Name);
-    // Offers the labels of the dataset's visible fields and shows the form modally; true when
-    // it closed with OK. No dataset: Exception "Not DataSet assigned".
+    // Offers the labels of the dataset's visible data fields (a calculated or lookup field
+    // cannot be filtered on) and shows the form modally; true when it closed with OK. No
+    // dataset: Exception "Not DataSet assigned".
     bool Execute(DataSet* DataSet);
 
     // Kept for the caller (the saved user filters hand over their node replacement); the

@@ -76,22 +76,27 @@ Field* TBorlandFilterExpr::FieldFromNode(TExprNode* Node)
 
 Field* TQELFilterExpr::FieldFromNode(TExprNode* Node)
 {
-    const QString Written = Node->Data.toString();
+    return FieldOf(FDataSet, Node->Data.toString(), ByLabel);
+}
+
+Field* TQELFilterExpr::FieldOf(DataSet* DataSet, const QString& Written, bool ByLabel)
+{
     const QString Name = ReplaceChars(Written, QStringLiteral("~"), QString());
     Field* Result = nullptr;
     if (ByLabel) {
-        for (int i = 0; i < FDataSet->fieldCount() && !Result; ++i) {
-            Field* F = FDataSet->field(i);
+        for (int i = 0; i < DataSet->fieldCount() && !Result; ++i) {
+            Field* F = DataSet->field(i);
             if (F->visible() && F->displayLabel() == Name)
                 Result = F;
         }
         if (!Result)
             Fail(QStringLiteral("Pole '%1' nelze použít ve výrazu filtru").arg(Written));
     } else {
-        Result = &FDataSet->fieldByName(Name);
+        Result = &DataSet->fieldByName(Name);
     }
-    // Every field of a dataset here holds data of its own row (none is calculated or looked
-    // up), so each may be filtered on.
+    // A calculated or lookup field is no column the dataset could filter on.
+    if (Result->fieldKind() != fkData)
+        Fail(QStringLiteral("Pole '%1' nelze použít ve výrazu filtru").arg(Result->fieldName()));
     return Result;
 }
 

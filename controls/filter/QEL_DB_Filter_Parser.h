@@ -118,6 +118,11 @@ public:
     using TBorlandFilterExpr::TBorlandFilterExpr;
     bool ByLabel = false;
     Field* FieldFromNode(TExprNode* Node) override;
+    // The field of an operand written as Written ("~" marks removed): with ByLabel the first
+    // visible field of that display label, else the field of that name. Only a data field
+    // may be used: a missing label, a calculated and a lookup field are refused
+    // (EDatabaseError "Pole '...' nelze použít ve výrazu filtru").
+    static Field* FieldOf(DataSet* DataSet, const QString& Written, bool ByLabel);
 };
 
 enum TExprToken {

@@ -17,6 +17,7 @@
 namespace {
 
 const QString kSelectError = QStringLiteral("Chyba výběru:");
+const QString kNotSearchable = QStringLiteral("Pole nelze použít pro hledání...");
 const QColor kYellow(0xFF, 0xFF, 0x00);
 const QColor kAqua(0x00, 0xFF, 0xFF);
 
@@ -485,6 +486,19 @@ void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString
         return;
     const QString f = Field.SQLName.isEmpty() ? Field.FieldName : Field.SQLName;
     ::Field* field = ds->active() ? ds->findField(Field.FieldName) : nullptr;
+
+    // A calculated or lookup field is no column a condition could name: the edit says so.
+    if (field && field->fieldKind() != fkData && !Text.isEmpty()) {
+        ClearCondition();
+        if (FEdit) {
+            FSuppress = true;
+            const auto done = qScopeGuard([this] { FSuppress = false; });
+            FEdit->setMaxLength(32767);
+            FEdit->setText(kNotSearchable);
+            PlaceEdit(true);
+        }
+        return;
+    }
 
     // A table ordered by this field: a range. Not for a text: a range follows the exact order
     // of the index, and a text is searched whatever its letter case.

@@ -12,8 +12,10 @@
 //    parameters of a TQELTable or TQELQuery and applying them again (a query is reopened as
 //    often as it was open).
 // A condition that the dataset refuses is taken out again, the edit emptied, and the error
-// shown to the user ("Chyba výběru:"). A two-part range still missing its second value
-// leaves the previous condition in force; the own edit shows WaitColor meanwhile.
+// shown to the user ("Chyba výběru:"). A calculated or lookup field is not searched at all:
+// its text builds no condition, and the edit shows "Pole nelze použít pro hledání...". A
+// two-part range still missing its second value leaves the previous condition in force; the
+// own edit shows WaitColor meanwhile.
 //
 // Per dataset the quick filter remembers the last field, text and condition, so that a
 // dataset opened again shows the same text. After each application the owner gets the

@@ -361,7 +361,8 @@ void TQELDBGrid::SortByColumn(int Column)
 {
     Field* field = FModel->ColumnField(Column);
     DataSet* ds = GetDataSet();
-    if (!field || !ds)
+    // A calculated or lookup field is no column the dataset could be ordered by.
+    if (!field || !ds || field->fieldKind() != fkData)
         return;
     const QString name = field->fieldName();
     ds->disableControls();

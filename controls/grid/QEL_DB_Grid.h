@@ -246,7 +246,8 @@ public:
     // The row is one of SelectedRows.
     bool RowSelected(int Row) const;
 
-    // Sorts by the column's field (TQELTable, TQELQuery with active Sort parameters).
+    // Sorts by the column's field (TQELTable, TQELQuery with active Sort parameters); a
+    // calculated or lookup column is not sorted.
     void SortByColumn(int Column);
     // The position of the column's field among the dataset's user sort items; -1 when none.
     int SortPosition(int Column) const;

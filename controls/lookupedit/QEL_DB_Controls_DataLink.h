@@ -3,8 +3,11 @@
 // one told when the record or the linked field changed (before the link shows the value again)
 // and one when the dataset opened or closed (after the link found its field).
 //
-// A lookup edit (the control, a widget of class TQELDBLookupEdit) that is read-only does not
-// start editing the dataset.
+// For a lookup edit (the control, a widget of class TQELDBLookupEdit) edit() answers false
+// when the edit is read-only (the dataset is left as it is) and when the field is a lookup
+// field: the dataset is then put into edit mode, so that what a lookup hands back can be
+// written into the fields the value is looked up by, but the field itself is not edited.
+// A calculated field is not edited by any control.
 
 #include "platform/db/FieldDataLink.h"
 

@@ -4,6 +4,7 @@
 #include "support/KelvorPartners.h"
 #include "controls/dialogs/QELDBFieldsDialog.h"
 #include "controls/dialogs/QEL_DB_Dialogs.h"
+#include "support/PartnerCalcFields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -287,4 +288,35 @@ TEST_F(FieldsDialog, DesktopTablesAreSortedOnlyByFieldsThatHaveAnIndexOfTheirOwn
     ASSERT_TRUE(duplic.Execute(&cenik, list));
     EXPECT_EQ(list, (QStringList{"KOD", "CENA"}));
     cenik.close();
+}
+
+// The partners' calculated address and looked-up group are no columns: the table is neither
+// sorted by them nor copies them into a duplicate. Neither dialog offers them, and a list
+// naming one loses it.
+TEST_F(FieldsDialog, CalculatedAndLookupFieldsAreNotOffered)
+{
+    PartnerCalcFields calc(QStringLiteral("DestDB"));
+    calc.openShowing(*table, {"PARTNER", "OBEC", "SKUPINA", "ADRESA"});
+
+    TQELDBSortDialog sort;
+    QStringList list{"SKUPINA"};
+    whenShown([](TDlgFields* d) {
+        EXPECT_EQ(texts(d->SrcList), (QStringList{"OBEC", "PARTNER"}));
+        EXPECT_EQ(d->DstList->count(), 0);
+        clickItem(d->SrcList, QStringLiteral("OBEC"));
+        QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
+        QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+    });
+    ASSERT_TRUE(sort.Execute(table.get(), list));
+    EXPECT_EQ(list, QStringList{"OBEC"});
+
+    TQELDBDuplicFiedsDialog duplic;
+    list = QStringList{"ADRESA", "PARTNER"};
+    whenShown([](TDlgFields* d) {
+        EXPECT_EQ(texts(d->DstList), QStringList{"PARTNER"});
+        QTest::mouseClick(d->IncAllBtn, Qt::LeftButton);
+        QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+    });
+    ASSERT_TRUE(duplic.Execute(table.get(), list));
+    EXPECT_EQ(list, (QStringList{"PARTNER", "OBEC"}));
 }

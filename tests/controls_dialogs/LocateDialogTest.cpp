@@ -11,6 +11,7 @@
 #include "platform/Exception.h"
 #include "platform/db/Field.h"
 #include "platform/ui/SettingsStore.h"
+#include "support/PartnerCalcFields.h"
 #include "support/ScriptedAnswers.h"
 
 #include <QAction>
@@ -214,6 +215,18 @@ TEST_F(LocateDialog, OnlyStringAndNumericFieldsAreOffered)
     EXPECT_EQ(offered, (QStringList{"ID_PARTNER", "KOEFICIENT_L", "PARTNER_NAZEV"}));
     EXPECT_EQ(w->StatusPanel->text(), QStringLiteral("QrySearch"));
     locate.SetDataSource(nullptr);
+}
+
+// A calculated or a lookup field is not offered, even a visible text field: the partners'
+// calculated address and looked-up group are left out.
+TEST_F(LocateDialog, CalculatedAndLookupFieldsAreNotOffered)
+{
+    PartnerCalcFields calc(QStringLiteral("DestDB"));
+    calc.openShowing(*table, {"PARTNER", "SKUPINA", "ADRESA"});
+    locate.Execute();
+    TDlgLocate* w = locate.LocateForm();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(offeredFields(w), QStringList{"PARTNER"});
 }
 
 // The window lists the fields the user sees, by their labels (a field without one by its
