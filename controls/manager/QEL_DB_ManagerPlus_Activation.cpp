@@ -145,4 +145,9 @@ void TQELDBManagerPlus::SetShowDeletedRecords(bool Value)
     if (FCurrent[ciShowDeletedRecords] & csEnabled)
         SetCommandState(ciShowDeletedRecords, FShowDeletedRecords ? (csEnabled | csChecked) : csEnabled);
     EndUpdate();
+    SyncDeletedRecords();
+    // The deleted records counted come into sight or go out of it.
+    FRecordCount += Value ? FDeletedCount : -FDeletedCount;
+    if (FCountRecords)
+        ShowCount();
 }

@@ -177,6 +177,10 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
     PostForDetail(Value);
     BeginUpdate();
     FDataLink.setDataSource(Value);
+    // The dataset's cached updates are the manager's (taken before the settings are read, so
+    // that a stored choice to show deleted records can hold).
+    if (DataSet* d = GetDataSet())
+        SetCachedUpdates(d->cachedUpdates());
     try {
         ReadSettings();
     } catch (...) {
@@ -184,7 +188,10 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
             storeError = std::current_exception();
     }
     SyncLocate(false);
-    RuleCachedVisibility();
+    if (GetDataSet()) {
+        SyncDeletedRecords();
+        RuleCachedVisibility();
+    }
     RuleDuplicate();
     RuleOrderFields();
     RuleInsertFromTemplate();
@@ -272,6 +279,29 @@ void TQELDBManagerPlus::DoSort()
 {
     DataSet* d = GetDataSet();
     ControlsDisabled guard(d);
+    if (!d->cachedUpdates()) {
+        Sort();
+        return;
+    }
+    if (d->updatesPending())
+        throw Exception(QStringLiteral("Při této funkci nesmí tabulka obsahovat změněné záznamy.") + QChar(u'\r')
+                        + QStringLiteral("Uložte je, a příkaz opakujte"));
+    // The sort runs without cached updates; they are on again afterwards, also after an error.
+    // The library's datasets keep their filter in their parameters, so it needs no new turn.
+    try {
+        d->setCachedUpdates(false);
+    } catch (const std::exception&) {
+    }
+    struct CachedAgain {
+        DataSet* D;
+        ~CachedAgain() { D->setCachedUpdates(true); }
+    } again{d};
+    Sort();
+}
+
+void TQELDBManagerPlus::Sort()
+{
+    DataSet* d = GetDataSet();
     if (OnSort) {
         OnSort(this);
         return;
@@ -308,6 +338,79 @@ void TQELDBManagerPlus::DoFilter()
     BeginUpdate();
     RuleFilter();
     EndUpdate();
+}
+
+void TQELDBManagerPlus::CallProcessUpdates()
+{
+    auto* object = dynamic_cast<QObject*>(GetDataSet());
+    if (!object)
+        return;
+    const QMetaObject* meta = object->metaObject();
+    const int index = meta->indexOfMethod("ProcessUpdates(int)");
+    if (index >= 0)
+        meta->method(index).invoke(object, Qt::DirectConnection, Q_ARG(int, 0));
+}
+
+void TQELDBManagerPlus::ApplyUpdates()
+{
+    DataSet* d = GetDataSet();
+    if (!d->cachedUpdates())
+        return;
+    d->applyUpdates();
+    d->commitUpdates();
+    if (FCountRecords && FShowDeletedRecords)
+        TakeCountAnew();
+    CallProcessUpdates();
+}
+
+void TQELDBManagerPlus::CancelUpdates()
+{
+    DataSet* d = GetDataSet();
+    if (!d->cachedUpdates() || !d->updatesPending())
+        return;
+    if (ConfirmCancelUpdates && !Confirm(QStringLiteral("Stornovat změny?")))
+        return;
+    d->cancelUpdates();
+    if (FCountRecords)
+        TakeCountAnew();
+    CallProcessUpdates();
+}
+
+void TQELDBManagerPlus::DeleteRecord()
+{
+    DataSet* d = GetDataSet();
+    if (ConfirmDelete && !Confirm(QStringLiteral("Smazat záznam?") + QChar('\r') + DataSetAliasName(d)))
+        return;
+    const bool cached = d->cachedUpdates();
+    const UpdateStatus status = d->updateStatus();
+    if (!d->isEmpty())
+        d->deleteRecord();
+    // A deleted record that stays in sight is counted as deleted only.
+    if (cached && FShowDeletedRecords && status != usInserted)
+        ++FDeletedCount;
+    else
+        CountRecordRemoved();
+}
+
+void TQELDBManagerPlus::RevertRecord()
+{
+    DataSet* d = GetDataSet();
+    if (!d->cachedUpdates())
+        return;
+    if (ConfirmRevertRecord) {
+        MessageRequest question;
+        question.icon = QMessageBox::Question;
+        question.text = QStringLiteral("Vrátit záznam?");
+        question.buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        if (MessageService::show(question, GetOwnerForm()) != QMessageBox::Ok)
+            return;
+    }
+    const UpdateStatus status = d->updateStatus();
+    d->revertRecord();
+    if (status == usInserted)
+        CountRecordRemoved();
+    else if (status == usDeleted && !FShowDeletedRecords)
+        CountRecordAdded();
 }
 
 void TQELDBManagerPlus::CallOwnerShowDetail()
@@ -395,22 +498,15 @@ void TQELDBManagerPlus::DefaultAction(TCommandIndex Index, bool RightButton)
     case ciNextSet: MoveSet(1); break;
     case ciLast: d->last(); break;
     case ciInsert: d->insert(); break;
-    case ciDelete:
-        if (ConfirmDelete && !Confirm(QStringLiteral("Smazat záznam?") + QChar('\r') + DataSetAliasName(d)))
-            break;
-        if (!d->isEmpty()) {
-            d->deleteRecord();
-            CountRecordRemoved();
-        }
-        break;
+    case ciDelete: DeleteRecord(); break;
     case ciEdit: d->edit(); break;
+    case ciRevert: RevertRecord(); break;
+    case ciApplyUpdates: ApplyUpdates(); break;
+    case ciCancelUpdates: CancelUpdates(); break;
     case ciPost:
-        if (inEditStates(d)) {
-            const bool inserting = d->state() == dsInsert;
+        // The record counts as added when the dataset asks for the controls' values (UpdateData).
+        if (inEditStates(d))
             d->post();
-            if (inserting)
-                CountRecordAdded();
-        }
         break;
     case ciCancel:
         if (ConfirmCancel && !Confirm(QStringLiteral("Stornovat záznam?")))

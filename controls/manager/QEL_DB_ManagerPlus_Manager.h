@@ -1,8 +1,10 @@
 #pragma once
 // The dataset command manager: bound to one data source, it runs the 32 dataset commands on
 // its dataset (navigation with paging, editing with confirmations, sort and locate dialogs,
-// bookmarks, refresh) and decides for every command whether it is hidden, disabled, enabled,
-// pressed or checked. The states go in batches to the joined commands component
+// bookmarks, refresh, the cached updates' apply, cancel, revert and deleted records) and
+// decides for every command whether it is hidden, disabled, enabled, pressed or checked, from
+// its properties and what the dataset answers (it can be modified, it keeps cached updates,
+// the current record's update status). The states go in batches to the joined commands component
 // (TQELDBCommands::UpdateCommandsState) or to OnUpdateCommandsState.
 //
 // State engine. Two arrays of 32 bytes: the current states and the pending ones (what the
@@ -20,6 +22,7 @@
 #include "controls/manager/QEL_StatusBar.h"
 #include "foundation/QEL_System.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/UpdateStatus.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -49,6 +52,7 @@ protected:
     void dataSetChanged() override;
     void recordChanged(Field* Field) override;
     void editingChanged() override;
+    void updateData() override;
 
 private:
     TQELDBManagerPlus* FManager;
@@ -70,6 +74,8 @@ public:
     std::function<void(QObject* Sender, DataSource* Source, bool Active)> OnActiveChange;
     std::function<void(QObject* Sender, DataSource* Source, Field* Field)> OnDataChange;
     std::function<void(QObject* Sender, DataSource* Source, int State)> OnEditingChange;
+    // Before the dataset posts a record (its controls write their values then).
+    std::function<void(QObject* Sender, DataSource* Source)> OnUpdateData;
     // AllowChange is the manager's own flag (True after creation): a refusal holds until a
     // handler allows again.
     std::function<void(QObject* Sender, DataSource* OldSource, DataSource* NewSource, bool& AllowChange)>
@@ -185,6 +191,8 @@ protected:
     void DataSetChanged();
     void EditingChanged();
     void RecordChanged(Field* Field);
+    // Counts a record being inserted as added, then OnUpdateData.
+    void UpdateData();
 
 private:
     // Engine.
@@ -193,7 +201,11 @@ private:
     void EndUpdate();
     bool E() const;
     bool A(TCommandIndex Index) const { return FAvailableCommands.contains(Index); }
+    // The dataset's own answers: it can be modified, it keeps cached updates, the current
+    // record's cached update status.
     bool CanModify() const;
+    bool CU() const;
+    UpdateStatus US() const;
     bool Editing() const;
     bool OwnerFormActive() const;
     void RuleShowBrowser();
@@ -215,6 +227,7 @@ private:
     void RuleCachedUpdatesCommands();
     void RuleCachedVisibility();
     void RuleRevertMarker();
+    void RuleRevert();
     void RuleDeletedRecord();
     void RuleDuplicFields();
     void RuleLevels();
@@ -237,6 +250,12 @@ private:
     void RefreshTimerTick();
     void Refresh();
 
+    // The dataset shows its deleted records exactly when ShowDeletedRecords and CachedUpdates
+    // are both on; a record being edited or inserted is taken up again after the change.
+    void SyncDeletedRecords();
+    // The dataset's published ProcessUpdates(int), when its class has one, with 0.
+    void CallProcessUpdates();
+
     // Per-form settings.
     std::unique_ptr<IniStore> OpenSettings() const;
     QString SettingsSection(const char* Kind) const;
@@ -257,8 +276,14 @@ private:
     void DefaultAction(TCommandIndex Index, bool RightButton);
     void MoveSet(int Direction);
     bool Confirm(const QString& Text);
+    // ciSort: with cached updates on in the dataset (none pending) the sort runs with them off.
     void DoSort();
+    void Sort();
     void DoFilter();
+    void ApplyUpdates();
+    void CancelUpdates();
+    void DeleteRecord();
+    void RevertRecord();
     // ciShowDetail: the dataset's owner shows its detail when it declares an invokable
     // ShowDetail(DataSet*); an owner without one is left alone.
     void CallOwnerShowDetail();

@@ -7,6 +7,7 @@
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/db/DataSet.h"
 
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 
@@ -49,6 +50,7 @@ void TQELNavDataLink::activeChanged() { FManager->ActiveChanged(); }
 void TQELNavDataLink::dataSetChanged() { FManager->DataSetChanged(); }
 void TQELNavDataLink::recordChanged(Field* Field) { FManager->RecordChanged(Field); }
 void TQELNavDataLink::editingChanged() { FManager->EditingChanged(); }
+void TQELNavDataLink::updateData() { FManager->UpdateData(); }
 
 void TQELDBManagerPlus::SetCommandState(TCommandIndex Index, std::uint8_t State)
 {
@@ -92,8 +94,11 @@ bool TQELDBManagerPlus::OwnerFormActive() const
 
 bool TQELDBManagerPlus::E() const { return FEnabled && FDataLink.active(); }
 
-// Every dataset of the session writes its rows; an open one may be changed.
-bool TQELDBManagerPlus::CanModify() const { return FDataLink.active(); }
+bool TQELDBManagerPlus::CanModify() const { return FDataLink.active() && FDataLink.dataSet()->canModify(); }
+
+bool TQELDBManagerPlus::CU() const { return FDataLink.active() && FDataLink.dataSet()->cachedUpdates(); }
+
+UpdateStatus TQELDBManagerPlus::US() const { return FDataLink.dataSet()->updateStatus(); }
 
 bool TQELDBManagerPlus::Editing() const
 {
@@ -219,11 +224,11 @@ void TQELDBManagerPlus::RuleShowDeleted()
     SetCommandState(ciShowDeletedRecords, E() && A(ciShowDeletedRecords) ? On : Off);
 }
 
-// The session's datasets hold no cache of updates: none are ever pending.
 void TQELDBManagerPlus::RuleCachedUpdatesCommands()
 {
-    SetCommandState(ciApplyUpdates, Off);
-    SetCommandState(ciCancelUpdates, Off);
+    const bool pending = CU() && FDataLink.dataSet()->updatesPending();
+    for (TCommandIndex c : {ciApplyUpdates, ciCancelUpdates})
+        SetCommandState(c, pending && E() && A(c) ? On : Off);
 }
 
 void TQELDBManagerPlus::RuleCachedVisibility()
@@ -232,17 +237,45 @@ void TQELDBManagerPlus::RuleCachedVisibility()
         SetCommandState(c, FCachedUpdates && A(c) ? Off : Hidden);
 }
 
-// Without a cache there is no record status: a shown one is cleared.
+// The record's cached update status, plus one, is the marker; the revert command follows it
+// when it changes (a record being inserted leaves the marker as it was).
 void TQELDBManagerPlus::RuleRevertMarker()
 {
-    if (FRecordStatusMarker != 0)
-        FRecordStatusMarker = 0;
+    if (!CU()) {
+        if (FRecordStatusMarker != 0) {
+            FRecordStatusMarker = 0;
+            if (FStatusBar)
+                FStatusBar->update();
+        }
+        return;
+    }
+    const int marker = int(US()) + 1;
+    if (marker == FRecordStatusMarker)
+        return;
+    RuleRevert();
+    if (FDataLink.dataSet()->state() != dsInsert)
+        FRecordStatusMarker = marker;
+    if (FStatusBar)
+        FStatusBar->update();
+}
+
+void TQELDBManagerPlus::RuleRevert()
+{
+    const DataSet* d = FDataLink.dataSet();
+    const UpdateStatus us = CU() ? US() : usUnmodified;
+    const bool changed = us == usModified || us == usInserted || us == usDeleted;
+    SetCommandState(ciRevert, changed && E() && !inEditStates(d) && !d->bof() && !d->eof() && A(ciRevert) ? On : Off);
 }
 
 void TQELDBManagerPlus::RuleDeletedRecord()
 {
     if (!E())
         return;
+    if (CU() && US() == usDeleted) {
+        for (TCommandIndex c : {ciDuplicate, ciDelete, ciEdit})
+            SetCommandState(c, Off);
+        return;
+    }
     SetCommandState(ciEdit, CanModify() && !Editing() && A(ciEdit) ? On : Off);
 }
 
@@ -306,6 +339,7 @@ void TQELDBManagerPlus::ActiveChanged()
                 OnGetTableName(this, d, tableName);
             SetPanelText(6, tableName);
         }
+        SyncDeletedRecords();
         if (FCountRecords)
             TakeCountAnew();
         if (!FLoading) {
@@ -398,6 +432,8 @@ void TQELDBManagerPlus::EditingChanged()
         return;
     DataSet* d = GetDataSet();
     FUpdateCount = 0;
+    if (d->bof() && d->eof())
+        FRecordStatusMarker = 1;
     ShowStateName();
     if (!FDataChangePending)
         BeginUpdate(true);
@@ -428,4 +464,32 @@ void TQELDBManagerPlus::RecordChanged(Field* Field)
 {
     if (OnDataChange)
         OnDataChange(this, GetDataSource(), Field);
+}
+
+void TQELDBManagerPlus::UpdateData()
+{
+    // A record being inserted is about to be posted.
+    if (FDataLink.active() && GetDataSet()->state() != dsEdit)
+        CountRecordAdded();
+    if (OnUpdateData)
+        OnUpdateData(this, GetDataSource());
+}
+
+void TQELDBManagerPlus::SyncDeletedRecords()
+{
+    if (!CU())
+        return;
+    DataSet* d = GetDataSet();
+    const int types = d->updateRecordTypes();
+    const bool show = FShowDeletedRecords && FCachedUpdates;
+    if (bool(types & rtDeleted) == show)
+        return;
+    // The dataset leaves an edit or insert to change what it shows and takes it up again.
+    const QScopedValueRollback<bool> suppressed(FSuppressStateChange, true);
+    const DataSetState state = d->state();
+    d->setUpdateRecordTypes(show ? types | rtDeleted : types & ~rtDeleted);
+    if (state == dsEdit)
+        d->edit();
+    else if (state == dsInsert)
+        d->insert();
 }

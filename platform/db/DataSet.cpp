@@ -404,6 +404,11 @@ void DataSet::checkBrowseMode()
     checkActive();
     if (state_ == dsEdit || state_ == dsInsert) {
         // The controls' pending values first; a record that holds no change is not written.
+        const bool pending = std::any_of(sources_.begin(), sources_.end(), [](const DataSource* s) { return s->holdsChanges(); });
+        if (!modified_ && !pending) {
+            cancel();
+            return;
+        }
         updateRecord();
         if (state_ != dsEdit && state_ != dsInsert)
             return;   // a control's handler ended the edit

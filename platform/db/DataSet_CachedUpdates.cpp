@@ -192,6 +192,8 @@ void DataSet::postToCache()
             held->values = record_;
     saved_.clear();
     setState(dsBrowse);
+    // The row's status changed with it.
+    notify(DataSource::DataSetChange);
 }
 
 void DataSet::deleteFromCache()

@@ -82,6 +82,14 @@ void DataSource::setEnabled(bool on)
         link->activeChanged();
 }
 
+bool DataSource::holdsChanges() const
+{
+    for (const DataLink* link : links_)
+        if (link->holdsChange())
+            return true;
+    return false;
+}
+
 void DataSource::dataSetGone()
 {
     dataSet_ = nullptr;

@@ -34,6 +34,8 @@ public:
     // Writes what the link's control holds into the record now (a control that is left);
     // its errors pass on.
     void updateRecord();
+    // The link's control holds a change it has not written yet.
+    virtual bool holdsChange() const { return false; }
 
 protected:
     friend class DataSource;
@@ -81,6 +83,8 @@ public:
     enum Event { ActiveChange, DataSetChange, DataSetScroll, RecordChange, EditingChange, UpdateRecord };
     // Called by the dataset.
     void notify(Event event, int distance = 0, Field* field = nullptr);
+    // A link's control holds a change it has not written yet.
+    bool holdsChanges() const;
     void dataSetGone();
 
 private:

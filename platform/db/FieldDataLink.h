@@ -33,6 +33,7 @@ public:
     // The control changed the value it shows; cleared when the value is shown again.
     virtual void modified() { modified_ = true; }
     bool isModified() const { return modified_; }
+    bool holdsChange() const override { return modified_ && field_; }
 
     std::function<void()> onDataChange;
     std::function<void()> onEditingChange;

@@ -367,6 +367,7 @@ TEST_F(ManagerCommands, ShownDeletedRecordsAreKeptPerTableWithCachedUpdates)
     TQELFormManager config(form);
     config.setObjectName(QStringLiteral("Config"));
     config.SetIniFileName(QStringLiteral("MANAGER.INI"));
+    table->setCachedUpdates(true);   // a new data source passes its own to the manager
     useAllCommands();
     manager->SetConfig(&config);
     manager->SetCachedUpdates(true);

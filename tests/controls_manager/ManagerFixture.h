@@ -47,6 +47,20 @@ protected:
     }
     // Lets a batch that waits for the event loop go.
     static void settle() { QCoreApplication::processEvents(); }
+    // Clicks a command button as a user does and lets the states follow.
+    static void click(TQELDBCommands& Commands, TNavigateBtn Button)
+    {
+        QTest::mouseClick(Commands.ButtonRegistry().Get(Button), Qt::LeftButton);
+        settle();
+    }
+    // Replaces a text control's text by typing, as a user does.
+    static void retype(QWidget* Edit, const QString& Text)
+    {
+        Edit->setFocus();
+        QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Edit, Qt::Key_Delete);
+        QTest::keyClicks(Edit, Text);
+    }
 
     QWidget* form = nullptr;
     TQELDBManagerPlus* manager = nullptr;

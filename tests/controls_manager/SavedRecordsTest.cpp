@@ -36,19 +36,8 @@ protected:
         manager->SetCommands(nullptr);
         ManagerFixture::TearDown();
     }
-    void click(TNavigateBtn Button)
-    {
-        QTest::mouseClick(commands.ButtonRegistry().Get(Button), Qt::LeftButton);
-        settle();
-    }
-    // Replaces the memo's text by typing, as a user does.
-    void type(const QString& Text)
-    {
-        memo->setFocus();
-        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(memo, Qt::Key_Delete);
-        QTest::keyClicks(memo, Text);
-    }
+    void click(TNavigateBtn Button) { ManagerFixture::click(commands, Button); }
+    void type(const QString& Text) { retype(memo, Text); }
     // Rows of a select, read on a connection of its own.
     int storedRows(const QString& Select)
     {
@@ -124,4 +113,40 @@ TEST_F(SavedRecords, MovingOffARecordSavesItOnlyWhenItHoldsAChange)
     click(nbNext);
     EXPECT_EQ(storedRows(journal), 1);
     EXPECT_EQ(storedCount(QStringLiteral("Vlastni firma s.r.o.")), 1);
+}
+
+TEST_F(SavedRecords, APostTellsOnUpdateDataAndCountsTheRecordAdded)
+{
+    TStatusBar bar(form);
+    manager->SetStatusBar(&bar);
+    manager->SetCountRecords(true);
+    int updates = 0;
+    manager->OnUpdateData = [&](QObject* Sender, DataSource* Source) {
+        EXPECT_EQ(Sender, manager);
+        EXPECT_EQ(Source, source.get());
+        ++updates;
+    };
+    EXPECT_EQ(bar.Panels()[4].Text, QStringLiteral("8 záznamů "));
+
+    click(nbInsert);
+    type(QStringLiteral("Zverinec Brno"));
+    click(nbPost);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(bar.Panels()[4].Text, QStringLiteral("9 záznamů "));
+
+    // An empty record left by a move is not saved, nor counted.
+    click(nbInsert);
+    click(nbNext);
+    ASSERT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(bar.Panels()[4].Text, QStringLiteral("9 záznamů "));
+
+    // An edit is not a record added.
+    click(nbEdit);
+    ASSERT_EQ(table->state(), dsEdit);
+    type(QStringLiteral("Zverinec Jihlava"));
+    click(nbPost);
+    EXPECT_EQ(updates, 2);
+    EXPECT_EQ(bar.Panels()[4].Text, QStringLiteral("9 záznamů "));
+    manager->SetStatusBar(nullptr);
 }

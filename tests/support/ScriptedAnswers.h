@@ -8,8 +8,8 @@
 
 namespace testsupport {
 
-// Answers questions that offer Yes from a script (Yes when the script runs out), every other
-// box with OK, and keeps each message it was shown.
+// Answers questions that offer Yes, or OK and Cancel, from a script (Yes or OK when the script
+// runs out), every other box with OK, and keeps each message it was shown.
 class ScriptedAnswers {
 public:
     explicit ScriptedAnswers(std::vector<QMessageBox::StandardButton> script = {});
