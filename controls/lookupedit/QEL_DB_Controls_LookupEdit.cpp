@@ -34,6 +34,7 @@ TQELDBLookupEdit::TQELDBLookupEdit(QWidget* Parent) : QLineEdit(Parent), FButton
     FDataLink.Control = this;
     FDataLink.onDataChange = [this] { DataChange(); };
     FDataLink.onEditingChange = [this] { EditingChange(); };
+    FDataLink.onUpdateData = [this] { UpdateData(); };
     FDataLink.onActiveChange = [] {};
     FDataLink.OnRecordChanged = [this](Field* f) { RecordFieldChanged(f); };
     FDataLink.OnActiveChanged = [this] { ActiveChange(); };
@@ -57,6 +58,7 @@ TQELDBLookupEdit::~TQELDBLookupEdit()
     WatchApplication(false);
     FDataLink.onDataChange = nullptr;
     FDataLink.onEditingChange = nullptr;
+    FDataLink.onUpdateData = nullptr;
     FDataLink.OnRecordChanged = nullptr;
     FDataLink.OnActiveChanged = nullptr;
     QObject* dialog = FLookupDialog ? FLookupDialog.data()
@@ -409,14 +411,15 @@ void TQELDBLookupEdit::AssignLookupResult()
         return;
     FKeyValue = values.value(0);
     FDisplayValue = KeyFieldName() != DisplayFieldName() ? values.value(1) : FKeyValue;
-    if (FDataLink.active() && GetEditValue() != FDisplayValue) {
-        SetEditValue(FDisplayValue);
+    // The row's key goes into the field also when the edit already shows its display text (a
+    // row of the same name as the one shown).
+    Field* f = FDataLink.field();
+    const bool changed = GetEditValue() != FDisplayValue || (f && f->asString() != FKeyValue);
+    SetEditValue(FDisplayValue);
+    if (FDataLink.active() && changed) {
         FDataLink.modified();
         FFieldPending = true;
-        setModified(true);
         UpdateRecord();
-    } else {
-        SetEditValue(FDisplayValue);
     }
     ReportLookup();
 }

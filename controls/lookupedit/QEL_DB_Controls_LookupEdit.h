@@ -13,9 +13,14 @@
 // Bound to a field (DataSource, DataField), the edit writes the key value of the lookup (the
 // first output value, KeyValue) into the field and shows the display text (DisplayValue): the
 // key itself when the key field is the display field, else the display field's value looked up
-// by key (LookupDisplayValue). Leaving the edit writes the field only when the user changed its
-// text (or took a row of the lookup window): a key that no lookup row shows (a dangling key, or
-// one the lookup's filter hides) is shown as an empty edit and kept as it is.
+// by key (LookupDisplayValue). The edit writes the field through the data link's update-data
+// (UpdateData): when the dataset asks for its controls' pending values (before a post, at a
+// move, at any check of browse mode) and when the user leaves the edit; a typed text is
+// checked first, as leaving the edit checks it, and a text that is not found and not resolved
+// stops the post silently, as a text that fails the edit's input mask stops it with a message.
+// The field is written only when the user changed the text (or took a row of the lookup
+// window): a key that no lookup row shows (a dangling key, or one the lookup's filter hides) is
+// shown as an empty edit and kept as it is.
 //
 // Leaving the edit. Qt moves the focus without asking the widget that loses it, so a refused
 // exit (the typed text was not found and the lookup window closed without a choice, or the
@@ -44,6 +49,7 @@
 #include "controls/lookupedit/QEL_DB_Controls_LookupParams.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupSql.h"
 #include "foundation/QEL_System_Utilities.h"
+#include "platform/Exception.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -61,12 +67,6 @@ class DataSource;
 class TLookupDialogIntf;
 // One row of a lookup statement's answer: the texts of its columns, in select-list order.
 using TLookupRow = QStringList;
-
-// The silent abort: ends what the user started (leaving the edit, Esc) without a message.
-class EAbort : public std::exception {
-public:
-    const char* what() const noexcept override { return "Operation aborted"; }
-};
 
 // Elements of TQELDBLookupEdit::Options: bit n is the element of value n.
 enum TLookupOption {
@@ -253,8 +253,11 @@ public:
     // The form has set the edit up: working lists, first display; a bound edit without
     // LookupParams says so in a message box.
     void Loaded();
-    // Writes the edit's value into the bound field (the record update on leaving the edit).
+    // Writes the edit's pending value into the bound field now (the record update on leaving
+    // the edit); what the dataset's update-data does before a post.
     void UpdateRecord();
+    // A text that fails the input mask: the edit takes the focus back and the error is raised.
+    void ValidateEdit();
 
 protected:
     bool focusNextPrevChild(bool Next) override;
@@ -286,6 +289,9 @@ private:
     // How a statement compares a key value (KeyValue) or the typed text.
     TLookupCompare LookupCompare(bool KeyValue, bool SQLBased, bool Folded) const;
     void SetHasFocus(bool Value);
+    // The user typed and put the text back as it was shown: the change is dropped (nothing to
+    // check, nothing to write). True when it was.
+    bool DropTypingThatRestoredTheText();
     void SetRawText(const QString& Value);
     // Leaving the edit: the check (at most once per exit) and what follows an allowed exit.
     TExit ExitCheck();

@@ -27,12 +27,8 @@ TQELDBLookupEdit::TExit TQELDBLookupEdit::ExitCheck()
 {
     if (!isModified())
         return TExit::Leave;
-    if (FDataLink.field() && GetEditValue() == FDisplayValue) {
-        // Typed and put back as it was: nothing to check, nothing to write.
-        setModified(false);
-        FFieldPending = false;
+    if (DropTypingThatRestoredTheText())
         return TExit::Leave;
-    }
     if (!FLookupParams)
         return TExit::LeaveQuietly;
     QPointer<TQELDBLookupEdit> self(this);
