@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -508,15 +510,9 @@ void TQELDBLookupEdit::keyPressEvent(QKeyEvent* Event)
     const bool cut = Event->matches(QKeySequence::Cut);
     const bool paste = Event->matches(QKeySequence::Paste);
     if (cut || paste) {
-        if (!EditorEnabled || GetReadOnly()) {
-            Event->accept();
-            return;
-        }
-        if (EditCanModify())
-            FDataLink.modified();
-        if (paste && ShowsIgnoredValue())
-            SetRawText({});
-        QLineEdit::keyPressEvent(Event);
+        Event->accept();
+        if (StartCutOrPaste(paste))
+            QLineEdit::keyPressEvent(Event);
         return;
     }
     if (key == Qt::Key_Delete || (key == Qt::Key_Insert && mods == Qt::ShiftModifier))
@@ -556,6 +552,50 @@ void TQELDBLookupEdit::keyPressEvent(QKeyEvent* Event)
             SetRawText({});
     }
     QLineEdit::keyPressEvent(Event);
+}
+
+bool TQELDBLookupEdit::StartCutOrPaste(bool Paste)
+{
+    if (!EditorEnabled || GetReadOnly())
+        return false;
+    if (EditCanModify())
+        FDataLink.modified();
+    if (Paste && ShowsIgnoredValue())
+        SetRawText({});
+    return true;
+}
+
+void TQELDBLookupEdit::contextMenuEvent(QContextMenuEvent* Event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    GuardCutAndPaste(menu, this, [this](bool Paste) { Paste ? paste() : cut(); });
+    menu->popup(Event->globalPos());
+}
+
+void TQELDBLookupEdit::GuardCutAndPaste(QMenu* Menu, QObject* Editor, const std::function<void(bool Paste)>& Run)
+{
+    const bool blocked = !EditorEnabled || GetReadOnly();
+    for (QAction* action : Menu->actions()) {
+        for (const bool paste : {false, true}) {
+            // Qt's menu runs the editor's own cut() or paste(): that connection is taken off and
+            // the action goes through the edit.
+            const char* slot = paste ? SLOT(paste()) : SLOT(cut());
+            const bool ours = QObject::disconnect(action, SIGNAL(triggered(bool)), Editor, slot)
+                              || QObject::disconnect(action, SIGNAL(triggered()), Editor, slot)
+                              || (Editor == this
+                                  && (paste ? QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::paste)
+                                            : QObject::disconnect(action, &QAction::triggered, this, &QLineEdit::cut)));
+            if (!ours)
+                continue;
+            if (blocked)
+                action->setEnabled(false);
+            connect(action, &QAction::triggered, this, [this, paste, Run] {
+                if (StartCutOrPaste(paste))
+                    Run(paste);
+            });
+        }
+    }
 }
 
 void TQELDBLookupEdit::mousePressEvent(QMouseEvent* Event)

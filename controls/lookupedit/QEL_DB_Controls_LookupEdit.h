@@ -64,6 +64,7 @@
 class Database;
 class DataSet;
 class DataSource;
+class QMenu;
 class TLookupDialogIntf;
 // One row of a lookup statement's answer: the texts of its columns, in select-list order.
 using TLookupRow = QStringList;
@@ -141,7 +142,7 @@ public:
     QColor ColorRequired{0x00, 0xFF, 0xFF};
     int DataSetType = dstTable;
     bool InText = false;
-    bool EditorEnabled = true;
+    bool EditorEnabled = true;   // false: no cutting or pasting, by keys or the context menu
     QString IgnoredValue;
     QString LookupTable;   // kept only; the lookup reads LookupParams->LookupTable
 
@@ -264,6 +265,7 @@ protected:
     void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
@@ -276,6 +278,12 @@ private:
     enum class TExit { Refused, Leave, LeaveQuietly };
 
     void ButtonClick(QObject* Sender);
+    // Cutting or pasting (a key, the context menu): refused without EditorEnabled or when
+    // read-only; otherwise the record is put into edit and a placeholder text emptied first.
+    bool StartCutOrPaste(bool Paste);
+    // The Cut and Paste of an editor's standard context menu go through StartCutOrPaste, then
+    // Run; they are disabled while refused.
+    void GuardCutAndPaste(QMenu* Menu, QObject* Editor, const std::function<void(bool Paste)>& Run);
     void TextEdited();
     bool ShowsIgnoredValue() const;
     bool PaintsPicture() const;

@@ -12,6 +12,9 @@
 #include "platform/db/Field.h"
 #include "support/CapturedErrors.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QWheelEvent>
 
 namespace {
@@ -84,6 +87,35 @@ struct PostingForm {
 };
 
 enum class Leave { PostButton, NextButton, GridWheel };
+
+// The edit's context menu, as a right click opens it.
+QMenu* openContextMenu(QWidget* Widget)
+{
+    const QPoint at = Widget->rect().center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, Widget->mapToGlobal(at));
+    QApplication::sendEvent(Widget, &e);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// The menu's item of a standard edit command (shown with its shortcut).
+QAction* menuItem(QMenu* Menu, QKeySequence::StandardKey Key)
+{
+    const QString shortcut = QKeySequence(Key).toString(QKeySequence::NativeText);
+    for (QAction* a : Menu->actions())
+        if (a->text().endsWith(shortcut))
+            return a;
+    return nullptr;
+}
+
+// Clicks the item; the menu closes (a disabled item leaves it open: Escape closes it).
+void clickItem(QMenu* Menu, QAction* Item)
+{
+    const QPointer<QMenu> menu(Menu);
+    QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Item).center());
+    if (menu && menu->isVisible())
+        QTest::keyClick(menu, Qt::Key_Escape);
+    QApplication::processEvents();
+}
 
 const char* name(Leave How)
 {
@@ -263,5 +295,39 @@ TEST_F(PendingValue, ARowOfTheSameNameTakenFromTheWindowIsStored)
     EXPECT_EQ(form.edit->KeyValue(), QStringLiteral("4"));
     form.click(nbPost);
     EXPECT_EQ(storedPredek(2), QStringLiteral("4"));
+    EXPECT_TRUE(form.quiet());
+}
+
+// Cut and Paste of the context menu: disabled without EditorEnabled; otherwise a pasted partner
+// edits the record and is stored by the post.
+TEST_F(PendingValue, CutAndPasteFromTheContextMenuOnlyWhileTheEditorIsEnabled)
+{
+    table->open();
+    PostingForm form(source.get());
+    goToPartner(2);
+    QApplication::clipboard()->setText(QStringLiteral("odběratelé"));
+    form.edit->setFocus(Qt::MouseFocusReason);
+    form.edit->selectAll();
+    form.edit->EditorEnabled = false;
+    for (QKeySequence::StandardKey key : {QKeySequence::Paste, QKeySequence::Cut}) {
+        QMenu* menu = openContextMenu(form.edit);
+        ASSERT_NE(menu, nullptr);
+        QAction* item = menuItem(menu, key);
+        ASSERT_NE(item, nullptr);
+        EXPECT_FALSE(item->isEnabled());
+        clickItem(menu, item);
+        EXPECT_EQ(form.edit->text(), QStringLiteral("Dodavatelé"));
+        EXPECT_EQ(table->state(), dsBrowse);
+    }
+
+    form.edit->EditorEnabled = true;
+    QMenu* menu = openContextMenu(form.edit);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menuItem(menu, QKeySequence::Cut)->isEnabled());
+    clickItem(menu, menuItem(menu, QKeySequence::Paste));
+    EXPECT_EQ(form.edit->text(), QStringLiteral("odběratelé"));
+    EXPECT_EQ(table->state(), dsEdit);
+    form.click(nbPost);
+    EXPECT_EQ(storedPredek(2), QStringLiteral("-2"));
     EXPECT_TRUE(form.quiet());
 }
