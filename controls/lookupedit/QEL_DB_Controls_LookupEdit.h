@@ -41,8 +41,10 @@
 // by QPointer across the window, which may close the form. Entering the edit records the text
 // that Esc restores (EntryText).
 //
-// Not of this widget: a masked edit (EditMask is the line edit's input mask), a multi-line
-// window (MultiLine only makes Enter an ordinary key).
+// MultiLine: a text area laid over the edit shows and edits the text in lines (Enter starts a
+// new line); the edit keeps the value and its keys, focus and menu rules
+// (QEL_DB_Controls_LookupEdit_Lines.h). A text that fails the line edit's input mask stops the
+// record update.
 
 #include "controls/lookupedit/QEL_DB_Controls_DataLink.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupButton.h"
@@ -66,6 +68,7 @@ class DataSet;
 class DataSource;
 class QMenu;
 class TLookupDialogIntf;
+class TLookupEditLines;
 // One row of a lookup statement's answer: the texts of its columns, in select-list order.
 using TLookupRow = QStringList;
 
@@ -109,6 +112,7 @@ using TOnCloseModalDialog = std::function<void(QObject* Sender, bool OKResult)>;
 
 class TQELDBLookupEdit : public QLineEdit {
     Q_OBJECT
+    friend class TLookupEditLines;
     Q_PROPERTY(int BorderStyle READ GetBorderStyle WRITE SetBorderStyle)
     Q_PROPERTY(int CharCase READ GetCharCase WRITE SetCharCase)
     Q_PROPERTY(QColor Color READ GetColor WRITE SetColor)
@@ -283,7 +287,20 @@ private:
     bool StartCutOrPaste(bool Paste);
     // The Cut and Paste of an editor's standard context menu go through StartCutOrPaste, then
     // Run; they are disabled while refused.
-    void GuardCutAndPaste(QMenu* Menu, QObject* Editor, const std::function<void(bool Paste)>& Run);
+    void GuardCutAndPaste(QMenu* Menu, const QObjectList& Editors, const std::function<void(bool Paste)>& Run);
+    // Keys: what the edit does itself (true), else the editor's own handling follows.
+    bool KeyPress(QKeyEvent* Event);
+    // The editor's own handling of a key: the line's, or the text area's of a multi-line edit.
+    void EditorKeyPress(QKeyEvent* Event);
+    // The multi-line text area: the edit's text shown in it, and its edits taken as typed.
+    void ShowTextInLines();
+    void LinesEdited();
+    void PlaceLines(const QRect& Rect);
+    // Selections, in the line or the text area.
+    void SelectAllText();
+    void ClearSelection();
+    void CursorToStart();
+    bool SelectionAtStart() const;
     void TextEdited();
     bool ShowsIgnoredValue() const;
     bool PaintsPicture() const;
@@ -305,6 +322,11 @@ private:
     TExit ExitCheck();
     void LeaveEdit(TExit How);
     void EnterEdit();
+    // Focus came to the edit (or its text area), or left it.
+    void FocusEntered();
+    void FocusLeft(Qt::FocusReason Reason);
+    // The focus is in the edit or its text area.
+    bool HoldsFocus() const;
     void WatchApplication(bool On);
     QWidget* ClickFocusTarget(QObject* Receiver, const QPointF& Pos) const;
 
@@ -351,4 +373,9 @@ private:
     bool FSwallowRelease = false; // a refused mouse press: its release goes nowhere
     bool FWatching = false;
     bool FSettingText = false;
+
+    // The text area of a multi-line edit (MultiLine), else none.
+    TLookupEditLines* FLines = nullptr;
+    bool FSwitchingLines = false;   // the focus moves between the edit and its text area
+    bool FSyncingLines = false;
 };

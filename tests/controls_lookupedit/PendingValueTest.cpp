@@ -13,8 +13,6 @@
 #include "support/CapturedErrors.h"
 
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QWheelEvent>
 
 namespace {
@@ -87,35 +85,6 @@ struct PostingForm {
 };
 
 enum class Leave { PostButton, NextButton, GridWheel };
-
-// The edit's context menu, as a right click opens it.
-QMenu* openContextMenu(QWidget* Widget)
-{
-    const QPoint at = Widget->rect().center();
-    QContextMenuEvent e(QContextMenuEvent::Mouse, at, Widget->mapToGlobal(at));
-    QApplication::sendEvent(Widget, &e);
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-// The menu's item of a standard edit command (shown with its shortcut).
-QAction* menuItem(QMenu* Menu, QKeySequence::StandardKey Key)
-{
-    const QString shortcut = QKeySequence(Key).toString(QKeySequence::NativeText);
-    for (QAction* a : Menu->actions())
-        if (a->text().endsWith(shortcut))
-            return a;
-    return nullptr;
-}
-
-// Clicks the item; the menu closes (a disabled item leaves it open: Escape closes it).
-void clickItem(QMenu* Menu, QAction* Item)
-{
-    const QPointer<QMenu> menu(Menu);
-    QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Item).center());
-    if (menu && menu->isVisible())
-        QTest::keyClick(menu, Qt::Key_Escape);
-    QApplication::processEvents();
-}
 
 const char* name(Leave How)
 {
