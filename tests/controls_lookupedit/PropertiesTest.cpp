@@ -107,6 +107,10 @@ TEST_F(KelvorPartners, MultiLineEditTakesLinesAndBehavesAsTheOneLineEdit)
     EXPECT_EQ(form.edit->text(), QStringLiteral("BIOFARM"));
     EXPECT_EQ(area->toPlainText(), QStringLiteral("BIOFARM"));
     EXPECT_EQ(form.calls.size(), 2);
+    // The program moves the focus elsewhere: the edit is left.
+    form.next->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(form.exits, 2);
+    area->setFocus(Qt::MouseFocusReason);
 
     // The area's context menu: no pasting without EditorEnabled; with it, a paste is typed text.
     QApplication::clipboard()->setText(QStringLiteral("ŽIVA"));
@@ -127,12 +131,15 @@ TEST_F(KelvorPartners, MultiLineEditTakesLinesAndBehavesAsTheOneLineEdit)
     EXPECT_EQ(form.edit->text(), QStringLiteral("ŽIVA"));
     EXPECT_TRUE(form.edit->isModified());
 
-    // One line again: the edit keeps the focus, the text and its change, and was not left.
+    // One line again: the edit keeps the focus, the text and its change; nothing was checked
+    // and the edit was not left.
     form.edit->SetMultiLine(false);
     EXPECT_EQ(form.edit->findChild<QPlainTextEdit*>(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), form.edit);
     EXPECT_EQ(form.edit->text(), QStringLiteral("ŽIVA"));
-    EXPECT_EQ(form.exits, 1);
+    EXPECT_TRUE(form.edit->isModified());
+    EXPECT_EQ(form.calls.size(), 2);
+    EXPECT_EQ(form.exits, 2);
     EXPECT_TRUE(form.boxes.shown.empty());
 }
 
