@@ -54,6 +54,23 @@ TEST_F(KelvorPartners, EnterMovesOnUnlessMultiLine)
     EXPECT_TRUE(form.next->hasFocus());
 }
 
+namespace {
+
+// Counts the presses of one key that reach a widget.
+struct KeyCounter : QObject {
+    KeyCounter(QWidget* Widget, int Key) : key(Key) { Widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == key)
+            ++count;
+        return false;
+    }
+    int key;
+    int count = 0;
+};
+
+} // namespace
+
 // MultiLine: the supplier edit shows and edits its text in lines (Enter starts a line, Up and
 // Down move in the text), and its check on leaving, Esc, the lookup window, the keyboard's
 // selection and the context menu work as in the one-line edit.
@@ -78,6 +95,10 @@ TEST_F(KelvorPartners, MultiLineEditTakesLinesAndBehavesAsTheOneLineEdit)
     EXPECT_EQ(form.edit->text(), QStringLiteral("Krátká 12\nBrno"));
     EXPECT_EQ(area->document()->blockCount(), 2);
     EXPECT_TRUE(form.edit->isModified());
+    // A key the edit has no use for reaches the form, once.
+    KeyCounter f5(&form.window, Qt::Key_F5);
+    QTest::keyClick(area, Qt::Key_F5);
+    EXPECT_EQ(f5.count, 1);
 
     // Tab checks the text: not found, the lookup window opens with it; closed without a
     // choice, the user stays in the edit; Esc brings back the text the edit had when entered.
