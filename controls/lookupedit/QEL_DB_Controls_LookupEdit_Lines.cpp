@@ -117,7 +117,18 @@ void TQELDBLookupEdit::LinesEdited()
     if (FSyncingLines)
         return;
     const QScopedValueRollback<bool> syncing(FSyncingLines, true);
-    setText(FLines->toPlainText());
+    const QString typed = FLines->toPlainText();
+    if (typed.size() > maxLength()) {
+        // Past the edit's maximum length (a field's size): refused, as the one-line edit
+        // refuses it; the cursor stays where the text was typed.
+        const qsizetype at = FLines->textCursor().position() - (typed.size() - text().size());
+        FLines->setPlainText(text());
+        QTextCursor cursor = FLines->textCursor();
+        cursor.setPosition(int(qBound<qsizetype>(0, at, text().size())));
+        FLines->setTextCursor(cursor);
+        return;
+    }
+    setText(typed);
     setModified(true);
     TextEdited();
 }

@@ -78,6 +78,7 @@ TEST_F(KelvorPartners, MultiLineEditTakesLinesAndBehavesAsTheOneLineEdit)
 {
     SupplierForm form;
     form.edit->resize(121, 60);
+    form.edit->setMaxLength(15);
     form.edit->SetMultiLine(true);
     EXPECT_FALSE(form.edit->GetEnterToTab());
     auto* area = form.edit->findChild<QPlainTextEdit*>();
@@ -95,6 +96,13 @@ TEST_F(KelvorPartners, MultiLineEditTakesLinesAndBehavesAsTheOneLineEdit)
     EXPECT_EQ(form.edit->text(), QStringLiteral("Krátká 12\nBrno"));
     EXPECT_EQ(area->document()->blockCount(), 2);
     EXPECT_TRUE(form.edit->isModified());
+    // No more than the edit's maximum length (as a bound field's size sets it) is taken, or
+    // shown.
+    testsupport::typeInto(area, QStringLiteral("xyz"));
+    EXPECT_EQ(form.edit->text(), QStringLiteral("Krátká 12x\nBrno"));
+    EXPECT_EQ(area->toPlainText(), form.edit->text());
+    QTest::keyClick(area, Qt::Key_Backspace);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("Krátká 12\nBrno"));
     // A key the edit has no use for reaches the form, once.
     KeyCounter f5(&form.window, Qt::Key_F5);
     QTest::keyClick(area, Qt::Key_F5);
