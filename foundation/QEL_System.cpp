@@ -77,6 +77,8 @@ void SetApplicationExceptionHandler(std::function<void(const std::exception&)> H
 
 void HandleApplicationException(const std::exception& e)
 {
+    if (dynamic_cast<const EAbort*>(&e))
+        return;
     if (exceptionHandler())
         exceptionHandler()(e);
     else

@@ -31,7 +31,8 @@ class TQELSimpleConfigManager;
 
 // Where errors go that cannot pass to a caller (the automatic restore and save of settings
 // while an owner is created or destroyed, a save when the last user of an options text lets
-// go): the application's error box. Without a handler they are written to the log.
+// go): the application's error box. Without a handler they are written to the log. A silent
+// abort (EAbort) is neither.
 void SetApplicationExceptionHandler(std::function<void(const std::exception&)> Handler);
 void HandleApplicationException(const std::exception& e);
 

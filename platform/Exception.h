@@ -6,6 +6,13 @@
 #include <exception>
 #include <string>
 
+// The silent abort: ends what the user started (a post, leaving an edit, a key) without a
+// message; the error box and the application's exception handler pass it by.
+class EAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
 class Exception : public std::exception {
 public:
     explicit Exception(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}

@@ -71,6 +71,12 @@ void TQELQuickFilterDataLink::activeChanged()
         FFilter->RestoreState();
 }
 
+void TQELQuickFilterDataLink::editingChanged()
+{
+    if (active() && dataSet()->state() == dsInsert)
+        FFilter->InsertStarted();
+}
+
 TQELQuickFilter::TQELQuickFilter(QObject* Owner) : QObject(Owner), FLink(this)
 {
     FTimer.setSingleShot(true);
@@ -784,6 +790,9 @@ void TQELQuickFilter::ClearFilter()
             } catch (const std::exception&) {
             }
             FRange = false;
+            // The table's count goes with the range.
+            if (auto* qel = dynamic_cast<TQELTable*>(ds))
+                qel->GetFilter()->RangeCondition.clear();
         } else if (auto* core = dynamic_cast<TQELDataSetCore*>(ds)) {
             const OpenState before = openState(ds, core);
             RemoveCondition(ds, core->GetFilter()->Params());
@@ -796,6 +805,32 @@ void TQELQuickFilter::ClearFilter()
     }
     FRemembered.remove(ds);
     FCurrentCondition.clear();
+}
+
+void TQELQuickFilter::InsertStarted()
+{
+    DataSet* ds = LinkDataSet();
+    if (FInserting || FDestroying || !ds)
+        return;
+    FInserting = true;
+    const auto done = qScopeGuard([this] { FInserting = false; });
+    // A text still waiting for its pause would end the new record when applied.
+    FTimer.stop();
+    try {
+        ClearFilter();
+    } catch (const std::exception& e) {
+        MessageService::error(kSelectError + u'\r' + QString::fromUtf8(e.what()), FGrid);
+    }
+    if (FEdit && !FEdit->text().isEmpty()) {
+        FSuppress = true;
+        const auto shown = qScopeGuard([this] { FSuppress = false; });
+        FEdit->clear();
+        HideOwnEdit();
+    }
+    FApplied = TApplyFieldName();
+    UpdateFrame();
+    if (ds->active() && ds->state() != dsInsert)
+        ds->insert();
 }
 
 void TQELQuickFilter::SetDataSource(DataSource* Source)

@@ -17,6 +17,10 @@
 // two-part range still missing its second value leaves the previous condition in force; the
 // own edit shows WaitColor meanwhile.
 //
+// When its dataset starts a new record the quick filter clears itself (a new record would not
+// be among the filtered rows): its condition goes, the edit is emptied, and the insert that
+// reading the rows again ended (an insert holding no change is cancelled) starts anew.
+//
 // Per dataset the quick filter remembers the last field, text and condition, so that a
 // dataset opened again shows the same text. After each application the owner gets the
 // component message 48288 (TQuickFilterAppliedEvent): the grid's owner when the quick filter
@@ -58,6 +62,7 @@ public:
 
 protected:
     void activeChanged() override;
+    void editingChanged() override;
 
 private:
     TQELQuickFilter* FFilter;
@@ -121,6 +126,8 @@ private:
     };
 
     DataSet* LinkDataSet() const;
+    // The link's dataset entered the insert state.
+    void InsertStarted();
     DataSet* FilterDataSet() const;
     void RestoreState();
     void SaveCondition(DataSet* DataSet, const QString& Text, const QString& Condition);
@@ -171,6 +178,7 @@ private:
     bool FContains = false;
     bool FCollate = false;
     bool FDestroying = false;
+    bool FInserting = false;   // clearing itself for a new record
     QRect FFrame;   // the cell under which the own edit is placed
     TApplyFieldName FApplied;
     QMetaObject::Connection FEditChanged, FColumnMoved;

@@ -1,6 +1,7 @@
 #include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
 
 #include "controls/lookupedit/QEL_DB_Controls_LookupDialogIntf.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupEdit_Lines.h"
 #include "controls/widgets/QEL_Glyphs.h"
 #include "platform/Exception.h"
 #include "platform/db/DataSet.h"
@@ -9,9 +10,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -34,6 +37,7 @@ TQELDBLookupEdit::TQELDBLookupEdit(QWidget* Parent) : QLineEdit(Parent), FButton
     FDataLink.Control = this;
     FDataLink.onDataChange = [this] { DataChange(); };
     FDataLink.onEditingChange = [this] { EditingChange(); };
+    FDataLink.onUpdateData = [this] { UpdateData(); };
     FDataLink.onActiveChange = [] {};
     FDataLink.OnRecordChanged = [this](Field* f) { RecordFieldChanged(f); };
     FDataLink.OnActiveChanged = [this] { ActiveChange(); };
@@ -46,6 +50,7 @@ TQELDBLookupEdit::TQELDBLookupEdit(QWidget* Parent) : QLineEdit(Parent), FButton
     FDisableChars = QStringLiteral("&;\";'");
     connect(this, &QLineEdit::textEdited, this, [this] { TextEdited(); });
     connect(this, &QLineEdit::textChanged, this, [this] {
+        ShowTextInLines();
         if (OnChange)
             OnChange(this);
     });
@@ -55,8 +60,11 @@ TQELDBLookupEdit::TQELDBLookupEdit(QWidget* Parent) : QLineEdit(Parent), FButton
 TQELDBLookupEdit::~TQELDBLookupEdit()
 {
     WatchApplication(false);
+    FSwitchingLines = true;
+    delete std::exchange(FLines, nullptr);
     FDataLink.onDataChange = nullptr;
     FDataLink.onEditingChange = nullptr;
+    FDataLink.onUpdateData = nullptr;
     FDataLink.OnRecordChanged = nullptr;
     FDataLink.OnActiveChanged = nullptr;
     QObject* dialog = FLookupDialog ? FLookupDialog.data()
@@ -157,6 +165,8 @@ void TQELDBLookupEdit::SetEditEnabled(bool Value)
     FButton->SetEnabled(Value);
     SetReadOnly(!Value);
     setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus);
+    if (FLines)
+        FLines->setFocusPolicy(focusPolicy());
     QPalette p = palette();
     p.setColor(QPalette::Base, Value ? QApplication::palette(this).color(QPalette::Base)
                                      : (parentWidget() ? parentWidget()->palette() : QApplication::palette())
@@ -175,14 +185,7 @@ void TQELDBLookupEdit::SetEnterToTab(bool Value)
 {
     FEnterToTab = Value;
     if (Value)
-        FMultiLine = false;
-}
-
-void TQELDBLookupEdit::SetMultiLine(bool Value)
-{
-    FMultiLine = Value;
-    if (Value)
-        FEnterToTab = false;
+        SetMultiLine(false);
 }
 
 void TQELDBLookupEdit::SetOptions(TLookupOptions Value)
@@ -206,6 +209,8 @@ void TQELDBLookupEdit::SetReadOnly(bool Value)
 {
     FReadOnly = Value;
     setReadOnly(Value);
+    if (FLines)
+        FLines->setReadOnly(Value);
 }
 
 void TQELDBLookupEdit::SetLookupParams(TQELLookupParams* Value)
@@ -409,14 +414,15 @@ void TQELDBLookupEdit::AssignLookupResult()
         return;
     FKeyValue = values.value(0);
     FDisplayValue = KeyFieldName() != DisplayFieldName() ? values.value(1) : FKeyValue;
-    if (FDataLink.active() && GetEditValue() != FDisplayValue) {
-        SetEditValue(FDisplayValue);
+    // The row's key goes into the field also when the edit already shows its display text (a
+    // row of the same name as the one shown).
+    Field* f = FDataLink.field();
+    const bool changed = GetEditValue() != FDisplayValue || (f && f->asString() != FKeyValue);
+    SetEditValue(FDisplayValue);
+    if (FDataLink.active() && changed) {
         FDataLink.modified();
         FFieldPending = true;
-        setModified(true);
         UpdateRecord();
-    } else {
-        SetEditValue(FDisplayValue);
     }
     ReportLookup();
 }
@@ -460,11 +466,30 @@ void TQELDBLookupEdit::TextEdited()
 
 void TQELDBLookupEdit::keyPressEvent(QKeyEvent* Event)
 {
+    if (FLines) {
+        // A multi-line edit types in its text area.
+        QCoreApplication::sendEvent(FLines, Event);
+        return;
+    }
+    if (!KeyPress(Event))
+        QLineEdit::keyPressEvent(Event);
+}
+
+void TQELDBLookupEdit::EditorKeyPress(QKeyEvent* Event)
+{
+    if (FLines)
+        FLines->EditorKeyPress(Event);
+    else
+        QLineEdit::keyPressEvent(Event);
+}
+
+bool TQELDBLookupEdit::KeyPress(QKeyEvent* Event)
+{
     const int key = Event->key();
     const Qt::KeyboardModifiers mods = Event->modifiers() & ~Qt::KeypadModifier;
     if (ShowsIgnoredValue() && (key == Qt::Key_End || key == Qt::Key_Right)) {
         Event->accept();
-        return;
+        return true;
     }
     if (key == Qt::Key_Escape && mods == Qt::NoModifier) {
         Event->accept();
@@ -480,41 +505,35 @@ void TQELDBLookupEdit::keyPressEvent(QKeyEvent* Event)
                 if (self)
                     FInExitCheck = false;
                 ShowCurrentException(self);
-                return;
+                return true;
             }
             if (!self)
-                return;
+                return true;
             FInExitCheck = false;
         }
         if (FDataLink.active())
             DataChange();
-        selectAll();
-        return;
+        SelectAllText();
+        return true;
     }
     if (FEnterToTab && !FMultiLine && !(mods & (Qt::AltModifier | Qt::ControlModifier))
         && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
         Event->accept();
         focusNextPrevChild(key != Qt::Key_Up);
-        return;
+        return true;
     }
     if (key == Qt::Key_Down && mods == Qt::AltModifier) {
         Event->accept();
         RunGuarded([&] { DoLookup(this); }, this);
-        return;
+        return true;
     }
     const bool cut = Event->matches(QKeySequence::Cut);
     const bool paste = Event->matches(QKeySequence::Paste);
     if (cut || paste) {
-        if (!EditorEnabled || GetReadOnly()) {
-            Event->accept();
-            return;
-        }
-        if (EditCanModify())
-            FDataLink.modified();
-        if (paste && ShowsIgnoredValue())
-            SetRawText({});
-        QLineEdit::keyPressEvent(Event);
-        return;
+        Event->accept();
+        if (StartCutOrPaste(paste))
+            EditorKeyPress(Event);
+        return true;
     }
     if (key == Qt::Key_Delete || (key == Qt::Key_Insert && mods == Qt::ShiftModifier))
         EditCanModify();
@@ -525,7 +544,7 @@ void TQELDBLookupEdit::keyPressEvent(QKeyEvent* Event)
         if (FRefusedChars.contains(ch)) {
             QApplication::beep();
             Event->accept();
-            return;
+            return true;
         }
         if (!GetReadOnly()) {
             if (EditCanModify())
@@ -536,15 +555,15 @@ void TQELDBLookupEdit::keyPressEvent(QKeyEvent* Event)
         QString replaced = typed;
         if (FCharCase == ccUpperCase
             || (FCharCase == ccCapitalLetter
-                && (GetEditValue().isEmpty() || (selectionStart() == 0 && hasSelectedText()))))
+                && (GetEditValue().isEmpty() || SelectionAtStart())))
             replaced = typed.toUpper();
         else if (FCharCase == ccLowerCase)
             replaced = typed.toLower();
         if (replaced != typed) {
             QKeyEvent changed(Event->type(), key, Event->modifiers(), replaced, Event->isAutoRepeat(), Event->count());
-            QLineEdit::keyPressEvent(&changed);
+            EditorKeyPress(&changed);
             Event->setAccepted(changed.isAccepted());
-            return;
+            return true;
         }
     } else if (key == Qt::Key_Backspace && !GetReadOnly()) {
         if (EditCanModify())
@@ -552,7 +571,57 @@ void TQELDBLookupEdit::keyPressEvent(QKeyEvent* Event)
         if (ShowsIgnoredValue())
             SetRawText({});
     }
-    QLineEdit::keyPressEvent(Event);
+    return false;
+}
+
+bool TQELDBLookupEdit::StartCutOrPaste(bool Paste)
+{
+    if (!EditorEnabled || GetReadOnly())
+        return false;
+    if (EditCanModify())
+        FDataLink.modified();
+    if (Paste && ShowsIgnoredValue())
+        SetRawText({});
+    return true;
+}
+
+void TQELDBLookupEdit::contextMenuEvent(QContextMenuEvent* Event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    GuardCutAndPaste(menu, {this}, [this](bool Paste) { Paste ? paste() : cut(); });
+    menu->popup(Event->globalPos());
+}
+
+void TQELDBLookupEdit::GuardCutAndPaste(QMenu* Menu, const QObjectList& Editors,
+                                        const std::function<void(bool Paste)>& Run)
+{
+    const bool blocked = !EditorEnabled || GetReadOnly();
+    // Qt's menu runs an editor's own cut() or paste(): that connection is taken off and the
+    // item goes through the edit.
+    auto takeOver = [this](QAction* Action, QObject* Editor, bool Paste) {
+        const char* slot = Paste ? SLOT(paste()) : SLOT(cut());
+        return QObject::disconnect(Action, SIGNAL(triggered(bool)), Editor, slot)
+               || QObject::disconnect(Action, SIGNAL(triggered()), Editor, slot)
+               || (Editor == this
+                   && (Paste ? QObject::disconnect(Action, &QAction::triggered, this, &QLineEdit::paste)
+                             : QObject::disconnect(Action, &QAction::triggered, this, &QLineEdit::cut)));
+    };
+    for (QAction* action : Menu->actions()) {
+        for (const bool paste : {false, true}) {
+            bool ours = false;
+            for (QObject* editor : Editors)
+                ours = takeOver(action, editor, paste) || ours;
+            if (!ours)
+                continue;
+            if (blocked)
+                action->setEnabled(false);
+            connect(action, &QAction::triggered, this, [this, paste, Run] {
+                if (StartCutOrPaste(paste))
+                    Run(paste);
+            });
+        }
+    }
 }
 
 void TQELDBLookupEdit::mousePressEvent(QMouseEvent* Event)
@@ -662,6 +731,8 @@ void TQELDBLookupEdit::UpdateEditRect()
     const int right = FButton->isHidden() ? 0 : width() - FButton->x() - (FBorderStyle == bsSingle ? kFrame : 0) + 1;
     setTextMargins(left, 0, qMax(0, right), 0);
     FTextRect = QRect(left, 0, width() - left - right, height());
+    const int frame = hasFrame() ? kFrame : 0;
+    PlaceLines(QRect(frame + left, frame, width() - 2 * frame - left - qMax(0, right), height() - 2 * frame));
 }
 
 void TQELDBLookupEdit::changeEvent(QEvent* Event)

@@ -13,9 +13,14 @@
 // Bound to a field (DataSource, DataField), the edit writes the key value of the lookup (the
 // first output value, KeyValue) into the field and shows the display text (DisplayValue): the
 // key itself when the key field is the display field, else the display field's value looked up
-// by key (LookupDisplayValue). Leaving the edit writes the field only when the user changed its
-// text (or took a row of the lookup window): a key that no lookup row shows (a dangling key, or
-// one the lookup's filter hides) is shown as an empty edit and kept as it is.
+// by key (LookupDisplayValue). The edit writes the field through the data link's update-data
+// (UpdateData): when the dataset asks for its controls' pending values (before a post, at a
+// move, at any check of browse mode) and when the user leaves the edit; a typed text is
+// checked first, as leaving the edit checks it, and a text that is not found and not resolved
+// stops the post silently, as a text that fails the edit's input mask stops it with a message.
+// The field is written only when the user changed the text (or took a row of the lookup
+// window): a key that no lookup row shows (a dangling key, or one the lookup's filter hides) is
+// shown as an empty edit and kept as it is.
 //
 // Leaving the edit. Qt moves the focus without asking the widget that loses it, so a refused
 // exit (the typed text was not found and the lookup window closed without a choice, or the
@@ -36,14 +41,17 @@
 // by QPointer across the window, which may close the form. Entering the edit records the text
 // that Esc restores (EntryText).
 //
-// Not of this widget: a masked edit (EditMask is the line edit's input mask), a multi-line
-// window (MultiLine only makes Enter an ordinary key).
+// MultiLine: a text area laid over the edit shows and edits the text in lines (Enter starts a
+// new line); the edit keeps the value and its keys, focus and menu rules
+// (QEL_DB_Controls_LookupEdit_Lines.h). A text that fails the line edit's input mask stops the
+// record update.
 
 #include "controls/lookupedit/QEL_DB_Controls_DataLink.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupButton.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupParams.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupSql.h"
 #include "foundation/QEL_System_Utilities.h"
+#include "platform/Exception.h"
 
 #include <QColor>
 #include <QLineEdit>
@@ -58,15 +66,11 @@
 class Database;
 class DataSet;
 class DataSource;
+class QMenu;
 class TLookupDialogIntf;
+class TLookupEditLines;
 // One row of a lookup statement's answer: the texts of its columns, in select-list order.
 using TLookupRow = QStringList;
-
-// The silent abort: ends what the user started (leaving the edit, Esc) without a message.
-class EAbort : public std::exception {
-public:
-    const char* what() const noexcept override { return "Operation aborted"; }
-};
 
 // Elements of TQELDBLookupEdit::Options: bit n is the element of value n.
 enum TLookupOption {
@@ -108,6 +112,7 @@ using TOnCloseModalDialog = std::function<void(QObject* Sender, bool OKResult)>;
 
 class TQELDBLookupEdit : public QLineEdit {
     Q_OBJECT
+    friend class TLookupEditLines;
     Q_PROPERTY(int BorderStyle READ GetBorderStyle WRITE SetBorderStyle)
     Q_PROPERTY(int CharCase READ GetCharCase WRITE SetCharCase)
     Q_PROPERTY(QColor Color READ GetColor WRITE SetColor)
@@ -141,7 +146,7 @@ public:
     QColor ColorRequired{0x00, 0xFF, 0xFF};
     int DataSetType = dstTable;
     bool InText = false;
-    bool EditorEnabled = true;
+    bool EditorEnabled = true;   // false: no cutting or pasting, by keys or the context menu
     QString IgnoredValue;
     QString LookupTable;   // kept only; the lookup reads LookupParams->LookupTable
 
@@ -253,14 +258,18 @@ public:
     // The form has set the edit up: working lists, first display; a bound edit without
     // LookupParams says so in a message box.
     void Loaded();
-    // Writes the edit's value into the bound field (the record update on leaving the edit).
+    // Writes the edit's pending value into the bound field now (the record update on leaving
+    // the edit); what the dataset's update-data does before a post.
     void UpdateRecord();
+    // A text that fails the input mask: the edit takes the focus back and the error is raised.
+    void ValidateEdit();
 
 protected:
     bool focusNextPrevChild(bool Next) override;
     void focusInEvent(QFocusEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void contextMenuEvent(QContextMenuEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseDoubleClickEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
@@ -273,6 +282,25 @@ private:
     enum class TExit { Refused, Leave, LeaveQuietly };
 
     void ButtonClick(QObject* Sender);
+    // Cutting or pasting (a key, the context menu): refused without EditorEnabled or when
+    // read-only; otherwise the record is put into edit and a placeholder text emptied first.
+    bool StartCutOrPaste(bool Paste);
+    // The Cut and Paste of an editor's standard context menu go through StartCutOrPaste, then
+    // Run; they are disabled while refused.
+    void GuardCutAndPaste(QMenu* Menu, const QObjectList& Editors, const std::function<void(bool Paste)>& Run);
+    // Keys: what the edit does itself (true), else the editor's own handling follows.
+    bool KeyPress(QKeyEvent* Event);
+    // The editor's own handling of a key: the line's, or the text area's of a multi-line edit.
+    void EditorKeyPress(QKeyEvent* Event);
+    // The multi-line text area: the edit's text shown in it, and its edits taken as typed.
+    void ShowTextInLines();
+    void LinesEdited();
+    void PlaceLines(const QRect& Rect);
+    // Selections, in the line or the text area.
+    void SelectAllText();
+    void ClearSelection();
+    void CursorToStart();
+    bool SelectionAtStart() const;
     void TextEdited();
     bool ShowsIgnoredValue() const;
     bool PaintsPicture() const;
@@ -286,11 +314,19 @@ private:
     // How a statement compares a key value (KeyValue) or the typed text.
     TLookupCompare LookupCompare(bool KeyValue, bool SQLBased, bool Folded) const;
     void SetHasFocus(bool Value);
+    // The user typed and put the text back as it was shown: the change is dropped (nothing to
+    // check, nothing to write). True when it was.
+    bool DropTypingThatRestoredTheText();
     void SetRawText(const QString& Value);
     // Leaving the edit: the check (at most once per exit) and what follows an allowed exit.
     TExit ExitCheck();
     void LeaveEdit(TExit How);
     void EnterEdit();
+    // Focus came to the edit (or its text area), or left it.
+    void FocusEntered();
+    void FocusLeft(Qt::FocusReason Reason);
+    // The focus is in the edit or its text area.
+    bool HoldsFocus() const;
     void WatchApplication(bool On);
     QWidget* ClickFocusTarget(QObject* Receiver, const QPointF& Pos) const;
 
@@ -337,4 +373,9 @@ private:
     bool FSwallowRelease = false; // a refused mouse press: its release goes nowhere
     bool FWatching = false;
     bool FSettingText = false;
+
+    // The text area of a multi-line edit (MultiLine), else none.
+    TLookupEditLines* FLines = nullptr;
+    bool FSwitchingLines = false;   // the focus moves between the edit and its text area
+    bool FSyncingLines = false;
 };

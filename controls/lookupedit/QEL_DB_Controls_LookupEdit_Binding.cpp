@@ -2,15 +2,18 @@
 // display text.
 //
 // The datasets here send no record change after edit() or append(), so the edit does not skip
-// the data change that follows a change of state (there is none to skip), and the record update
-// runs when the user leaves the edit (UpdateRecord), as the datasets have no update-record
-// notification of their own.
+// the data change that follows a change of state (there is none to skip). What the user typed
+// (or took from the lookup window) goes into the field through the data link's update-data:
+// when the dataset asks for its controls' pending values (before a post, at a move or any
+// other check of browse mode) and when the user leaves the edit.
 
 #include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
 
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/MessageService.h"
+
+#include <QApplication>
 
 void TQELDBLookupEdit::DataChange()
 {
@@ -118,14 +121,26 @@ void TQELDBLookupEdit::UpdateData()
 {
     if (isHidden() && !HasOption(loEnabledIfNotVisible))
         return;
+    ValidateEdit();
     if (isModified()) {
-        if (GetEditValue() != FDisplayValue && FLookupParams) {
+        if (DropTypingThatRestoredTheText())
+            return;
+        if (FLookupParams) {
+            // A text that is not found and not resolved in the lookup window aborts silently
+            // (EAbort): the field keeps its key, the edit its text and its change, and the post
+            // or move that asked for the value stops, so that the next one checks again.
+            QPointer<TQELDBLookupEdit> self(this);
+            FInExitCheck = true;
             try {
                 CheckLookupValue({}, {});
-            } catch (const EAbort&) {
-                setModified(false);
-                return;
+            } catch (...) {
+                if (self)
+                    FInExitCheck = false;
+                throw;
             }
+            if (!self)
+                throw EAbort();
+            FInExitCheck = false;
         }
         setModified(false);
     }
@@ -148,9 +163,33 @@ void TQELDBLookupEdit::UpdateData()
         f->setAsString(FKeyValue);
 }
 
+bool TQELDBLookupEdit::DropTypingThatRestoredTheText()
+{
+    if (!isModified() || !FDataLink.field() || GetEditValue() != FDisplayValue)
+        return false;
+    setModified(false);
+    FFieldPending = false;
+    return true;
+}
+
+void TQELDBLookupEdit::ValidateEdit()
+{
+    if (inputMask().isEmpty() || hasAcceptableInput())
+        return;
+    QApplication::beep();
+    if (!hasFocus()) {
+        // Coming back to correct the text is not entering the edit: Esc still restores the
+        // text it had before the user typed.
+        if (!FHasFocus)
+            FRecordEntryText = false;
+        setFocus(Qt::OtherFocusReason);
+    }
+    throw Exception(QStringLiteral("Neplatná vstupní hodnota. Změny zrušíte klávesou Esc."));
+}
+
 void TQELDBLookupEdit::UpdateRecord()
 {
-    UpdateData();
+    FDataLink.updateRecord();
 }
 
 void TQELDBLookupEdit::Loaded()

@@ -360,7 +360,6 @@ bool TQELDBLookupEdit::AssignFromCursor(const TLookupRow* Row, QStringList* Colu
             SetEditValue(FDisplayValue);
             FDataLink.modified();
             FFieldPending = true;
-            setModified(true);
             UpdateRecord();
         }
         return true;

@@ -2,6 +2,7 @@
 // header's note on leaving the edit).
 
 #include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
+#include "controls/lookupedit/QEL_DB_Controls_LookupEdit_Lines.h"
 
 #include "platform/ui/ErrorBox.h"
 
@@ -27,12 +28,8 @@ TQELDBLookupEdit::TExit TQELDBLookupEdit::ExitCheck()
 {
     if (!isModified())
         return TExit::Leave;
-    if (FDataLink.field() && GetEditValue() == FDisplayValue) {
-        // Typed and put back as it was: nothing to check, nothing to write.
-        setModified(false);
-        FFieldPending = false;
+    if (DropTypingThatRestoredTheText())
         return TExit::Leave;
-    }
     if (!FLookupParams)
         return TExit::LeaveQuietly;
     QPointer<TQELDBLookupEdit> self(this);
@@ -58,7 +55,7 @@ bool TQELDBLookupEdit::focusNextPrevChild(bool Next)
         return QLineEdit::focusNextPrevChild(Next);
     QPointer<TQELDBLookupEdit> self(this);
     const TExit how = ExitCheck();
-    if (!self || how == TExit::Refused || window()->focusWidget() != this)
+    if (!self || how == TExit::Refused || !HoldsFocus())
         return true;
     FExitChecked = true;
     FCheckedExit = how;
@@ -67,7 +64,7 @@ bool TQELDBLookupEdit::focusNextPrevChild(bool Next)
         FExitChecked = false;
         // The focus moved while the window was not active (the lookup window just closed):
         // no focus-out came, so the edit is left here.
-        if (window()->focusWidget() != this)
+        if (!HoldsFocus())
             LeaveEdit(how);
     }
     return moved;
@@ -76,11 +73,22 @@ bool TQELDBLookupEdit::focusNextPrevChild(bool Next)
 void TQELDBLookupEdit::focusInEvent(QFocusEvent* Event)
 {
     QLineEdit::focusInEvent(Event);
-    if (FHasFocus || FInExitCheck)
+    FocusEntered();
+}
+
+void TQELDBLookupEdit::FocusEntered()
+{
+    if (FHasFocus || FInExitCheck || FSwitchingLines)
         return;   // back from a window the edit opened, or from another application
     EnterEdit();
     if (ShowsIgnoredValue())
-        deselect();
+        ClearSelection();
+}
+
+bool TQELDBLookupEdit::HoldsFocus() const
+{
+    QWidget* w = window()->focusWidget();
+    return w == this || (w && w == FLines);
 }
 
 void TQELDBLookupEdit::EnterEdit()
@@ -101,7 +109,12 @@ void TQELDBLookupEdit::EnterEdit()
 void TQELDBLookupEdit::focusOutEvent(QFocusEvent* Event)
 {
     QLineEdit::focusOutEvent(Event);
-    if (FInExitCheck || !FHasFocus || IsWindowChange(Event->reason()))
+    FocusLeft(Event->reason());
+}
+
+void TQELDBLookupEdit::FocusLeft(Qt::FocusReason Reason)
+{
+    if (FInExitCheck || !FHasFocus || FSwitchingLines || IsWindowChange(Reason))
         return;
     TExit how = FCheckedExit;
     if (FExitChecked) {
@@ -111,7 +124,7 @@ void TQELDBLookupEdit::focusOutEvent(QFocusEvent* Event)
         // back once when the check refuses.
         QPointer<TQELDBLookupEdit> self(this);
         how = ExitCheck();
-        if (!self || window()->focusWidget() == this)
+        if (!self || HoldsFocus())
             return;
         if (how == TExit::Refused) {
             QTimer::singleShot(0, this, [this] {
@@ -136,7 +149,7 @@ void TQELDBLookupEdit::LeaveEdit(TExit How)
         try {
             UpdateRecord();
         } catch (...) {
-            selectAll();
+            SelectAllText();
             QPointer<TQELDBLookupEdit> self(this);
             QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
             ShowCurrentException(self);
@@ -146,7 +159,7 @@ void TQELDBLookupEdit::LeaveEdit(TExit How)
         }
     }
     SetHasFocus(false);
-    setCursorPosition(0);
+    CursorToStart();
     if (OnExit)
         OnExit(this);
     setModified(false);
@@ -208,7 +221,7 @@ bool TQELDBLookupEdit::eventFilter(QObject* Watched, QEvent* Event)
         const TExit how = ExitCheck();
         if (!self)
             return true;
-        if (how == TExit::Refused || window()->focusWidget() != this) {
+        if (how == TExit::Refused || !HoldsFocus()) {
             FSwallowRelease = true;
             return true;
         }
@@ -220,13 +233,13 @@ bool TQELDBLookupEdit::eventFilter(QObject* Watched, QEvent* Event)
         QTimer::singleShot(0, this, [this, how, to = QPointer<QWidget>(target)] {
             if (!FExitChecked)
                 return;
-            if (window()->focusWidget() == this && to && to->isEnabled() && to->isVisible()) {
+            if (HoldsFocus() && to && to->isEnabled() && to->isVisible()) {
                 to->setFocus(Qt::MouseFocusReason);
                 if (!FExitChecked)
                     return;
             }
             FExitChecked = false;
-            if (window()->focusWidget() != this)
+            if (!HoldsFocus())
                 LeaveEdit(how);
         });
         break;

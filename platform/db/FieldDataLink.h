@@ -45,7 +45,13 @@ public:
 protected:
     void updateData() override;
     void activeChanged() override;
-    void dataSetChanged() override { recordChanged(nullptr); }
+    // Anything may have happened meanwhile (controls disabled while the dataset closed and
+    // opened again): the field is looked up anew.
+    void dataSetChanged() override
+    {
+        updateField();
+        recordChanged(nullptr);
+    }
     void recordChanged(Field* field) override;
     void editingChanged() override;
 

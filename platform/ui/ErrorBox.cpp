@@ -20,6 +20,7 @@ void ShowCurrentException(QWidget* parent)
 {
     try {
         throw;
+    } catch (const EAbort&) {
     } catch (const std::exception& e) {
         ShowErrorBox(ExceptionMessage(e), parent);
     } catch (...) {

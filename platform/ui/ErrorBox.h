@@ -17,7 +17,8 @@ class QWidget;
 void ShowErrorBox(const QString& message, QWidget* parent = nullptr);
 // The message of an exception: the system's text for our exceptions, what() otherwise.
 QString ExceptionMessage(const std::exception& e);
-// Shows the message of the exception in flight (call from a catch block).
+// Shows the message of the exception in flight (call from a catch block); a silent abort
+// (EAbort) shows nothing.
 void ShowCurrentException(QWidget* parent = nullptr);
 
 class GuardedApplication : public QApplication {

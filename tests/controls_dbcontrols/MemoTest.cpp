@@ -91,6 +91,29 @@ TEST_F(KelvorPartners, MemoFollowsTheRecordAndWritesWhatWasTypedWhenLeftOrAskedB
               (QStringList{"Alfavet distribuce s.r.o. (sklad)", "Biofarm Čechy a.s. CZ", "Živa zdravotnický materiál a.s. 1"}));
 }
 
+// A dataset closed and opened again while its controls were disabled (as a filter reopens a
+// query): the memo shows and writes the field of the dataset as it is now.
+TEST_F(KelvorPartners, MemoFollowsADatasetOpenedAgainWhileItsControlsWereDisabled)
+{
+    MemoForm form;
+    form.memo->SetDataSource(source.get());
+    form.memo->SetDataField(QStringLiteral("PARTNER_NAZEV"));
+    table->open();
+    table->disableControls();
+    table->close();
+    table->open();
+    goToPartner(2);
+    table->enableControls();
+    EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("Biofarm Čechy a.s."));
+    form.memo->setFocus();
+    QTest::keyClick(form.memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(form.memo, QStringLiteral(" CZ"));
+    table->post();
+    EXPECT_EQ(testsupport::queryRows(QStringLiteral("DestDB"),
+                                     QStringLiteral("select PARTNER_NAZEV from PARTNER where ID_PARTNER = 2")),
+              QStringList{"Biofarm Čechy a.s. CZ"});
+}
+
 TEST_F(KelvorPartners, MemoKeepsATextTheFieldRefusesAndThePostFails)
 {
     testsupport::CapturedErrors errors;

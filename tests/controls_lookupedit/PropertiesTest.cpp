@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 
 TEST(LookupEdit, NewEditAndItsButton)
@@ -37,9 +38,13 @@ TEST_F(KelvorPartners, EnterMovesOnUnlessMultiLine)
         form.edit->SetMultiLine(multiLine);
         EXPECT_EQ(form.edit->GetEnterToTab(), !multiLine);
         form.edit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form.edit, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClick(form.edit, Qt::Key_Return);
         EXPECT_EQ(form.next->hasFocus(), !multiLine);
-        EXPECT_EQ(form.edit->text(), QStringLiteral("ALFAVET"));
+        // A multi-line edit starts a new line.
+        EXPECT_EQ(form.edit->text(), multiLine ? QStringLiteral("ALFAVET\n") : QStringLiteral("ALFAVET"));
+        if (multiLine)
+            QTest::keyClick(form.edit, Qt::Key_Backspace);
         form.edit->SetEnterToTab(true);
     }
     // Up goes back.
@@ -47,6 +52,124 @@ TEST_F(KelvorPartners, EnterMovesOnUnlessMultiLine)
     form.edit->setFocus(Qt::TabFocusReason);
     QTest::keyClick(form.edit, Qt::Key_Down);
     EXPECT_TRUE(form.next->hasFocus());
+}
+
+namespace {
+
+// Counts the presses of one key that reach a widget.
+struct KeyCounter : QObject {
+    KeyCounter(QWidget* Widget, int Key) : key(Key) { Widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == key)
+            ++count;
+        return false;
+    }
+    int key;
+    int count = 0;
+};
+
+} // namespace
+
+// MultiLine: the supplier edit shows and edits its text in lines (Enter starts a line, Up and
+// Down move in the text), and its check on leaving, Esc, the lookup window, the keyboard's
+// selection and the context menu work as in the one-line edit.
+TEST_F(KelvorPartners, MultiLineEditTakesLinesAndBehavesAsTheOneLineEdit)
+{
+    SupplierForm form;
+    form.edit->resize(121, 60);
+    form.edit->setMaxLength(15);
+    form.edit->SetMultiLine(true);
+    EXPECT_FALSE(form.edit->GetEnterToTab());
+    auto* area = form.edit->findChild<QPlainTextEdit*>();
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), area) << "the focus stays in the edit";
+    EXPECT_TRUE(form.edit->rect().contains(area->geometry()));
+    EXPECT_LT(area->geometry().right(), form.edit->Button()->geometry().left());
+
+    testsupport::typeInto(area, QStringLiteral("Krátká 1"));
+    QTest::keyClick(area, Qt::Key_Return);
+    testsupport::typeInto(area, QStringLiteral("Brno"));
+    QTest::keyClick(area, Qt::Key_Up);
+    QTest::keyClick(area, Qt::Key_End);
+    testsupport::typeInto(area, QStringLiteral("2"));
+    EXPECT_EQ(form.edit->text(), QStringLiteral("Krátká 12\nBrno"));
+    EXPECT_EQ(area->document()->blockCount(), 2);
+    EXPECT_TRUE(form.edit->isModified());
+    // No more than the edit's maximum length (as a bound field's size sets it) is taken, or
+    // shown.
+    testsupport::typeInto(area, QStringLiteral("xyz"));
+    EXPECT_EQ(form.edit->text(), QStringLiteral("Krátká 12x\nBrno"));
+    EXPECT_EQ(area->toPlainText(), form.edit->text());
+    QTest::keyClick(area, Qt::Key_Backspace);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("Krátká 12\nBrno"));
+    // A key the edit has no use for reaches the form, once.
+    KeyCounter f5(&form.window, Qt::Key_F5);
+    QTest::keyClick(area, Qt::Key_F5);
+    EXPECT_EQ(f5.count, 1);
+
+    // Tab checks the text: not found, the lookup window opens with it; closed without a
+    // choice, the user stays in the edit; Esc brings back the text the edit had when entered.
+    QTest::keyClick(area, Qt::Key_Tab);
+    form.settle();
+    EXPECT_EQ(form.dialog->SearchTexts, QStringList{"Krátká 12\nBrno"});
+    EXPECT_EQ(QApplication::focusWidget(), area);
+    QTest::keyClick(area, Qt::Key_Escape);
+    EXPECT_EQ(form.edit->text(), QString());
+    EXPECT_EQ(area->toPlainText(), QString());
+
+    // A supplier's code: taken, and Tab goes on.
+    testsupport::typeInto(area, QStringLiteral("alfavet"));
+    QTest::keyClick(area, Qt::Key_Tab);
+    EXPECT_TRUE(form.next->hasFocus());
+    ASSERT_EQ(form.calls.size(), 1);
+    EXPECT_EQ(form.calls[0].Values, testsupport::kAlfavet);
+    EXPECT_EQ(form.exits, 1);
+
+    // Back by Backtab, the text selected; Alt+Down picks another supplier in the window.
+    QTest::keyClick(form.next, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), area);
+    EXPECT_EQ(area->textCursor().selectedText(), QStringLiteral("alfavet"));
+    form.dialog->ChosenRow = testsupport::kBiofarm;
+    QTest::keyClick(area, Qt::Key_Down, Qt::AltModifier);
+    form.settle();
+    EXPECT_EQ(form.edit->text(), QStringLiteral("BIOFARM"));
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("BIOFARM"));
+    EXPECT_EQ(form.calls.size(), 2);
+    // The program moves the focus elsewhere: the edit is left.
+    form.next->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(form.exits, 2);
+    area->setFocus(Qt::MouseFocusReason);
+
+    // The area's context menu: no pasting without EditorEnabled; with it, a paste is typed text.
+    QApplication::clipboard()->setText(QStringLiteral("ŽIVA"));
+    area->selectAll();
+    form.edit->EditorEnabled = false;
+    QMenu* menu = openContextMenu(area->viewport());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menuItem(menu, QKeySequence::Paste)->isEnabled());
+    EXPECT_FALSE(menuItem(menu, QKeySequence::Cut)->isEnabled());
+    clickItem(menu, menuItem(menu, QKeySequence::Paste));
+    EXPECT_EQ(form.edit->text(), QStringLiteral("BIOFARM"));
+    QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("BIOFARM"));
+    form.edit->EditorEnabled = true;
+    menu = openContextMenu(area->viewport());
+    ASSERT_NE(menu, nullptr);
+    clickItem(menu, menuItem(menu, QKeySequence::Paste));
+    EXPECT_EQ(form.edit->text(), QStringLiteral("ŽIVA"));
+    EXPECT_TRUE(form.edit->isModified());
+
+    // One line again: the edit keeps the focus, the text and its change; nothing was checked
+    // and the edit was not left.
+    form.edit->SetMultiLine(false);
+    EXPECT_EQ(form.edit->findChild<QPlainTextEdit*>(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form.edit);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("ŽIVA"));
+    EXPECT_TRUE(form.edit->isModified());
+    EXPECT_EQ(form.calls.size(), 2);
+    EXPECT_EQ(form.exits, 2);
+    EXPECT_TRUE(form.boxes.shown.empty());
 }
 
 TEST_F(KelvorPartners, RefusedCharactersAndThePlaceholderValue)

@@ -13,8 +13,11 @@
 #include "support/UserInput.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -103,3 +106,32 @@ struct SupplierForm {
 
     static void typeInto(QWidget* w, const QString& text) { testsupport::typeInto(w, text); }
 };
+
+// The context menu of a widget (an edit, a text area's viewport), as a right click opens it.
+inline QMenu* openContextMenu(QWidget* Widget)
+{
+    const QPoint at = Widget->rect().center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, Widget->mapToGlobal(at));
+    QApplication::sendEvent(Widget, &e);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// The menu's item of a standard edit command (shown with its shortcut).
+inline QAction* menuItem(QMenu* Menu, QKeySequence::StandardKey Key)
+{
+    const QString shortcut = QKeySequence(Key).toString(QKeySequence::NativeText);
+    for (QAction* a : Menu->actions())
+        if (a->text().endsWith(shortcut))
+            return a;
+    return nullptr;
+}
+
+// Clicks the item; the menu closes (a disabled item leaves it open: Escape closes it).
+inline void clickItem(QMenu* Menu, QAction* Item)
+{
+    const QPointer<QMenu> menu(Menu);
+    QTest::mouseClick(Menu, Qt::LeftButton, {}, Menu->actionGeometry(Item).center());
+    if (menu && menu->isVisible())
+        QTest::keyClick(menu, Qt::Key_Escape);
+    QApplication::processEvents();
+}

@@ -2,6 +2,10 @@
 // filter edit under the current cell, and the grid's rows change once the typing pauses.
 
 #include "ControlsFixture.h"
+#include "controls/manager/QEL_DB_ManagerPlus.h"
+#include "controls/manager/QEL_DB_ManagerPlus_Manager.h"
+#include "controls/widgets/QEL_DB_Controls_Memo.h"
+#include "support/CapturedErrors.h"
 
 #include <QLineEdit>
 
@@ -332,6 +336,100 @@ TEST_F(QuickFilter, AFilterTextSetInCodeIsAppliedAtOnce)
     EXPECT_EQ(form->applied.size(), 1);
     filter->SetFilterText(QStringLiteral("PARTNER_NAZEV"), QString(), false);
     EXPECT_EQ(grid->Model()->rowCount(), 8);
+}
+
+// A new record started with the command manager's Insert button takes the filter off (the new
+// record would not be among the filtered rows) and stays a new record, which the user fills in
+// and posts.
+TEST_F(QuickFilter, ANewRecordTakesTheFilterOff)
+{
+    struct Case {
+        const char* name;
+        bool useQuery;
+        const char* sortBy;
+        const char* field;
+        const char* typed;
+        bool applied;   // the pause ended before the Insert button
+        bool enter;     // the edit was closed with Enter
+    };
+    const Case cases[] = {
+        {"table, a text column", false, "", "PARTNER_NAZEV", "Nov", true, false},
+        {"table ordered by the column: a range, the edit closed", false, "ID_TRIDA_PARTNERA", "ID_TRIDA_PARTNERA", "4", true, true},
+        {"query", true, "", "PARTNER_NAZEV", "Nov", true, false},
+        {"a text still waiting for its pause", false, "", "PARTNER_NAZEV", "Nov", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        testsupport::ScriptedAnswers answers;
+        testsupport::CapturedErrors errors;
+        db->execute(QStringLiteral("set generator GEN_PARTNER to 100"));   // past the partners of the fixture
+        auto* toolBar = new QWidget(form.get());
+        toolBar->setGeometry(0, 0, 640, 30);
+        grid->setGeometry(0, 40, 640, 300);
+        auto* memo = new TQELDBMemo(form.get());
+        memo->setGeometry(0, 345, 640, 50);
+        c.useQuery ? showQuery() : showTable(QStringLiteral("KelvorDB"), QString::fromUtf8(c.sortBy));
+        DataSet* ds = c.useQuery ? static_cast<DataSet*>(query.get()) : table.get();
+        TQELDataSetCore* core = c.useQuery ? static_cast<TQELDataSetCore*>(query.get()) : table.get();
+        memo->SetDataSource(source.get());
+        memo->SetDataField(QStringLiteral("PARTNER_NAZEV"));
+        auto* manager = new TQELDBManagerPlus(form.get());
+        manager->BeginLoading();
+        manager->SetAvailableCommands({ciInsert, ciEdit, ciPost, ciCancel});
+        manager->SetDataSource(source.get());
+        manager->Loaded();
+        TQELDBCommandsAuto commands;
+        commands.SetButtons({nbInsert, nbPost});
+        commands.SetToolBar(toolBar);
+        manager->SetCommands(&commands);
+        auto click = [&](TNavigateBtn button) {
+            QApplication::processEvents();
+            QTest::mouseClick(commands.ButtonRegistry().Get(button), Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        attach();
+        selectColumn(c.field);
+        typeText(QString::fromUtf8(c.typed));
+        if (c.applied) {
+            ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+            ASSERT_LT(ds->recordCount(), 8);
+        }
+        if (c.enter)
+            QTest::keyClick(edit(), Qt::Key_Return);
+
+        click(nbInsert);
+        EXPECT_EQ(ds->state(), dsInsert);
+        EXPECT_TRUE(core->GetFilter()->GetParams().isEmpty());
+        EXPECT_TRUE(core->GetFilter()->RangeCondition.isEmpty());
+        EXPECT_FALSE(filter->RangeActive());
+        EXPECT_EQ(filter->CurrentCondition(), QString());
+        EXPECT_EQ(edit()->text(), QString());
+        EXPECT_FALSE(edit()->isVisible());
+        EXPECT_EQ(ds->recordCount(), 8);
+        QTest::qWait(filter->TimerInterval + 200);   // nothing is applied later
+        EXPECT_EQ(ds->state(), dsInsert);
+        EXPECT_EQ(ds->recordCount(), 8);
+        if (c.useQuery) {   // its rows cannot be changed
+            manager->SetCommands(nullptr);
+            continue;
+        }
+
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(memo, QStringLiteral("Zverinec Hradec"));
+        click(nbPost);
+        EXPECT_EQ(ds->state(), dsBrowse);
+        EXPECT_EQ(testsupport::fileRows(kelvorDir.filePath(QStringLiteral("kelvor.fdb")),
+                                        QStringLiteral("select ID_PARTNER from PARTNER where PARTNER_NAZEV = 'Zverinec Hradec'"))
+                      .size(),
+                  1);
+        EXPECT_EQ(ds->recordCount(), 9);
+        EXPECT_TRUE(answers.shown.empty());
+        EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+        manager->SetCommands(nullptr);
+    }
 }
 
 TEST_F(QuickFilter, TheGridsOwnQuickFilterTellsTheGridsOwner)

@@ -154,6 +154,12 @@ TEST_F(ResultDialog, TheErrorBoxShowsTheExceptionsMessage)
     EXPECT_EQ(messages[0].text, QStringLiteral("Tabulka nenalezena"));
 }
 
+TEST_F(ResultDialog, ASilentAbortShowsNoBox)
+{
+    EXPECT_FALSE(RunGuarded([] { throw EAbort(); }));
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(ResultDialog, AQuestionIsAnsweredByTheInstalledAnswerer)
 {
     {
