@@ -3,7 +3,9 @@
 #include "foundation/QEL_String_Utilities.h"
 #include "foundation/QEL_System_Utilities.h"
 #include "platform/Exception.h"
+#include "platform/ui/ErrorBox.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
@@ -81,6 +83,8 @@ void HandleApplicationException(const std::exception& e)
         return;
     if (exceptionHandler())
         exceptionHandler()(e);
+    else if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        ShowErrorBox(ExceptionMessage(e));
     else
         qCritical().noquote() << QString::fromUtf8(e.what());
 }

@@ -29,9 +29,10 @@
 class QWidget;
 class TQELSimpleConfigManager;
 
-// Where errors go that cannot pass to a caller (the automatic restore and save of settings
-// while an owner is created or destroyed, a save when the last user of an options text lets
-// go): the application's error box. Without a handler they are written to the log. A silent
+// Where errors go that cannot pass to a caller (a command button's or a control's failed
+// action, the automatic restore and save of settings while an owner is created or destroyed,
+// a save when the last user of an options text lets go): the handler when one is installed,
+// else the application's error box; a process without widgets writes them to the log. A silent
 // abort (EAbort) is neither.
 void SetApplicationExceptionHandler(std::function<void(const std::exception&)> Handler);
 void HandleApplicationException(const std::exception& e);

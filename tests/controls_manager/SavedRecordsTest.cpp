@@ -150,3 +150,26 @@ TEST_F(SavedRecords, APostTellsOnUpdateDataAndCountsTheRecordAdded)
     EXPECT_EQ(bar.Panels()[4].Text, QStringLiteral("9 záznamů "));
     manager->SetStatusBar(nullptr);
 }
+
+// A post the database refuses is shown to the user with the engine's words; the record stays
+// in insert with what was typed, and nothing is stored.
+TEST_F(SavedRecords, APostTheDatabaseRefusesIsShownAndKeepsTheRecord)
+{
+    const int partners = storedRows(QStringLiteral("select ID_PARTNER from PARTNER"));
+    click(nbInsert);
+    type(QStringLiteral("Zverinec Tabor"));
+    table->fieldByName(QStringLiteral("ID_PARTNER")).setValue(1);   // a partner that exists
+    {
+        testsupport::ScriptedAnswers answers;
+        click(nbPost);
+        ASSERT_EQ(answers.shown.size(), 1u) << "the failed post was not shown";
+        EXPECT_EQ(answers.shown[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(answers.texts()[0].contains(QStringLiteral("PRIMARY or UNIQUE KEY"), Qt::CaseInsensitive)
+                    || answers.texts()[0].contains(QStringLiteral("violation"), Qt::CaseInsensitive))
+            << answers.texts()[0].toStdString();
+    }
+    EXPECT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Zverinec Tabor"));
+    EXPECT_EQ(storedRows(QStringLiteral("select ID_PARTNER from PARTNER")), partners);
+    click(nbCancel);
+}

@@ -2,6 +2,7 @@
 // and the event loop work, nothing needs a display), then GoogleTest.
 
 #include "platform/db/Database.h"
+#include "platform/ui/MessageService.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,6 +119,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A message no test expected fails the test that caused it (and is answered with its
+    // default button) instead of waiting for a user who is not there.
+    MessageService::setAnswerer([](const MessageRequest& request) {
+        ADD_FAILURE() << "unexpected message: " << request.text.toStdString();
+        return request.defaultButton != QMessageBox::NoButton ? request.defaultButton : QMessageBox::Ok;
+    });
     int result = RUN_ALL_TESTS();
     // The embedded engine's threads end before the process does (and before the leak check).
     shutdownDatabaseEngines();

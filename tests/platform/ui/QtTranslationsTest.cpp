@@ -47,6 +47,7 @@ TEST_F(QtTranslations, AQuestionsButtonsReadAnoAndNe)
         box->button(QMessageBox::No)->click();
     });
     poll.start();
+    const ScopedMessageAnswerer realBoxes{MessageAnswerer()};
     const bool yes = MessageService::confirm(QStringLiteral("Opravdu chcete pokračovat?\rDalší řádek"));
 
     ASSERT_TRUE(seen);
