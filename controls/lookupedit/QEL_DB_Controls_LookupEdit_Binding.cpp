@@ -1,8 +1,9 @@
 // The lookup edit bound to a dataset field: the field holds the key, the edit shows the
 // display text.
 //
-// The datasets here send no record change after edit() or append(), so the edit does not skip
-// the data change that follows a change of state (there is none to skip). What the user typed
+// The datasets here send no record change after edit(), so the edit does not skip the data
+// change that may follow a change of state: after append() it shows the new, empty record, which
+// the editing change has already cleared the edit for. What the user typed
 // (or took from the lookup window) goes into the field through the data link's update-data:
 // when the dataset asks for its controls' pending values (before a post, at a move or any
 // other check of browse mode) and when the user leaves the edit.

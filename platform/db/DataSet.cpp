@@ -760,6 +760,8 @@ void DataSet::append()
     if (calc_)
         calculate(record_);
     setState(dsInsert);
+    // The controls show the new, empty record, not the one it was appended after.
+    notify(DataSource::RecordChange);
 }
 
 void DataSet::edit()

@@ -173,3 +173,27 @@ TEST_F(SavedRecords, APostTheDatabaseRefusesIsShownAndKeepsTheRecord)
     EXPECT_EQ(storedRows(QStringLiteral("select ID_PARTNER from PARTNER")), partners);
     click(nbCancel);
 }
+
+// A new record starts empty in the controls: what the previous record held is neither shown
+// nor saved with the new one; cancelling shows that record again.
+TEST_F(SavedRecords, ANewRecordShowsEmptyAndCancelShowsTheRecordAgain)
+{
+    const QString name = table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString();
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_EQ(memo->toPlainText(), name);
+    const int partners = storedRows(QStringLiteral("select ID_PARTNER from PARTNER"));
+
+    click(nbInsert);
+    ASSERT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(memo->toPlainText(), QString()) << "the new record shows the previous one's name";
+    click(nbCancel);
+    EXPECT_EQ(memo->toPlainText(), name);
+
+    // Typed into the new record, and saved: only what was typed.
+    click(nbInsert);
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("Zverinec Pisek"));
+    click(nbPost);
+    EXPECT_EQ(storedCount(QStringLiteral("Zverinec Pisek")), 1);
+    EXPECT_EQ(storedRows(QStringLiteral("select ID_PARTNER from PARTNER")), partners + 1);
+}
