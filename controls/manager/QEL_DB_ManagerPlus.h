@@ -142,14 +142,19 @@ public:
     TQELSpeedButton* Get(TNavigateBtn Slot) const { return FSlots[Slot].Button; }
     // The same button again does nothing; a button held by another slot raises "Button
     // already used"; none clears the slot. A button is set up: one glyph from the resources,
-    // the hint, the group and repeat settings of its command.
+    // the hint, the group and repeat settings of its command. The button that leaves the slot
+    // gets its own click handler back.
     void Set(TNavigateBtn Slot, TQELSpeedButton* Button);
     // The slot of a button; -1 when it holds none.
     int Find(const QObject* Button) const;
+    // Gives the slot's button its own click handler back; it stays in the slot.
+    void Detach(int Slot);
 
     struct TSlot {
         QPointer<TQELSpeedButton> Button;
-        TNotifyEvent SavedOnClick;
+        TNotifyEvent SavedOnClick;   // the button's own handler, run before the command
+        bool Connected = false;      // its clicks go to the commands component
+        bool Created = false;        // made (and freed) by the commands component
     };
     TSlot& Slot(int Index) { return FSlots[Index]; }
 
@@ -166,10 +171,15 @@ public:
     // already used".
     void Set(TCommandIndex Slot, QAction* Item);
     int Find(const QObject* Item) const;
+    // Takes the commands component off the slot's item; it stays in the slot.
+    void Detach(int Slot);
 
+    // An item's own handlers are its connections to triggered: those made before the
+    // component connected itself run first, then the command.
     struct TSlot {
         QPointer<QAction> Item;
-        TNotifyEvent SavedOnClick;   // the item's own handler, run before the command
+        QMetaObject::Connection Click;   // the component's dispatcher
+        bool Created = false;            // made (and freed) by the commands component
     };
     TSlot& Slot(int Index) { return FSlots[Index]; }
 
@@ -188,6 +198,13 @@ public:
     static const TMenuSet DefaultMenuItems;
 
     TCommandClickEvent OnCommandClick;
+
+    // Form loading: the menu setters only store until Loaded, which builds both menus and
+    // connects every registered button and menu item (the form's own ones too) to the
+    // commands.
+    void BeginLoading() { FLoading = true; }
+    void Loaded();
+    bool IsLoading() const { return FLoading; }
 
     // Written by the command manager when it is joined to or parted from this component.
     IQELCommandManager* GetManager() const { return FManager; }
@@ -222,8 +239,13 @@ protected:
     void ButtonMouseDown(QObject* Sender, Qt::MouseButton Button);
     void MenuItemClick(TQELManagerMenuItems& Registry, QAction* Item);
     void FocusOwner();
+    // Sends the clicks of the slot's control to the commands; its own OnClick is kept and runs
+    // first. A control connected already is left as it is.
+    void ConnectButton(int Slot);
+    void ConnectMenuItem(bool Popup, int Slot);
 
     bool FDestroying = false;
+    bool FLoading = false;
 
 private:
     void BuildMenuItems(bool Popup);
