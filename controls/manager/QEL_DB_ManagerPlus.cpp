@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include "platform/Exception.h"
 
 namespace {
@@ -96,10 +97,52 @@ bool ownerLoading(const QObject* Options)
 
 // ---- options ----
 
-void TMenuItemsOptions::changed()
+void TCommandsOptions::changed()
 {
-    if (OnChange && !ownerLoading(this))
+    if (FAssigning)
+        FChanged = true;
+    else if (OnChange && !Quiet())
         OnChange(this);
+}
+
+void TCommandsOptions::assign(const std::function<void()>& Copy)
+{
+    {
+        QScopedValueRollback assigning(FAssigning, true);
+        FChanged = false;
+        Copy();
+    }
+    if (FChanged)
+        changed();
+}
+
+void TButtonsOptions::Assign(const TButtonsOptions& Source)
+{
+    if (&Source == this)
+        return;
+    assign([&] {
+        SetShowSeparator(Source.GetShowSeparator());
+        SetLeftFirst(Source.GetLeftFirst());
+        SetTop(Source.GetTop());
+        SetSeparator(Source.GetSeparator());
+        SetFlat(Source.GetFlat());
+    });
+}
+
+bool TMenuItemsOptions::Quiet() const { return ownerLoading(this); }
+
+void TMenuItemsOptions::Assign(const TMenuItemsOptions& Source)
+{
+    if (&Source == this)
+        return;
+    assign([&] {
+        for (TCommandGroup g : {cgForm, cgRecord, cgTable}) {
+            SetItem(g, Source.GetItem(g));
+            SetIndex(g, Source.GetIndex(g));
+        }
+        SetShowItem(Source.GetShowItem());
+        SetShowIndex(Source.GetShowIndex());
+    });
 }
 
 void TMenuItemsOptions::SetItem(TCommandGroup Group, QMenu* Value)
@@ -113,7 +156,7 @@ void TMenuItemsOptions::SetItem(TCommandGroup Group, QMenu* Value)
 void TMenuItemsOptions::SetIndex(TCommandGroup Group, int Value)
 {
     // While loading the item may come after its index.
-    FIndexes[Group] = FItems[Group] || ownerLoading(this) ? Value : -1;
+    FIndexes[Group] = FItems[Group] || Quiet() ? Value : -1;
     if (FItems[Group])
         changed();
 }
@@ -128,7 +171,7 @@ void TMenuItemsOptions::SetShowItem(QMenu* Value)
 
 void TMenuItemsOptions::SetShowIndex(int Value)
 {
-    FShowIndex = FShowItem || ownerLoading(this) ? Value : -1;
+    FShowIndex = FShowItem || Quiet() ? Value : -1;
     if (FShowItem)
         changed();
 }
@@ -138,10 +181,18 @@ bool TPopupMenuItemsOptions::anyItem() const
     return FShowItem || FItems[0] || FItems[1] || FItems[2];
 }
 
-void TPopupMenuItemsOptions::changed()
+bool TPopupMenuItemsOptions::Quiet() const { return ownerLoading(this); }
+
+void TPopupMenuItemsOptions::Assign(const TPopupMenuItemsOptions& Source)
 {
-    if (OnChange && !ownerLoading(this))
-        OnChange(this);
+    if (&Source == this)
+        return;
+    assign([&] {
+        SetShowItem(Source.GetShowItem());
+        for (TCommandGroup g : {cgForm, cgRecord, cgTable})
+            SetItem(g, Source.GetItem(g));
+        SetPopupItemsIndex(Source.GetPopupItemsIndex());
+    });
 }
 
 void TPopupMenuItemsOptions::SetItem(TCommandGroup Group, QMenu* Value)

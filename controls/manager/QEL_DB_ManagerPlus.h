@@ -41,7 +41,30 @@ public:
 using TCommandClickEvent =
     std::function<void(QObject* Sender, TCommandIndex CommandIndex, QObject* CommandObject, bool RightButton)>;
 
-class TButtonsOptions : public QObject {
+// The options of a commands component: a change fires OnChange, through which the component
+// rebuilds what the options lay out.
+class TCommandsOptions : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    TNotifyEvent OnChange;
+
+protected:
+    // Fires OnChange; while Copy of assign runs it is only noted.
+    void changed();
+    // Runs Copy (which sets the values through the setters) and then fires OnChange once when
+    // a setter asked for it.
+    void assign(const std::function<void()>& Copy);
+    // Whether OnChange is held back for good (the owner being loaded).
+    virtual bool Quiet() const { return false; }
+
+private:
+    bool FAssigning = false;
+    bool FChanged = false;
+};
+
+class TButtonsOptions : public TCommandsOptions {
     Q_OBJECT
     Q_PROPERTY(bool Flat READ GetFlat WRITE SetFlat)
     Q_PROPERTY(int LeftFirst READ GetLeftFirst WRITE SetLeftFirst)
@@ -50,8 +73,10 @@ class TButtonsOptions : public QObject {
     Q_PROPERTY(int Top READ GetTop WRITE SetTop)
 
 public:
-    using QObject::QObject;
-    TNotifyEvent OnChange;
+    using TCommandsOptions::TCommandsOptions;
+
+    // Copies ShowSeparator, LeftFirst, Top, Separator and Flat; one OnChange when any changed.
+    void Assign(const TButtonsOptions& Source);
 
     bool GetFlat() const { return FFlat; }
     void SetFlat(bool Value) { change(FFlat, Value); }
@@ -71,8 +96,7 @@ private:
         if (Member == Value)
             return;
         Member = Value;
-        if (OnChange)
-            OnChange(this);
+        changed();
     }
     bool FFlat = false;
     int FLeftFirst = 3;
@@ -83,12 +107,15 @@ private:
 
 // Where the main menu's commands go: under an existing submenu per group (none: a group item
 // of the menu's own is created), at a position inside it (-1: appended).
-class TMenuItemsOptions : public QObject {
+class TMenuItemsOptions : public TCommandsOptions {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
-    TNotifyEvent OnChange;
+    using TCommandsOptions::TCommandsOptions;
+
+    // Copies the eight values (item, then index, of each group and of the Show item) through
+    // the setters; one OnChange.
+    void Assign(const TMenuItemsOptions& Source);
 
     QMenu* GetItem(TCommandGroup Group) const { return FItems[Group]; }
     int GetIndex(TCommandGroup Group) const { return FIndexes[Group]; }
@@ -102,8 +129,10 @@ public:
     void SetShowItem(QMenu* Value);
     void SetShowIndex(int Value);
 
+protected:
+    bool Quiet() const override;
+
 private:
-    void changed();
     std::array<QPointer<QMenu>, 3> FItems;
     std::array<int, 3> FIndexes{-1, -1, -1};
     QPointer<QMenu> FShowItem;
@@ -112,12 +141,15 @@ private:
 
 // Where the popup menu's commands go: under existing submenus, or under group items inserted
 // at PopupItemsIndex + group number (-1: appended).
-class TPopupMenuItemsOptions : public QObject {
+class TPopupMenuItemsOptions : public TCommandsOptions {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
-    TNotifyEvent OnChange;
+    using TCommandsOptions::TCommandsOptions;
+
+    // Copies the four items and then PopupItemsIndex (so that the copy holds the source's
+    // index whatever items it had before); one OnChange.
+    void Assign(const TPopupMenuItemsOptions& Source);
 
     QMenu* GetItem(TCommandGroup Group) const { return FItems[Group]; }
     QMenu* GetShowItem() const { return FShowItem; }
@@ -128,9 +160,11 @@ public:
     // Stored as -1 while any item is assigned.
     void SetPopupItemsIndex(int Value);
 
+protected:
+    bool Quiet() const override;
+
 private:
     bool anyItem() const;
-    void changed();
     std::array<QPointer<QMenu>, 3> FItems;
     QPointer<QMenu> FShowItem;
     int FPopupItemsIndex = -1;
@@ -215,11 +249,15 @@ public:
     TMenuSet GetMenuItems() const { return FMenuItems; }
     void SetMenuItems(TMenuSet Value);
     TMenuItemsOptions* GetMenuItemsOptions() const { return FMenuItemsOptions; }
+    // Copies the options and rebuilds the main menu.
+    void SetMenuItemsOptions(const TMenuItemsOptions& Value) { FMenuItemsOptions->Assign(Value); }
     QMenu* GetPopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu* Value);
     TMenuSet GetPopupMenuItems() const { return FPopupMenuItems; }
     void SetPopupMenuItems(TMenuSet Value);
     TPopupMenuItemsOptions* GetPopupMenuItemsOptions() const { return FPopupMenuItemsOptions; }
+    // Copies the options and rebuilds the popup menu.
+    void SetPopupMenuItemsOptions(const TPopupMenuItemsOptions& Value) { FPopupMenuItemsOptions->Assign(Value); }
 
     TQELManagerMenuItems& MainMenuRegistry() { return FMenuRegistry; }
     TQELManagerMenuItems& PopupMenuRegistry() { return FPopupRegistry; }
@@ -276,6 +314,8 @@ public:
     TButtonSet GetButtons() const { return FButtons; }
     void SetButtons(TButtonSet Value);
     TButtonsOptions* GetButtonsOptions() const { return FButtonsOptions; }
+    // Copies the options; the buttons are made again when any of them changed.
+    void SetButtonsOptions(const TButtonsOptions& Value) { FButtonsOptions->Assign(Value); }
     QWidget* GetToolBar() const { return FToolBar; }
     // Removes the buttons from the old bar and creates them on the new.
     void SetToolBar(QWidget* Value);
