@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include "platform/Exception.h"
 
 namespace {
@@ -85,14 +86,63 @@ void placeAction(QWidget* Container, QAction* Action, int& Position)
     }
 }
 
+// Whether the commands component that owns the options is being loaded by its form.
+bool ownerLoading(const QObject* Options)
+{
+    const auto* owner = qobject_cast<const TQELDBCommands*>(Options->parent());
+    return owner && owner->IsLoading();
+}
+
 } // namespace
 
 // ---- options ----
 
-void TMenuItemsOptions::changed()
+void TCommandsOptions::changed()
 {
-    if (OnChange)
+    if (FAssigning)
+        FChanged = true;
+    else if (OnChange && !Quiet())
         OnChange(this);
+}
+
+void TCommandsOptions::assign(const std::function<void()>& Copy)
+{
+    {
+        QScopedValueRollback assigning(FAssigning, true);
+        FChanged = false;
+        Copy();
+    }
+    if (FChanged)
+        changed();
+}
+
+void TButtonsOptions::Assign(const TButtonsOptions& Source)
+{
+    if (&Source == this)
+        return;
+    assign([&] {
+        SetShowSeparator(Source.GetShowSeparator());
+        SetLeftFirst(Source.GetLeftFirst());
+        SetTop(Source.GetTop());
+        SetSeparator(Source.GetSeparator());
+        SetFlat(Source.GetFlat());
+    });
+}
+
+bool TMenuItemsOptions::Quiet() const { return ownerLoading(this); }
+
+void TMenuItemsOptions::Assign(const TMenuItemsOptions& Source)
+{
+    if (&Source == this)
+        return;
+    assign([&] {
+        for (TCommandGroup g : {cgForm, cgRecord, cgTable}) {
+            SetItem(g, Source.GetItem(g));
+            SetIndex(g, Source.GetIndex(g));
+        }
+        SetShowItem(Source.GetShowItem());
+        SetShowIndex(Source.GetShowIndex());
+    });
 }
 
 void TMenuItemsOptions::SetItem(TCommandGroup Group, QMenu* Value)
@@ -105,7 +155,8 @@ void TMenuItemsOptions::SetItem(TCommandGroup Group, QMenu* Value)
 
 void TMenuItemsOptions::SetIndex(TCommandGroup Group, int Value)
 {
-    FIndexes[Group] = FItems[Group] ? Value : -1;
+    // While loading the item may come after its index.
+    FIndexes[Group] = FItems[Group] || Quiet() ? Value : -1;
     if (FItems[Group])
         changed();
 }
@@ -120,7 +171,7 @@ void TMenuItemsOptions::SetShowItem(QMenu* Value)
 
 void TMenuItemsOptions::SetShowIndex(int Value)
 {
-    FShowIndex = FShowItem ? Value : -1;
+    FShowIndex = FShowItem || Quiet() ? Value : -1;
     if (FShowItem)
         changed();
 }
@@ -130,10 +181,18 @@ bool TPopupMenuItemsOptions::anyItem() const
     return FShowItem || FItems[0] || FItems[1] || FItems[2];
 }
 
-void TPopupMenuItemsOptions::changed()
+bool TPopupMenuItemsOptions::Quiet() const { return ownerLoading(this); }
+
+void TPopupMenuItemsOptions::Assign(const TPopupMenuItemsOptions& Source)
 {
-    if (OnChange)
-        OnChange(this);
+    if (&Source == this)
+        return;
+    assign([&] {
+        SetShowItem(Source.GetShowItem());
+        for (TCommandGroup g : {cgForm, cgRecord, cgTable})
+            SetItem(g, Source.GetItem(g));
+        SetPopupItemsIndex(Source.GetPopupItemsIndex());
+    });
 }
 
 void TPopupMenuItemsOptions::SetItem(TCommandGroup Group, QMenu* Value)
@@ -168,13 +227,27 @@ int TQELManagerButtons::Find(const QObject* Button) const
     return -1;
 }
 
+void TQELManagerButtons::Detach(int Slot)
+{
+    TSlot& slot = FSlots[Slot];
+    if (slot.Connected && slot.Button) {
+        slot.Button->OnClick = slot.SavedOnClick;
+        if (Slot == nbInsertFromTemplate)
+            slot.Button->OnMouseDown = nullptr;
+    }
+    slot.SavedOnClick = nullptr;
+    slot.Connected = false;
+}
+
 void TQELManagerButtons::Set(TNavigateBtn Slot, TQELSpeedButton* Button)
 {
     if (FSlots[Slot].Button == Button)
         return;
     if (Button && Find(Button) >= 0)
         throw Exception(QStringLiteral("Button already used"));
-    FSlots[Slot] = TSlot{Button, {}};
+    Detach(Slot);
+    FSlots[Slot] = {};
+    FSlots[Slot].Button = Button;
     if (!Button)
         return;
     const TButtonInfo& info = ButtonInfo(Slot);
@@ -198,13 +271,21 @@ int TQELManagerMenuItems::Find(const QObject* Item) const
     return -1;
 }
 
+void TQELManagerMenuItems::Detach(int Slot)
+{
+    QObject::disconnect(FSlots[Slot].Click);
+    FSlots[Slot].Click = {};
+}
+
 void TQELManagerMenuItems::Set(TCommandIndex Slot, QAction* Item)
 {
     if (FSlots[Slot].Item == Item)
         return;
     if (Item && Find(Item) >= 0)
         throw Exception(QString::fromLatin1(FUsedText));
-    FSlots[Slot] = TSlot{Item, {}};
+    Detach(Slot);
+    FSlots[Slot] = {};
+    FSlots[Slot].Item = Item;
 }
 
 // ---- TQELDBCommands ----
@@ -227,6 +308,52 @@ TQELDBCommands::~TQELDBCommands()
     FDestroying = true;
     RemoveMenuItems(false);
     RemoveMenuItems(true);
+    // The form's own controls outlive the component with their own handlers.
+    for (int i = 0; i < CommandCount; ++i) {
+        FMenuRegistry.Detach(i);
+        FPopupRegistry.Detach(i);
+    }
+    for (int i = 0; i < ButtonCount; ++i)
+        FButtonRegistry.Detach(i);
+}
+
+void TQELDBCommands::Loaded()
+{
+    FLoading = false;
+    RebuildMenu();
+    RebuildPopupMenu();
+    for (int i = 0; i < CommandCount; ++i) {
+        ConnectMenuItem(false, i);
+        ConnectMenuItem(true, i);
+    }
+    for (int i = 0; i < ButtonCount; ++i)
+        ConnectButton(i);
+}
+
+void TQELDBCommands::ConnectButton(int Slot)
+{
+    TQELManagerButtons::TSlot& slot = FButtonRegistry.Slot(Slot);
+    if (!slot.Button || slot.Connected)
+        return;
+    slot.SavedOnClick = slot.Button->OnClick;
+    slot.Button->OnClick = [this](QObject* Sender) { ButtonClick(Sender); };
+    if (Slot == nbInsertFromTemplate)
+        slot.Button->OnMouseDown = [this](QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {
+            ButtonMouseDown(Sender, Button);
+        };
+    slot.Connected = true;
+}
+
+void TQELDBCommands::ConnectMenuItem(bool Popup, int Slot)
+{
+    TQELManagerMenuItems& registry = Popup ? FPopupRegistry : FMenuRegistry;
+    TQELManagerMenuItems::TSlot& slot = registry.Slot(Slot);
+    if (!slot.Item || slot.Click)
+        return;
+    QAction* item = slot.Item;
+    slot.Click = connect(item, &QAction::triggered, this, [this, Popup, item] {
+        MenuItemClick(Popup ? FPopupRegistry : FMenuRegistry, item);
+    });
 }
 
 void TQELDBCommands::SetMenu(QMenuBar* Value)
@@ -274,7 +401,7 @@ void TQELDBCommands::RebuildPopupMenu()
 void TQELDBCommands::BuildMenuItems(bool Popup)
 {
     QWidget* root = Popup ? static_cast<QWidget*>(FPopupMenu.data()) : static_cast<QWidget*>(FMenu.data());
-    if (!root || FDestroying)
+    if (!root || FDestroying || FLoading)
         return;
     TQELManagerMenuItems& registry = Popup ? FPopupRegistry : FMenuRegistry;
     const TMenuSet commands = Popup ? FPopupMenuItems : FMenuItems;
@@ -342,9 +469,8 @@ void TQELDBCommands::BuildMenuItems(bool Popup)
         placeAction(parent, item, position);
         AdjustSeparators(item);
         registry.Set(index, item);
-        connect(item, &QAction::triggered, this, [this, Popup, item] {
-            MenuItemClick(Popup ? FPopupRegistry : FMenuRegistry, item);
-        });
+        registry.Slot(i).Created = true;
+        ConnectMenuItem(Popup, i);
     }
 }
 
@@ -353,6 +479,8 @@ void TQELDBCommands::RemoveMenuItems(bool Popup)
     TQELManagerMenuItems& registry = Popup ? FPopupRegistry : FMenuRegistry;
     for (int i = 0; i < CommandCount; ++i) {
         TQELManagerMenuItems::TSlot& slot = registry.Slot(i);
+        if (!slot.Created)
+            continue;   // the form's own item stays with it
         if (QAction* item = slot.Item) {
             // The separators made with the item go with it (inside the option items too).
             if (QWidget* container = containerOf(item))
@@ -464,11 +592,8 @@ void TQELDBCommands::ButtonMouseDown(QObject* Sender, Qt::MouseButton Button)
 void TQELDBCommands::MenuItemClick(TQELManagerMenuItems& Registry, QAction* Item)
 {
     const int slot = Registry.Find(Item);
-    if (slot < 0)
-        return;
-    if (TNotifyEvent saved = Registry.Slot(slot).SavedOnClick)
-        saved(Item);
-    FireCommand(TCommandIndex(slot), Item, false);
+    if (slot >= 0)
+        FireCommand(TCommandIndex(slot), Item, false);
 }
 
 // ---- TQELDBCommandsAuto ----
@@ -515,6 +640,8 @@ void TQELDBCommandsAuto::RemoveButtons()
 {
     for (int i = 0; i < ButtonCount; ++i) {
         TQELManagerButtons::TSlot& slot = ButtonRegistry().Slot(i);
+        if (!slot.Created)
+            continue;   // the form's own button stays with it
         delete slot.Button.data();
         slot = {};
     }
@@ -553,13 +680,8 @@ void TQELDBCommandsAuto::CreateButtons()
         left += button->width();
         button->setProperty(TagProperty, i);
         ButtonRegistry().Set(nb, button);
-        // Clicks reach the command through the component; the button's own handler runs first.
-        ButtonRegistry().Slot(i).SavedOnClick = button->OnClick;
-        button->OnClick = [this](QObject* Sender) { ButtonClick(Sender); };
-        if (nb == nbInsertFromTemplate)
-            button->OnMouseDown = [this](QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers, int, int) {
-                ButtonMouseDown(Sender, Button);
-            };
+        ButtonRegistry().Slot(i).Created = true;
+        ConnectButton(i);
         button->show();
     }
 }

@@ -41,7 +41,30 @@ public:
 using TCommandClickEvent =
     std::function<void(QObject* Sender, TCommandIndex CommandIndex, QObject* CommandObject, bool RightButton)>;
 
-class TButtonsOptions : public QObject {
+// The options of a commands component: a change fires OnChange, through which the component
+// rebuilds what the options lay out.
+class TCommandsOptions : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    TNotifyEvent OnChange;
+
+protected:
+    // Fires OnChange; while Copy of assign runs it is only noted.
+    void changed();
+    // Runs Copy (which sets the values through the setters) and then fires OnChange once when
+    // a setter asked for it.
+    void assign(const std::function<void()>& Copy);
+    // Whether OnChange is held back for good (the owner being loaded).
+    virtual bool Quiet() const { return false; }
+
+private:
+    bool FAssigning = false;
+    bool FChanged = false;
+};
+
+class TButtonsOptions : public TCommandsOptions {
     Q_OBJECT
     Q_PROPERTY(bool Flat READ GetFlat WRITE SetFlat)
     Q_PROPERTY(int LeftFirst READ GetLeftFirst WRITE SetLeftFirst)
@@ -50,8 +73,10 @@ class TButtonsOptions : public QObject {
     Q_PROPERTY(int Top READ GetTop WRITE SetTop)
 
 public:
-    using QObject::QObject;
-    TNotifyEvent OnChange;
+    using TCommandsOptions::TCommandsOptions;
+
+    // Copies ShowSeparator, LeftFirst, Top, Separator and Flat; one OnChange when any changed.
+    void Assign(const TButtonsOptions& Source);
 
     bool GetFlat() const { return FFlat; }
     void SetFlat(bool Value) { change(FFlat, Value); }
@@ -71,8 +96,7 @@ private:
         if (Member == Value)
             return;
         Member = Value;
-        if (OnChange)
-            OnChange(this);
+        changed();
     }
     bool FFlat = false;
     int FLeftFirst = 3;
@@ -83,12 +107,15 @@ private:
 
 // Where the main menu's commands go: under an existing submenu per group (none: a group item
 // of the menu's own is created), at a position inside it (-1: appended).
-class TMenuItemsOptions : public QObject {
+class TMenuItemsOptions : public TCommandsOptions {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
-    TNotifyEvent OnChange;
+    using TCommandsOptions::TCommandsOptions;
+
+    // Copies the eight values (item, then index, of each group and of the Show item) through
+    // the setters; one OnChange.
+    void Assign(const TMenuItemsOptions& Source);
 
     QMenu* GetItem(TCommandGroup Group) const { return FItems[Group]; }
     int GetIndex(TCommandGroup Group) const { return FIndexes[Group]; }
@@ -102,8 +129,10 @@ public:
     void SetShowItem(QMenu* Value);
     void SetShowIndex(int Value);
 
+protected:
+    bool Quiet() const override;
+
 private:
-    void changed();
     std::array<QPointer<QMenu>, 3> FItems;
     std::array<int, 3> FIndexes{-1, -1, -1};
     QPointer<QMenu> FShowItem;
@@ -112,12 +141,15 @@ private:
 
 // Where the popup menu's commands go: under existing submenus, or under group items inserted
 // at PopupItemsIndex + group number (-1: appended).
-class TPopupMenuItemsOptions : public QObject {
+class TPopupMenuItemsOptions : public TCommandsOptions {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
-    TNotifyEvent OnChange;
+    using TCommandsOptions::TCommandsOptions;
+
+    // Copies the four items and then PopupItemsIndex (so that the copy holds the source's
+    // index whatever items it had before); one OnChange.
+    void Assign(const TPopupMenuItemsOptions& Source);
 
     QMenu* GetItem(TCommandGroup Group) const { return FItems[Group]; }
     QMenu* GetShowItem() const { return FShowItem; }
@@ -128,9 +160,11 @@ public:
     // Stored as -1 while any item is assigned.
     void SetPopupItemsIndex(int Value);
 
+protected:
+    bool Quiet() const override;
+
 private:
     bool anyItem() const;
-    void changed();
     std::array<QPointer<QMenu>, 3> FItems;
     QPointer<QMenu> FShowItem;
     int FPopupItemsIndex = -1;
@@ -142,14 +176,19 @@ public:
     TQELSpeedButton* Get(TNavigateBtn Slot) const { return FSlots[Slot].Button; }
     // The same button again does nothing; a button held by another slot raises "Button
     // already used"; none clears the slot. A button is set up: one glyph from the resources,
-    // the hint, the group and repeat settings of its command.
+    // the hint, the group and repeat settings of its command. The button that leaves the slot
+    // gets its own click handler back.
     void Set(TNavigateBtn Slot, TQELSpeedButton* Button);
     // The slot of a button; -1 when it holds none.
     int Find(const QObject* Button) const;
+    // Gives the slot's button its own click handler back; it stays in the slot.
+    void Detach(int Slot);
 
     struct TSlot {
         QPointer<TQELSpeedButton> Button;
-        TNotifyEvent SavedOnClick;
+        TNotifyEvent SavedOnClick;   // the button's own handler, run before the command
+        bool Connected = false;      // its clicks go to the commands component
+        bool Created = false;        // made (and freed) by the commands component
     };
     TSlot& Slot(int Index) { return FSlots[Index]; }
 
@@ -166,10 +205,15 @@ public:
     // already used".
     void Set(TCommandIndex Slot, QAction* Item);
     int Find(const QObject* Item) const;
+    // Takes the commands component off the slot's item; it stays in the slot.
+    void Detach(int Slot);
 
+    // An item's own handlers are its connections to triggered: those made before the
+    // component connected itself run first, then the command.
     struct TSlot {
         QPointer<QAction> Item;
-        TNotifyEvent SavedOnClick;   // the item's own handler, run before the command
+        QMetaObject::Connection Click;   // the component's dispatcher
+        bool Created = false;            // made (and freed) by the commands component
     };
     TSlot& Slot(int Index) { return FSlots[Index]; }
 
@@ -189,6 +233,13 @@ public:
 
     TCommandClickEvent OnCommandClick;
 
+    // Form loading: the menu setters only store until Loaded, which builds both menus and
+    // connects every registered button and menu item (the form's own ones too) to the
+    // commands.
+    void BeginLoading() { FLoading = true; }
+    void Loaded();
+    bool IsLoading() const { return FLoading; }
+
     // Written by the command manager when it is joined to or parted from this component.
     IQELCommandManager* GetManager() const { return FManager; }
     void SetManager(IQELCommandManager* Value) { FManager = Value; }
@@ -198,11 +249,15 @@ public:
     TMenuSet GetMenuItems() const { return FMenuItems; }
     void SetMenuItems(TMenuSet Value);
     TMenuItemsOptions* GetMenuItemsOptions() const { return FMenuItemsOptions; }
+    // Copies the options and rebuilds the main menu.
+    void SetMenuItemsOptions(const TMenuItemsOptions& Value) { FMenuItemsOptions->Assign(Value); }
     QMenu* GetPopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(QMenu* Value);
     TMenuSet GetPopupMenuItems() const { return FPopupMenuItems; }
     void SetPopupMenuItems(TMenuSet Value);
     TPopupMenuItemsOptions* GetPopupMenuItemsOptions() const { return FPopupMenuItemsOptions; }
+    // Copies the options and rebuilds the popup menu.
+    void SetPopupMenuItemsOptions(const TPopupMenuItemsOptions& Value) { FPopupMenuItemsOptions->Assign(Value); }
 
     TQELManagerMenuItems& MainMenuRegistry() { return FMenuRegistry; }
     TQELManagerMenuItems& PopupMenuRegistry() { return FPopupRegistry; }
@@ -222,8 +277,13 @@ protected:
     void ButtonMouseDown(QObject* Sender, Qt::MouseButton Button);
     void MenuItemClick(TQELManagerMenuItems& Registry, QAction* Item);
     void FocusOwner();
+    // Sends the clicks of the slot's control to the commands; its own OnClick is kept and runs
+    // first. A control connected already is left as it is.
+    void ConnectButton(int Slot);
+    void ConnectMenuItem(bool Popup, int Slot);
 
     bool FDestroying = false;
+    bool FLoading = false;
 
 private:
     void BuildMenuItems(bool Popup);
@@ -254,6 +314,8 @@ public:
     TButtonSet GetButtons() const { return FButtons; }
     void SetButtons(TButtonSet Value);
     TButtonsOptions* GetButtonsOptions() const { return FButtonsOptions; }
+    // Copies the options; the buttons are made again when any of them changed.
+    void SetButtonsOptions(const TButtonsOptions& Value) { FButtonsOptions->Assign(Value); }
     QWidget* GetToolBar() const { return FToolBar; }
     // Removes the buttons from the old bar and creates them on the new.
     void SetToolBar(QWidget* Value);

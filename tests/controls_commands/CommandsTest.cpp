@@ -57,6 +57,15 @@ QMenu* groupMenu(QWidget* root, const QString& caption)
     return nullptr;
 }
 
+// The form's own submenu "Moje" of the bar, holding "A" and "B".
+QMenu* formSubmenu(QMenuBar& Bar)
+{
+    QMenu* mine = Bar.addMenu(QStringLiteral("Moje"));
+    mine->addAction(QStringLiteral("A"));
+    mine->addAction(QStringLiteral("B"));
+    return mine;
+}
+
 TCommandsState unchangedStates()
 {
     TCommandsState states;
@@ -219,9 +228,7 @@ TEST(DatasetCommands, PopupMenuAndExistingSubmenusTakeTheCommands)
     QMenu popup;
     popup.addAction(QStringLiteral("Vlastní"));
     QMenuBar bar;
-    QMenu* mine = bar.addMenu(QStringLiteral("Moje"));
-    mine->addAction(QStringLiteral("A"));
-    mine->addAction(QStringLiteral("B"));
+    QMenu* mine = formSubmenu(bar);
     TQELDBCommands commands;
     commands.GetMenuItemsOptions()->SetItem(cgRecord, mine);
     commands.GetMenuItemsOptions()->SetIndex(cgRecord, 1);
@@ -353,4 +360,118 @@ TEST(DatasetCommands, EveryButtonHasAPictureOfItsOwnAndAllBlocksTheirGaps)
     }
     // Ten blocks: nine gaps of 3 pixels among 28 buttons of 24.
     EXPECT_EQ(commands.ButtonRegistry().Get(nbPrint)->x(), 3 + 27 * 24 + 9 * 3);
+}
+
+TEST(DatasetCommands, AFormCopiesButtonOptionsFromAnotherToolBarAndTheButtonsFollow)
+{
+    QWidget window;
+    auto* mainBar = new QWidget(&window);
+    auto* detailBar = new QWidget(&window);
+    RecordingManager manager;
+    TQELDBCommandsAuto main, detail;
+    detail.SetManager(&manager);
+    for (TQELDBCommandsAuto* c : {&main, &detail}) {
+        c->SetButtons({nbFirst, nbLast, nbSort});
+        c->SetToolBar(c == &main ? mainBar : detailBar);
+    }
+    window.show();
+    struct Case {
+        const char* name;
+        bool flat, showSeparator;
+        int leftFirst, top, separator;
+        int lefts[3];
+    };
+    const Case cases[] = {
+        {"every value", true, true, 10, 5, 8, {10, 34, 66}},
+        {"no gaps", false, false, 0, 1, 8, {0, 24, 48}},
+        {"back to the defaults", false, true, 3, 2, 3, {3, 27, 54}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TButtonsOptions* o = main.GetButtonsOptions();
+        o->SetFlat(c.flat);
+        o->SetShowSeparator(c.showSeparator);
+        o->SetLeftFirst(c.leftFirst);
+        o->SetTop(c.top);
+        o->SetSeparator(c.separator);
+        detail.SetButtonsOptions(*o);
+        const TNavigateBtn buttons[] = {nbFirst, nbLast, nbSort};
+        for (int i = 0; i < 3; ++i) {
+            TQELSpeedButton* b = detail.ButtonRegistry().Get(buttons[i]);
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->pos(), QPoint(c.lefts[i], c.top)) << buttons[i];
+            EXPECT_EQ(b->GetFlat(), c.flat);
+        }
+        EXPECT_EQ(detailBar->findChildren<TQELSpeedButton*>().size(), 3);
+    }
+    // A copy: the other bar's later changes stay there. The buttons made again still work.
+    main.GetButtonsOptions()->SetTop(9);
+    TQELSpeedButton* sort = detail.ButtonRegistry().Get(nbSort);
+    EXPECT_EQ(sort->y(), 2);
+    QTest::mouseClick(sort, Qt::LeftButton);
+    EXPECT_EQ(manager.executed, (std::vector<std::pair<TCommandIndex, bool>>{{ciSort, false}}));
+}
+
+TEST(DatasetCommands, AFormCopiesMenuPlacementsAndTheMenusAreBuiltAgain)
+{
+    QMenuBar bar;
+    QMenu* mine = formSubmenu(bar);
+    QMenu popup;
+    popup.addAction(QStringLiteral("Vlastní"));
+    QMenu* popupMine = popup.addMenu(QStringLiteral("Moje"));
+    TQELDBCommands commands;
+    commands.SetMenuItems({miFirst, miLast, miPost});
+    commands.SetMenu(&bar);
+    commands.SetPopupMenuItems({miPrint, miRefresh, miFirst});
+    commands.SetPopupMenu(&popup);
+    ASSERT_TRUE(groupMenu(&bar, QStringLiteral("&Záznam")));
+
+    // The form's layout puts the record commands into its own submenu, second place.
+    TMenuItemsOptions inMine;
+    inMine.SetItem(cgRecord, mine);
+    inMine.SetIndex(cgRecord, 1);
+    commands.SetMenuItemsOptions(inMine);
+    EXPECT_EQ(commands.GetMenuItemsOptions()->GetItem(cgRecord), mine);
+    EXPECT_EQ(commands.GetMenuItemsOptions()->GetIndex(cgRecord), 1);
+    EXPECT_EQ(itemTexts(mine), (QStringList{"A", "&První", "Pos&lední", "-", "Ul&ožit", "B"}));
+    EXPECT_EQ(itemTexts(&bar), QStringList{"Moje"});
+    inMine.SetIndex(cgRecord, 0);   // a copy: the form's object is its own
+    EXPECT_EQ(itemTexts(mine), (QStringList{"A", "&První", "Pos&lední", "-", "Ul&ožit", "B"}));
+    commands.SetMenuItemsOptions(TMenuItemsOptions());
+    EXPECT_EQ(itemTexts(mine), (QStringList{"A", "B"}));
+    EXPECT_EQ(itemTexts(&bar), (QStringList{"Moje", "&Záznam"}));
+
+    // The popup: the commands of all groups under the form's submenu, then group items at the
+    // top, whatever the options held before.
+    TPopupMenuItemsOptions underMine;
+    for (TCommandGroup g : {cgForm, cgTable, cgRecord})
+        underMine.SetItem(g, popupMine);
+    commands.SetPopupMenuItemsOptions(underMine);
+    EXPECT_EQ(itemTexts(popupMine), (QStringList{"&Tisk...", "-", "&Osvěžit data", "&První"}));
+    EXPECT_EQ(itemTexts(&popup), (QStringList{"Vlastní", "Moje"}));
+    TPopupMenuItemsOptions atTop;
+    atTop.SetPopupItemsIndex(0);
+    commands.SetPopupMenuItemsOptions(atTop);
+    EXPECT_EQ(commands.GetPopupMenuItemsOptions()->GetPopupItemsIndex(), 0);
+    EXPECT_TRUE(popupMine->actions().isEmpty());
+    EXPECT_EQ(itemTexts(&popup), (QStringList{"&Formulář", "&Tabulka", "&Záznam", "Vlastní", "Moje"}));
+}
+
+TEST(DatasetCommands, WhileTheFormLoadsMenuSettingsAreOnlyStoredAndLoadedBuildsThem)
+{
+    QMenuBar bar;
+    QMenu* mine = formSubmenu(bar);
+    TQELDBCommands commands;
+    commands.BeginLoading();
+    commands.SetMenu(&bar);
+    commands.SetMenuItems({miFirst, miLast});
+    commands.SetMenuItemsOptions(TMenuItemsOptions());
+    // The form sets the index before the item it belongs to.
+    commands.GetMenuItemsOptions()->SetIndex(cgRecord, 1);
+    commands.GetMenuItemsOptions()->SetItem(cgRecord, mine);
+    EXPECT_EQ(itemTexts(mine), (QStringList{"A", "B"}));
+    EXPECT_EQ(itemTexts(&bar), QStringList{"Moje"});
+    commands.Loaded();
+    EXPECT_EQ(itemTexts(mine), (QStringList{"A", "&První", "Pos&lední", "B"}));
+    EXPECT_EQ(itemTexts(&bar), QStringList{"Moje"});
 }
