@@ -600,6 +600,7 @@ void DataSet::internalRefresh()
     const qint64 at = std::max<qint64>(recNo_, 1);
     const QByteArray id = recordId_;
     invalidate();
+    ++rowsVersion_;
     DriverConnection& conn = database().connection();
     if (!shared_)
         request_ = buildRequest(conn, defs_);
@@ -950,6 +951,7 @@ void DataSet::deleteRecord()
     writer_->remove(rowKey_);
     const qint64 at = recNo_;
     invalidate();
+    ++rowsVersion_;
     if (goTo(at)) {
         eof_ = false;
     } else if (at > 1 && goTo(at - 1)) {
