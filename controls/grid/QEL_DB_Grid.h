@@ -15,7 +15,7 @@
 // Form loading: options are applied as they are set; a grid built in code that keeps the
 // default options calls Loaded() to create its own quick filter (vgQuickFilter).
 //
-// Editing (vgEditing, not with vgRowSelect or ReadOnly): a character typed into a cell, F2 or
+// Editing (vgEditing, not with vgRowSelect or ReadOnly, on a dataset that can be modified): a character typed into a cell, F2 or
 // Enter opens the in-place editor on the cell's field (unless CanEditShow says no); the first
 // change in it puts the dataset into edit state (an empty dataset gets a new record). Enter,
 // Tab, another cell or the dataset's post write the editor's text into the field; moving to
@@ -24,7 +24,10 @@
 // after the rows); Up leaves an untouched new record at the end, and with vgCancelOnExit so
 // does the focus leaving the grid for another control of its window. Ctrl+Delete deletes the
 // current record, with vgConfirmDelete after the question "Smazat záznam?"; a new record is
-// cancelled. vgAlwaysShowEditor keeps the editor open in the current cell.
+// cancelled. vgAlwaysShowEditor keeps the editor open in the current cell. Where vgEditing is
+// set but the grid or its dataset is read-only, no editor opens and nothing is inserted or
+// deleted; a typed character goes to the quick filter when there is one, else it is refused
+// with the system's beep.
 //
 // Multi-selection (vgMultiSelect): SelectedRows holds the selected rows. A click selects its
 // row alone, Ctrl+click adds or removes it, Shift+Up/Down extend the selection from where it
@@ -276,7 +279,10 @@ private:
     void SetScrollBarsInt(int Value) { SetScrollBars(TScrollStyle(Value)); }
     void SetOptionsInt(int Value) { SetOptions(TQELDBGridOptions::fromInt(Value)); }
     void ApplyViewOptions();
+    // Editing is on and may change the rows now: not read-only, nor the dataset.
     bool EditingAllowed() const;
+    // A character typed where editing is on but refused; true when the key was taken.
+    bool RefuseTyping(QKeyEvent* Event);
     bool EditorModified() const;
     // The record is a new one nobody changed yet.
     bool UntouchedInsert() const;

@@ -40,7 +40,22 @@ void TQELDBGrid::SetColumnButtonStyle(const QString& FieldName, TColumnButtonSty
 
 bool TQELDBGrid::EditingAllowed() const
 {
-    return (FOptions & vgEditing) && !(FOptions & vgRowSelect) && !FReadOnly && FModel->active();
+    return (FOptions & vgEditing) && !(FOptions & vgRowSelect) && !FReadOnly && FModel->active()
+           && GetDataSet()->canModify();
+}
+
+bool TQELDBGrid::RefuseTyping(QKeyEvent* Event)
+{
+    // A grid that edits but may not change these rows (it is read-only, or so is what the
+    // dataset reads) takes no typed character: the user hears it is refused, and the record
+    // does not jump to a row that happens to start with it.
+    const QString text = Event->text();
+    if (text.size() != 1 || text.front().unicode() < 32 || (Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (!(FOptions & vgEditing) || (FOptions & vgRowSelect) || !FModel->active() || EditingAllowed())
+        return false;
+    QApplication::beep();
+    return true;
 }
 
 bool TQELDBGrid::CanEditShow()
@@ -277,6 +292,6 @@ bool TQELDBGrid::EditingKeyDown(QKeyEvent* Event)
         SetEditorMode(true);
         return true;
     default:
-        return false;
+        return RefuseTyping(Event);
     }
 }

@@ -140,6 +140,7 @@ void TQELDBGridModel::Reset()
         DataSet* ds = dataSet();
         FColumns = ds->fieldCount();
         FRequest = ds->request();
+        FRowsVersion = ds->rowsVersion();
         try {
             FCount = ds->recordCount();
         } catch (const std::exception&) {
@@ -161,7 +162,8 @@ void TQELDBGridModel::activeChanged()
 void TQELDBGridModel::dataSetChanged()
 {
     DataSet* ds = dataSet();
-    if (!active() || FWritten || ds->fieldCount() != FColumns || !SameRequest(ds->request())) {
+    if (!active() || FWritten || ds->fieldCount() != FColumns || ds->rowsVersion() != FRowsVersion
+        || !SameRequest(ds->request())) {
         Reset();
         return;
     }

@@ -4,8 +4,10 @@
 // The dataset is the one owner of the current record. The model is a data link on the
 // grid's data source:
 //  - rowCount() is the dataset's record count, asked of the database when the dataset opens
-//    and whenever what it reads changes (filter, range, order, SQL text) or a row was
-//    written; moving the record never counts again;
+//    and whenever what it reads changes (filter, range, order, SQL text), a row was written,
+//    or rows came or went by another way than the grid (DataSet::rowsVersion: a delete by
+//    another control, a change of the cache of updates, a refresh); moving the record never
+//    counts again;
 //  - data() reads a row by its number through the dataset's window of rows (DataSet::rowAt),
 //    which does not move the record; the current row shows the record itself (an edit in
 //    progress included). So a large table opens at once and memory stays at one window.
@@ -81,5 +83,6 @@ private:
     int FColumns = 0;
     SelectRequest FRequest;   // what the count was taken for
     bool FWritten = false;    // a row was edited or inserted since the count
+    quint64 FRowsVersion = 0; // the dataset's rows version the count was taken at
     bool FNewRow = false;     // the record is a new row, shown after the FCount rows read
 };

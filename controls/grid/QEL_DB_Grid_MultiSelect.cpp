@@ -108,7 +108,7 @@ void TQELDBGrid::AnchorRules(QKeyEvent* Event)
         return;
     }
     case Qt::Key_Insert:
-        if (ds && !FReadOnly && (FOptions & vgEditing))
+        if (ds && ds->canModify() && !FReadOnly && (FOptions & vgEditing))
             drop();
         return;
     default:

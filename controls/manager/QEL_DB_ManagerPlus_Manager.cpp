@@ -281,6 +281,7 @@ void TQELDBManagerPlus::DoSort()
     ControlsDisabled guard(d);
     if (!d->cachedUpdates()) {
         Sort();
+        ReopenDetailTable(d);
         return;
     }
     if (d->updatesPending())
@@ -297,6 +298,23 @@ void TQELDBManagerPlus::DoSort()
         ~CachedAgain() { D->setCachedUpdates(true); }
     } again{d};
     Sort();
+}
+
+void TQELDBManagerPlus::ReopenDetailTable(DataSet* D)
+{
+    // A detail table reads its rows afresh in the new order: closed and opened again, a
+    // library table through the counted open with the opens it had outstanding.
+    auto* table = dynamic_cast<Table*>(D);
+    if (!table || !table->masterSource() || table->masterFields().isEmpty())
+        return;
+    if (dynamic_cast<TQELTable*>(D)) {
+        const int count = GetOpenCount(D);
+        CountedOpenClose(D, false, count);
+        CountedOpenClose(D, true, count);
+    } else {
+        D->close();
+        D->open();
+    }
 }
 
 void TQELDBManagerPlus::Sort()

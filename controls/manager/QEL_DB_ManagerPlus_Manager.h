@@ -279,6 +279,8 @@ private:
     // ciSort: with cached updates on in the dataset (none pending) the sort runs with them off.
     void DoSort();
     void Sort();
+    // After a sort: a table with a master source and master fields is closed and opened again.
+    void ReopenDetailTable(DataSet* D);
     void DoFilter();
     void ApplyUpdates();
     void CancelUpdates();

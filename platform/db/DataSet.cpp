@@ -21,17 +21,30 @@ struct DataSet::Window {
     qint64 first = 1;   // number of the first row held
     qint64 count = 0;   // rows held: first .. first + count - 1
     qint64 end = -1;    // number of rows, once the cursor reached the end
+    // No row from this number on, when reading began past the last row (where the rows end
+    // before it is not known then); -1 not known.
+    qint64 beyond = -1;
 
     RowData* held(qint64 n)
     {
         return n >= first && n < first + count ? &ring[size_t((n - 1) % kWindowRows)] : nullptr;
     }
     qint64 next() const { return first + count; }
+    bool absent(qint64 n) const { return (end >= 0 && n > end) || (beyond > 0 && n >= beyond); }
     void clear(qint64 start)
     {
         first = start;
         count = 0;
         end = -1;
+        beyond = -1;
+    }
+    // The cursor gave no row after those held.
+    void reachedEnd()
+    {
+        if (count == 0 && first > 1)
+            beyond = first;   // the rows before `first` were skipped, not read: the end lies before
+        else
+            end = next() - 1;
     }
 };
 
@@ -299,7 +312,7 @@ const DataSet::RowData* DataSet::dbRowAt(qint64 n)
     Window& w = *window_;
     if (RowData* row = w.held(n))
         return row;
-    if (w.end >= 0 && n > w.end)
+    if (w.absent(n))
         return nullptr;
     const bool readOn = cursor_ && n >= w.next() && n - w.next() <= 4 * kWindowRows;
     if (!readOn) {
@@ -310,7 +323,7 @@ const DataSet::RowData* DataSet::dbRowAt(qint64 n)
     const int width = slotCount();   // the columns and the calculated fields
     while (w.next() <= n) {
         if (!cursor_->next()) {
-            w.end = w.next() - 1;
+            w.reachedEnd();
             cursor_.reset();
             return nullptr;
         }
@@ -500,7 +513,7 @@ void DataSet::last()
     if (detached_)
         invalidate();
     const Window& w = *window_;
-    qint64 n = std::max<qint64>(recNo_, 1);
+    qint64 n = 0;
     if (viewed()) {
         n = viewCount();
     } else {
@@ -510,14 +523,17 @@ void DataSet::last()
             if (const qint64 count = conn.countSelect(currentRequest(conn)); count > 0)
                 rowAt(count);
         }
-        if (w.end >= 0) {
-            n = w.end;
-        } else {
+        if (w.end < 0) {
+            // Read on to the end from the last row held: one known to be there (the current
+            // row may not be, when another connection deleted it).
+            n = std::max<qint64>(recNo_, 1);
             if (w.count > 0)
                 n = std::max(n, w.first + w.count - 1);
             while (rowAt(n + 1))
                 ++n;
         }
+        if (w.end >= 0)
+            n = w.end;
     }
     if (n > 0 && goTo(n)) {
         eof_ = true;
@@ -584,6 +600,7 @@ void DataSet::internalRefresh()
     const qint64 at = std::max<qint64>(recNo_, 1);
     const QByteArray id = recordId_;
     invalidate();
+    ++rowsVersion_;
     DriverConnection& conn = database().connection();
     if (!shared_)
         request_ = buildRequest(conn, defs_);
@@ -936,6 +953,7 @@ void DataSet::deleteRecord()
     writer_->remove(rowKey_);
     const qint64 at = recNo_;
     invalidate();
+    ++rowsVersion_;
     if (goTo(at)) {
         eof_ = false;
     } else if (at > 1 && goTo(at - 1)) {

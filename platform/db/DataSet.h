@@ -144,6 +144,11 @@ public:
     bool setRecNo(qint64 n);
     // Reads the rows again and stays on the current row when it is still there.
     void refresh();
+    // Changes whenever rows may have come or gone other than by an edit of the dataset's own
+    // (a delete, a change of the cache of updates, the deleted rows shown or hidden, a
+    // refresh); a control that keeps a count of the rows counts again when it changed. A
+    // move never changes it.
+    quint64 rowsVersion() const { return rowsVersion_; }
 
     // Goes to the first row whose fields (";"-separated names) hold the values; texts compare
     // without regard to case and by their beginning with the options. False (no move) when no
@@ -432,6 +437,7 @@ private:
     QByteArray rowKey_;
     QByteArray recordId_;
     qint64 recNo_ = 0;
+    quint64 rowsVersion_ = 0;
     bool detached_ = false;   // showing a posted new row that is not among the rows read
     bool eof_ = true;
     bool bof_ = true;

@@ -139,6 +139,7 @@ void DataSet::cacheRequestChanged()
 void DataSet::showAfterCacheChange(const QByteArray& id, qint64 position, qint64 at)
 {
     invalidate();
+    ++rowsVersion_;
     if (cache_)
         cache_->markStale();
     qint64 n = 0;

@@ -7,6 +7,8 @@
 
 #include "ManagerFixture.h"
 
+#include "controls/grid/QEL_DB_Grid.h"
+#include "controls/grid/QEL_DB_Grid_Model.h"
 #include "controls/widgets/QEL_DB_Controls_Memo.h"
 #include "platform/Exception.h"
 #include "platform/db/Field.h"
@@ -272,6 +274,82 @@ TEST_F(ManagerFixture, ADatasetThatCannotBeModifiedOffersNoEditing)
     table->open();
     for (TCommandIndex c : {ciInsert, ciDelete, ciEdit})
         EXPECT_EQ(manager->CommandsState()[c], 4) << "command " << int(c);
+}
+
+TEST_F(CachedManager, AGridShowsAsManyRowsAsTheDatasetWhateverTheCommandsDid)
+{
+    auto* grid = new TQELDBGrid(form);
+    grid->setGeometry(300, 30, 300, 140);
+    grid->SetDataSource(&partnerSource);
+    grid->show();
+    testsupport::ScriptedAnswers yes(std::vector<QMessageBox::StandardButton>(20, QMessageBox::Yes));
+    // The rows the dataset shows, read one by one, and those the grid would draw.
+    auto shown = [&] {
+        qint64 n = 0;
+        while (partners.rowAt(n + 1))
+            ++n;
+        return n;
+    };
+    auto rows = [&] { return qint64(grid->Model()->rowCount()); };
+    ASSERT_EQ(rows(), 8);
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        qint64 rows;
+    } steps[] = {
+        {"a cached delete", [&] { click(nbDelete); }, 7},
+        {"the deleted rows shown", [&] { choose(ciShowDeletedRecords); }, 8},
+        {"and hidden", [&] { choose(ciShowDeletedRecords); }, 7},
+        {"the changes cancelled", [&] { click(nbCancelUpdates); }, 8},
+        {"a cached insert",
+         [&] {
+             click(nbInsert);
+             partners.fieldByName(QStringLiteral("ID_PARTNER")).setValue(100);
+             type(QStringLiteral("Novy"));
+             click(nbPost);
+             click(nbFirst);
+         },
+         9},
+        {"the insert reverted",
+         [&] {
+             ASSERT_TRUE(partners.locate(QStringLiteral("ID_PARTNER"), {100}));
+             click(nbRevert);
+         },
+         8},
+        {"a delete applied",
+         [&] {
+             click(nbFirst);
+             click(nbDelete);
+             click(nbApplyUpdates);
+         },
+         7},
+        {"a delete without cached updates",
+         [&] {
+             partners.setCachedUpdates(false);
+             click(nbDelete);
+         },
+         6},
+        {"a refresh after another connection deleted a row",
+         [&] {
+             Database other(QStringLiteral("OtherDB"));
+             other.setDriverName("INTRBASE");
+             other.params() = db->params();
+             other.execute(QStringLiteral("delete from PARTNER where ID_PARTNER = 3"));
+             other.commit();
+             manager->ExecuteCommand(ciRefresh, false);
+         },
+         5},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.run();
+        settle();
+        EXPECT_EQ(shown(), s.rows);
+        EXPECT_EQ(rows(), s.rows) << "the grid's rows follow the dataset's";
+    }
+    EXPECT_EQ(stored(QStringLiteral("1 = 1")).size(), 5);
+    grid->SetDataSource(nullptr);
 }
 
 #include "CachedUpdatesTest.moc"

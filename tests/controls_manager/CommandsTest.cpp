@@ -282,6 +282,66 @@ TEST_F(ManagerCommands, SortThroughTheDialogAndACommandHandlerThatKeepsTheDefaul
     EXPECT_EQ(after, 1);
 }
 
+TEST_F(ManagerCommands, TheSortOfADetailTableOpensItAgainAsOftenAsItWasOpened)
+{
+    for (const char* values : {"1, 1, 'Zvonek'", "2, 1, 'Adresa'", "3, 2, 'Jinde'"})
+        db->execute(QStringLiteral("insert into PARTNER_KONTAKT (ID_PARTNER_KONTAKT, ID_PARTNER, KONTAKT) values (%1)")
+                        .arg(QLatin1String(values)));
+    db->commit();
+    table->open();
+    goToPartner(1);
+    TQELTable contacts;
+    contacts.setDatabaseName(QStringLiteral("DestDB"));
+    contacts.SetTableName(QStringLiteral("PARTNER_KONTAKT"));
+    contacts.GetSort()->InitExtendedIndex(TSortParams::eiDisabled);
+    contacts.GetSort()->Params() = QStringList{"ID_PARTNER"};
+    contacts.GetSort()->SetUniqueField(QStringLiteral("ID_PARTNER_KONTAKT"));
+    contacts.GetSort()->Changed = true;
+    contacts.ApplyParams();
+    contacts.setMasterSource(source.get());
+    contacts.setMasterFields(QStringLiteral("ID_PARTNER"));
+    contacts.OpenCounted();
+    contacts.OpenCounted();   // two controls share it
+    DataSource contactSource(&contacts);
+    load([&] {
+        manager->SetAvailableCommands({ciSort, ciFirst, ciNext});
+        manager->SetSortDialog(&sortDialog);
+        manager->SetDataSource(&contactSource);
+    });
+    QList<int> opens;
+    contacts.OnAfterCountedOpen = [&](DataSet* D, int Count) {
+        EXPECT_EQ(D, &contacts);
+        opens << Count;
+    };
+    auto contactNames = [&] {
+        QStringList names;
+        for (contacts.first(); !contacts.eof(); contacts.next())
+            names << contacts.fieldByName(QStringLiteral("KONTAKT")).asString();
+        return names.join(u'|');
+    };
+    ASSERT_EQ(contacts.recordCount(), 2) << "the contacts of the master's partner";
+
+    ASSERT_TRUE(testsupport::onModal<TDlgFields>(
+        [](TDlgFields* d) {
+            includeField(d, QStringLiteral("KONTAKT"));
+            QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+        },
+        [&] { manager->ExecuteCommand(ciSort, false); }));
+    EXPECT_EQ(opens, (QList<int>{1, 2})) << "closed and opened again through the counted open";
+    EXPECT_EQ(contacts.OpenCount(), 2);
+    EXPECT_TRUE(contacts.active());
+    EXPECT_EQ(contactNames(), QStringLiteral("Adresa|Zvonek"));
+
+    // Without master fields the table stays open as it is.
+    opens.clear();
+    contacts.setMasterFields(QString());
+    ASSERT_TRUE(testsupport::onModal<TDlgFields>([](TDlgFields* d) { d->reject(); },
+                                                 [&] { manager->ExecuteCommand(ciSort, false); }));
+    EXPECT_TRUE(opens.isEmpty());
+    EXPECT_EQ(contacts.OpenCount(), 2);
+    manager->SetDataSource(nullptr);
+}
+
 TEST_F(ManagerCommands, ABookmarkGoesBackOnItsDatasetAndIsForgottenOnAnother)
 {
     useAllCommands();

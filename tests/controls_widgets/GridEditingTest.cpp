@@ -353,6 +353,80 @@ TEST_F(GridEditing, TheEditorOpensOnlyWhereItMay)
     }
 }
 
+TEST_F(GridEditing, ADatasetThatCannotBeModifiedIsNeitherEditedNorInsertedNorDeleted)
+{
+    // A table opened with its read-only switch, and a query over two tables (which cannot be
+    // written): the grid edits nothing, and what the user types is not taken silently for an
+    // edit that is then thrown away.
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"read-only table",
+         [&] {
+             table = std::make_unique<TQELTable>();
+             table->setDatabaseName(QStringLiteral("KelvorDB"));
+             table->SetTableName(QStringLiteral("PARTNER"));
+             table->GetSort()->SetUniqueField(QStringLiteral("ID_PARTNER"));
+             table->GetSort()->Changed = true;
+             table->ApplyParams();
+             table->setReadOnly(true);
+             table->OpenCounted();
+             show(table.get());
+         }},
+        {"query over a join",
+         [&] {
+             query = std::make_unique<TQELQuery>();
+             query->setDatabaseName(QStringLiteral("KelvorDB"));
+             query->SetSQL({QStringLiteral("select P.ID_PARTNER, P.PARTNER_NAZEV, T.ID_TRIDA_PARTNERA as TRIDA"),
+                            QStringLiteral("from PARTNER P left join PARTNER T on T.ID_PARTNER = P.ID_PARTNER"),
+                            QStringLiteral("order by P.ID_PARTNER")});
+             query->OpenCounted();
+             show(query.get());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetOptions(TQELDBGridOptions::fromInt(kEditingOptions));
+        c.open();
+        DataSet* ds = grid->GetDataSet();
+        ASSERT_FALSE(ds->canModify());
+        testsupport::CapturedErrors errors;
+        testsupport::ScriptedAnswers answers;
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Down);
+        selectColumn("PARTNER_NAZEV");
+        ASSERT_EQ(ds->recNo(), 2);
+
+        // "N" would find "Nováček" were it a search: the record stays where it is.
+        QTest::keyClicks(grid, QStringLiteral("N"));
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_FALSE(grid->GetEditorMode());
+        EXPECT_EQ(ds->state(), dsBrowse);
+        EXPECT_EQ(ds->recNo(), 2);
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(ds->state(), dsBrowse);
+        EXPECT_EQ(grid->Model()->rowCount(), 8);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_TRUE(answers.shown.empty()) << "no question for a delete that cannot be done";
+        EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+        EXPECT_EQ(storedCount(), 8);
+
+        // With a quick filter of the grid's own, the character goes there.
+        grid->SetOptions(grid->GetOptions() | vgQuickFilter);
+        selectColumn("PARTNER_NAZEV");
+        QTest::keyClicks(grid, QStringLiteral("N"));
+        ASSERT_TRUE(grid->QuickFilter());
+        EXPECT_EQ(grid->QuickFilter()->GetEditControl()->text(), QStringLiteral("N"));
+        EXPECT_FALSE(grid->GetEditorMode());
+        grid->SetOptions(grid->GetOptions() & ~TQELDBGridOptions(vgQuickFilter));
+        grid->SetDataSource(nullptr);
+    }
+}
+
 TEST_F(GridEditing, TheEllipsisButtonShowsTheFormsBitmapAndCallsTheForm)
 {
     showPartners();

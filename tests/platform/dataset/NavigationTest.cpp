@@ -35,6 +35,13 @@ TEST_P(Navigation, MovesBothWaysOverMoreRowsThanTheWindow)
         {"setRecNo", 450, 450, false, false},
         {"moveBy", -1000, 1, true, false, -449},
         {"next", 0, 2, false, false},
+        // Far past the end: a row number that is not there moves nothing and leaves the end
+        // where it is; a move by more rows than there are stops on the last row.
+        {"setRecNo", 5000, 2, false, false},
+        {"last", 0, 700, false, true},
+        {"first", 0, 1, true, false},
+        {"moveBy", 3000, 700, false, true, 699},
+        {"prior", 0, 699, false, false},
     };
     for (const Step& s : steps) {
         const QString op = QString::fromLatin1(s.op);
@@ -512,6 +519,31 @@ TEST_P(FirebirdNavigation, EditsAndDeletesKeepThePositions)
     EXPECT_EQ(id(t), 1000);
     t.last();
     EXPECT_EQ(t.recNo(), 700);
+}
+
+TEST_P(FirebirdNavigation, TheLastRowIsFoundAfterAnotherConnectionDeletedTheRowsPastTheCurrentOne)
+{
+    Table t;
+    openTable(t);
+    ASSERT_TRUE(t.setRecNo(650));
+    Database other(QStringLiteral("NavDB2"));
+    other.setDriverName("INTRBASE");
+    other.params() = db->params();
+    other.execute(QStringLiteral("delete from P where ID > 300"));
+    other.commit();
+    other.close();
+
+    t.last();
+    EXPECT_EQ(t.recNo(), 300);
+    EXPECT_EQ(id(t), 300);
+    EXPECT_TRUE(t.eof());
+    t.prior();
+    EXPECT_EQ(id(t), 299);
+    // A row number far past the rows left is not there, and the last row stays the last.
+    EXPECT_FALSE(t.setRecNo(2000));
+    EXPECT_EQ(t.moveBy(5000), 1);
+    EXPECT_EQ(id(t), 300);
+    EXPECT_TRUE(t.eof());
 }
 
 TEST_P(FirebirdNavigation, ValuesGoIntoTheActiveRecordThroughTheEngineCursor)
