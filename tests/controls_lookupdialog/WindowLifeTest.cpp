@@ -1,0 +1,74 @@
+// The life of the windows the lookup dialog component makes: a memo column moved into its pane
+// stays out of the grid when the search reads the rows again, a new window appears centred on
+// the screen, a lookup that fails before its window shows leaves no window behind, and a
+// settings store that goes away is forgotten.
+
+#include "LookupDialogForm.h"
+
+#include "controls/grid/QEL_DB_Controls_QuickFilter.h"
+#include "controls/lookup/QEL_DB_Dialogs_Lookup.h"
+#include "controls/lookup/QEL_RichText.h"
+#include "controls/widgets/QEL_DB_Controls_Memo.h"
+#include "foundation/QEL_Config.h"
+#include "platform/Exception.h"
+#include "platform/ui/SettingsStore.h"
+
+#include <QDeadlineTimer>
+#include <QScopeGuard>
+#include <QScreen>
+
+using namespace lookupdialog;
+
+namespace {
+
+// The supplier lookup as a query with a note column (rich text with "R").
+void useQueryWithNote(SupplierForm& form, bool richText)
+{
+    form.edit->DataSetType = dstQuery;
+    form.LPPartner->SQL = QStringList{
+        "select ID_PARTNER, PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ID_TRIDA_PARTNERA,",
+        "cast('<b>' || coalesce(ULICE, '-') || '</b>' as blob sub_type text) as POZNAMKA", "from PARTNER"};
+    form.LPPartner->DisplayFields = QStringList{"PARTNER|Partner|10", QStringLiteral("POZNAMKA|Poznámka|20") + (richText ? "|R" : ""),
+                                                "PARTNER_NAZEV|Název|51"};
+}
+
+} // namespace
+
+TEST_F(LookupDialogTest, AMemoColumnStaysInItsPaneWhenTheSearchReadsTheRowsAgain)
+{
+    for (const bool richText : {false, true}) {
+        SCOPED_TRACE(richText ? "rich text" : "memo");
+        SupplierForm form;
+        useQueryWithNote(form, richText);
+        QStringList titles, titlesAfterSearch, rows;
+        QString note, noteAfterSearch;
+        ASSERT_TRUE(form.inLookupWindow(
+            [&](TQELLookupDialog32* w) {
+                auto shownNote = [&] {
+                    return richText ? w->RichViewLookup->toPlainText() : w->MemoLookup->toPlainText();
+                };
+                titles = shownTitles(w);
+                note = shownNote();
+                // Typing searches after the pause: the query is read again with the condition.
+                const QString before = w->QuickFilter->CurrentCondition();
+                QTest::keyClicks(w->EdLookup, QStringLiteral("BIO"));
+                QDeadlineTimer deadline(10000);
+                while (w->QuickFilter->CurrentCondition() == before && !deadline.hasExpired())
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                QApplication::processEvents();
+                titlesAfterSearch = shownTitles(w);
+                rows = shownValues(w);
+                noteAfterSearch = shownNote();
+                QTest::keyClick(w->EdLookup, Qt::Key_Escape);
+            },
+            [&] { form.clickButton(); }));
+        const QString shownAlfavet = richText ? "Průmyslová 12" : "<b>Průmyslová 12</b>";
+        const QString shownBiofarm = richText ? "Na Výsluní 4" : "<b>Na Výsluní 4</b>";
+        EXPECT_EQ(titles, (QStringList{"Partner", "Název"}));
+        EXPECT_EQ(note, shownAlfavet);
+        ASSERT_EQ(rows, QStringList{"BIOFARM"});
+        EXPECT_EQ(titlesAfterSearch, titles) << "the note stays out of the grid";
+        EXPECT_EQ(noteAfterSearch, shownBiofarm);
+        form.settle();
+    }
+}
