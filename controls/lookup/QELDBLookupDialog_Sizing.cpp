@@ -12,6 +12,7 @@
 #include "controls/lookup/QEL_RichText.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/ScreenCentre.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -133,6 +134,9 @@ void TQELLookupDialog32::PrepareShowing()
     GrdDetail->LayoutColumns();
     AdjustFormWidth();
     ArrangeDetailPanes();
+    // A window about to appear is centred on the screen in its final size.
+    if (!isVisible())
+        CentreOnScreen(this);
     // Searching anywhere in the text is offered for a query lookup, not for a table.
     SB_InText->setEnabled(SrcDetail->dataSet() && LookupDataSet() == static_cast<DataSet*>(QryLookup));
 }

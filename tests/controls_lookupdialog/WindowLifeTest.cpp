@@ -32,6 +32,32 @@ void useQueryWithNote(SupplierForm& form, bool richText)
                                                 "PARTNER_NAZEV|Název|51"};
 }
 
+// Notes where each lookup window stood (its frame and its client area) when it was first
+// shown.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher() { qApp->installEventFilter(this); }
+    ~ShowWatcher() override { qApp->removeEventFilter(this); }
+    QList<QPair<QRect, QRect>> shownAt;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Show)
+            if (auto* w = qobject_cast<TQELLookupDialog32*>(Watched))
+                shownAt << qMakePair(w->frameGeometry(), w->geometry());
+        return false;
+    }
+};
+
+// Centred, within the window frame that the desktop adds only once the window shows.
+bool centredOnScreen(const QPair<QRect, QRect>& At, const QRect& Screen)
+{
+    const auto [frame, client] = At;
+    return std::abs(frame.center().x() - Screen.center().x()) <= (frame.width() - client.width()) / 2 + 1
+        && std::abs(frame.center().y() - Screen.center().y()) <= frame.height() - client.height() + 1;
+}
+
 } // namespace
 
 TEST_F(LookupDialogTest, AMemoColumnStaysInItsPaneWhenTheSearchReadsTheRowsAgain)
@@ -69,6 +95,54 @@ TEST_F(LookupDialogTest, AMemoColumnStaysInItsPaneWhenTheSearchReadsTheRowsAgain
         ASSERT_EQ(rows, QStringList{"BIOFARM"});
         EXPECT_EQ(titlesAfterSearch, titles) << "the note stays out of the grid";
         EXPECT_EQ(noteAfterSearch, shownBiofarm);
+        form.settle();
+    }
+}
+
+TEST_F(LookupDialogTest, ANewWindowAppearsCentredOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        bool withNote;   // the window grows for the note's pane
+        bool modal;
+    };
+    const Case cases[] = {
+        {"the suppliers", false, true},
+        {"with the note's pane", true, true},
+        {"not modal", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SupplierForm form;
+        if (c.withNote)
+            useQueryWithNote(form, false);
+        if (!c.modal)
+            form.edit->SetOptions(form.edit->GetOptions() & ~LookupOptionBit(loDialogModal));
+        ShowWatcher watcher;
+        QRect frame, screen;
+        auto look = [&](TQELLookupDialog32* w) {
+            frame = w->frameGeometry();
+            screen = w->screen()->geometry();
+        };
+        if (c.modal) {
+            ASSERT_TRUE(form.inLookupWindow(
+                [&](TQELLookupDialog32* w) {
+                    look(w);
+                    QTest::keyClick(w->EdLookup, Qt::Key_Escape);
+                },
+                [&] { form.clickButton(); }));
+        } else {
+            form.clickButton();
+            TQELLookupDialog32* w = form.dialog->OpenLookupWindow();
+            ASSERT_TRUE(w);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            look(w);
+        }
+        ASSERT_EQ(watcher.shownAt.size(), 1);
+        const QRect shown = watcher.shownAt[0].first;
+        EXPECT_TRUE(centredOnScreen(watcher.shownAt[0], screen))
+            << "shown at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+        EXPECT_EQ(frame, shown) << "where it first appeared";
         form.settle();
     }
 }
