@@ -32,6 +32,17 @@ void useQueryWithNote(SupplierForm& form, bool richText)
                                                 "PARTNER_NAZEV|Název|51"};
 }
 
+// The lookup windows alive now, shown or not.
+int liveWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+        if (qobject_cast<TQELLookupDialog32*>(w))
+            ++n;
+    return n;
+}
+
 // Notes where each lookup window stood (its frame and its client area) when it was first
 // shown.
 class ShowWatcher : public QObject {
@@ -144,5 +155,74 @@ TEST_F(LookupDialogTest, ANewWindowAppearsCentredOnTheScreen)
             << "shown at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
         EXPECT_EQ(frame, shown) << "where it first appeared";
         form.settle();
+    }
+}
+
+TEST_F(LookupDialogTest, ALookupThatFailsBeforeItsWindowShowsLeavesNoWindowBehind)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    SettingsStore::setBaseFolder(settings.path());
+    const auto reset = qScopeGuard([] { SettingsStore::setBaseFolder(QString()); });
+
+    struct Case {
+        const char* name;
+        bool modal;
+        bool storeFails;   // else the form's OnInitDialog raises
+        QString message;
+    };
+    const Case cases[] = {
+        {"OnInitDialog raises", true, false, "Dodavatelé nejsou k dispozici"},
+        {"OnInitDialog raises, not modal", false, false, "Dodavatelé nejsou k dispozici"},
+        {"the search settings cannot be read", true, true, "Settings key path is empty"},
+        {"the search settings cannot be read, not modal", false, true, "Settings key path is empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(liveWindows(), 0);
+        SupplierForm form;
+        if (!c.modal)
+            form.edit->SetOptions(form.edit->GetOptions() & ~LookupOptionBit(loDialogModal));
+        TQELRegConfig config;   // no key path yet: reading fails
+        bool fail = true;
+        if (c.storeFails) {
+            form.dialog->SetConfig(&config);
+            form.dialog->SetUseConfig(true);
+        } else {
+            form.dialog->OnInitDialog = [&](TQELDBLookupDialog*) {
+                if (fail)
+                    throw Exception(c.message);
+            };
+        }
+        int closed = 0;
+        form.dialog->OnCloseDialog = [&](QObject*) { ++closed; };
+        const bool shown = form.inLookupWindow([](TQELLookupDialog32* w) { w->reject(); }, [&] { form.clickButton(); });
+        form.settle();
+        EXPECT_FALSE(shown);
+        ASSERT_EQ(form.boxes.shown.size(), 1u);
+        EXPECT_EQ(form.boxes.shown[0].text, c.message) << "the error reaches the user";
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(liveWindows(), 0) << "no window is left behind";
+        EXPECT_EQ(form.dialog->OpenLookupWindow(), nullptr);
+        EXPECT_TRUE(form.dialog->WindowStack.isEmpty());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+        // The cause gone, the next lookup works with one window.
+        fail = false;
+        config.SetPath(QStringLiteral("Software\\Dromal\\Kelvor"));
+        form.type(QStringLiteral("BIO"));
+        if (c.modal) {
+            ASSERT_TRUE(form.inLookupWindow([](TQELLookupDialog32* w) { QTest::keyClick(w->EdLookup, Qt::Key_Return); },
+                                            [&] { form.clickButton(); }));
+            form.settle();
+            ASSERT_EQ(form.calls.size(), 1);
+            EXPECT_EQ(form.calls[0].Values, testsupport::kBiofarm);
+        } else {
+            form.clickButton();
+            ASSERT_TRUE(form.dialog->OpenLookupWindow());
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(form.dialog->OpenLookupWindow()));
+            EXPECT_EQ(liveWindows(), 1);
+        }
+        EXPECT_EQ(form.boxes.shown.size(), 1u);
     }
 }
