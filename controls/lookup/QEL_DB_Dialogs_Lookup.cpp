@@ -122,9 +122,20 @@ void TQELDBLookupDialog::SetMaxWidth(int Value)
 
 void TQELDBLookupDialog::SetConfig(TQELConfig* Value)
 {
+    if (FConfig == Value)
+        return;
+    if (FConfig)
+        disconnect(FConfig, &QObject::destroyed, this, nullptr);
     FConfig = Value;
-    if (!Value)
+    if (!Value) {
         FUseConfig = false;
+        return;
+    }
+    // A store that goes away is forgotten as if it had been taken off.
+    connect(Value, &QObject::destroyed, this, [this] {
+        FConfig = nullptr;
+        FUseConfig = false;
+    });
 }
 
 void TQELDBLookupDialog::SetUseConfig(bool Value)

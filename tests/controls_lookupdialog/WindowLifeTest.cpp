@@ -226,3 +226,34 @@ TEST_F(LookupDialogTest, ALookupThatFailsBeforeItsWindowShowsLeavesNoWindowBehin
         EXPECT_EQ(form.boxes.shown.size(), 1u);
     }
 }
+
+TEST_F(LookupDialogTest, AStoreThatGoesAwayIsForgottenAndLookupsGoOnWithoutIt)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    SettingsStore::setBaseFolder(settings.path());
+    const auto reset = qScopeGuard([] { SettingsStore::setBaseFolder(QString()); });
+
+    SupplierForm form;
+    // A store taken off earlier may go without effect.
+    auto earlier = std::make_unique<TQELRegConfig>();
+    form.dialog->SetConfig(earlier.get());
+    auto config = std::make_unique<TQELRegConfig>();
+    config->SetPath(QStringLiteral("Software\\Dromal\\Kelvor"));
+    form.dialog->SetConfig(config.get());
+    form.dialog->SetUseConfig(true);
+    earlier.reset();
+    EXPECT_EQ(form.dialog->GetConfig(), config.get());
+    EXPECT_TRUE(form.dialog->GetUseConfig());
+    config.reset();
+    EXPECT_EQ(form.dialog->GetConfig(), nullptr);
+    EXPECT_FALSE(form.dialog->GetUseConfig());
+
+    form.type(QStringLiteral("BIO"));
+    ASSERT_TRUE(form.inLookupWindow([](TQELLookupDialog32* w) { QTest::keyClick(w->EdLookup, Qt::Key_Return); },
+                                    [&] { form.clickButton(); }));
+    form.settle();
+    EXPECT_TRUE(form.boxes.shown.empty()) << form.boxes.shown.front().text.toStdString();
+    ASSERT_EQ(form.calls.size(), 1);
+    EXPECT_EQ(form.calls[0].Values, testsupport::kBiofarm);
+}
