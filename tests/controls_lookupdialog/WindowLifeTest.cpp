@@ -14,7 +14,6 @@
 #include "platform/ui/SettingsStore.h"
 
 #include <QDeadlineTimer>
-#include <QScopeGuard>
 #include <QScreen>
 
 using namespace lookupdialog;
@@ -69,9 +68,27 @@ bool centredOnScreen(const QPair<QRect, QRect>& At, const QRect& Screen)
         && std::abs(frame.center().y() - Screen.center().y()) <= frame.height() - client.height() + 1;
 }
 
+// The settings stores of the cases keep their keys in a folder of their own.
+class WindowLife : public LookupDialogTest {
+protected:
+    void SetUp() override
+    {
+        LookupDialogTest::SetUp();
+        ASSERT_TRUE(settings.isValid());
+        SettingsStore::setBaseFolder(settings.path());
+    }
+    void TearDown() override
+    {
+        SettingsStore::setBaseFolder(QString());
+        LookupDialogTest::TearDown();
+    }
+
+    QTemporaryDir settings;
+};
+
 } // namespace
 
-TEST_F(LookupDialogTest, AMemoColumnStaysInItsPaneWhenTheSearchReadsTheRowsAgain)
+TEST_F(WindowLife, AMemoColumnStaysInItsPaneWhenTheSearchReadsTheRowsAgain)
 {
     for (const bool richText : {false, true}) {
         SCOPED_TRACE(richText ? "rich text" : "memo");
@@ -110,7 +127,7 @@ TEST_F(LookupDialogTest, AMemoColumnStaysInItsPaneWhenTheSearchReadsTheRowsAgain
     }
 }
 
-TEST_F(LookupDialogTest, ANewWindowAppearsCentredOnTheScreen)
+TEST_F(WindowLife, ANewWindowAppearsCentredOnTheScreen)
 {
     struct Case {
         const char* name;
@@ -158,13 +175,8 @@ TEST_F(LookupDialogTest, ANewWindowAppearsCentredOnTheScreen)
     }
 }
 
-TEST_F(LookupDialogTest, ALookupThatFailsBeforeItsWindowShowsLeavesNoWindowBehind)
+TEST_F(WindowLife, ALookupThatFailsBeforeItsWindowShowsLeavesNoWindowBehind)
 {
-    QTemporaryDir settings;
-    ASSERT_TRUE(settings.isValid());
-    SettingsStore::setBaseFolder(settings.path());
-    const auto reset = qScopeGuard([] { SettingsStore::setBaseFolder(QString()); });
-
     struct Case {
         const char* name;
         bool modal;
@@ -227,13 +239,8 @@ TEST_F(LookupDialogTest, ALookupThatFailsBeforeItsWindowShowsLeavesNoWindowBehin
     }
 }
 
-TEST_F(LookupDialogTest, AStoreThatGoesAwayIsForgottenAndLookupsGoOnWithoutIt)
+TEST_F(WindowLife, AStoreThatGoesAwayIsForgottenAndLookupsGoOnWithoutIt)
 {
-    QTemporaryDir settings;
-    ASSERT_TRUE(settings.isValid());
-    SettingsStore::setBaseFolder(settings.path());
-    const auto reset = qScopeGuard([] { SettingsStore::setBaseFolder(QString()); });
-
     SupplierForm form;
     // A store taken off earlier may go without effect.
     auto earlier = std::make_unique<TQELRegConfig>();
