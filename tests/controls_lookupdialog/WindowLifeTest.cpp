@@ -12,6 +12,7 @@
 #include "foundation/QEL_Config.h"
 #include "platform/Exception.h"
 #include "platform/ui/SettingsStore.h"
+#include "support/WindowWatch.h"
 
 #include <QDeadlineTimer>
 #include <QScreen>
@@ -19,54 +20,6 @@
 using namespace lookupdialog;
 
 namespace {
-
-// The supplier lookup as a query with a note column (rich text with "R").
-void useQueryWithNote(SupplierForm& form, bool richText)
-{
-    form.edit->DataSetType = dstQuery;
-    form.LPPartner->SQL = QStringList{
-        "select ID_PARTNER, PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ID_TRIDA_PARTNERA,",
-        "cast('<b>' || coalesce(ULICE, '-') || '</b>' as blob sub_type text) as POZNAMKA", "from PARTNER"};
-    form.LPPartner->DisplayFields = QStringList{"PARTNER|Partner|10", QStringLiteral("POZNAMKA|Poznámka|20") + (richText ? "|R" : ""),
-                                                "PARTNER_NAZEV|Název|51"};
-}
-
-// The lookup windows alive now, shown or not.
-int liveWindows()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    int n = 0;
-    for (QWidget* w : QApplication::allWidgets())
-        if (qobject_cast<TQELLookupDialog32*>(w))
-            ++n;
-    return n;
-}
-
-// Notes where each lookup window stood (its frame and its client area) when it was first
-// shown.
-class ShowWatcher : public QObject {
-public:
-    ShowWatcher() { qApp->installEventFilter(this); }
-    ~ShowWatcher() override { qApp->removeEventFilter(this); }
-    QList<QPair<QRect, QRect>> shownAt;
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override
-    {
-        if (Event->type() == QEvent::Show)
-            if (auto* w = qobject_cast<TQELLookupDialog32*>(Watched))
-                shownAt << qMakePair(w->frameGeometry(), w->geometry());
-        return false;
-    }
-};
-
-// Centred, within the window frame that the desktop adds only once the window shows.
-bool centredOnScreen(const QPair<QRect, QRect>& At, const QRect& Screen)
-{
-    const auto [frame, client] = At;
-    return std::abs(frame.center().x() - Screen.center().x()) <= (frame.width() - client.width()) / 2 + 1
-        && std::abs(frame.center().y() - Screen.center().y()) <= frame.height() - client.height() + 1;
-}
 
 // The settings stores of the cases keep their keys in a folder of their own.
 class WindowLife : public LookupDialogTest {
@@ -146,7 +99,7 @@ TEST_F(WindowLife, ANewWindowAppearsCentredOnTheScreen)
             useQueryWithNote(form, false);
         if (!c.modal)
             form.edit->SetOptions(form.edit->GetOptions() & ~LookupOptionBit(loDialogModal));
-        ShowWatcher watcher;
+        testsupport::ShowWatcher<TQELLookupDialog32> watcher;
         QRect frame, screen;
         auto look = [&](TQELLookupDialog32* w) {
             frame = w->frameGeometry();
@@ -168,7 +121,7 @@ TEST_F(WindowLife, ANewWindowAppearsCentredOnTheScreen)
         }
         ASSERT_EQ(watcher.shownAt.size(), 1);
         const QRect shown = watcher.shownAt[0].first;
-        EXPECT_TRUE(centredOnScreen(watcher.shownAt[0], screen))
+        EXPECT_TRUE(testsupport::centredOnScreen(watcher.shownAt[0], screen))
             << "shown at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
         EXPECT_EQ(frame, shown) << "where it first appeared";
         form.settle();
@@ -191,7 +144,7 @@ TEST_F(WindowLife, ALookupThatFailsBeforeItsWindowShowsLeavesNoWindowBehind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(liveWindows(), 0);
+        ASSERT_EQ(testsupport::liveWindows<TQELLookupDialog32>(), 0);
         SupplierForm form;
         if (!c.modal)
             form.edit->SetOptions(form.edit->GetOptions() & ~LookupOptionBit(loDialogModal));
@@ -214,7 +167,7 @@ TEST_F(WindowLife, ALookupThatFailsBeforeItsWindowShowsLeavesNoWindowBehind)
         ASSERT_EQ(form.boxes.shown.size(), 1u);
         EXPECT_EQ(form.boxes.shown[0].text, c.message) << "the error reaches the user";
         EXPECT_EQ(closed, 1);
-        EXPECT_EQ(liveWindows(), 0) << "no window is left behind";
+        EXPECT_EQ(testsupport::liveWindows<TQELLookupDialog32>(), 0) << "no window is left behind";
         EXPECT_EQ(form.dialog->OpenLookupWindow(), nullptr);
         EXPECT_TRUE(form.dialog->WindowStack.isEmpty());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -233,7 +186,7 @@ TEST_F(WindowLife, ALookupThatFailsBeforeItsWindowShowsLeavesNoWindowBehind)
             form.clickButton();
             ASSERT_TRUE(form.dialog->OpenLookupWindow());
             EXPECT_TRUE(QTest::qWaitForWindowExposed(form.dialog->OpenLookupWindow()));
-            EXPECT_EQ(liveWindows(), 1);
+            EXPECT_EQ(testsupport::liveWindows<TQELLookupDialog32>(), 1);
         }
         EXPECT_EQ(form.boxes.shown.size(), 1u);
     }
