@@ -12,6 +12,7 @@
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/MessageService.h"
+#include "platform/ui/ScreenCentre.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -131,6 +132,8 @@ TDlgLocate::TDlgLocate(QWidget* Parent) : QMainWindow(Parent, Qt::Tool | Qt::Win
     connect(MnuExit, &QAction::triggered, this, &QWidget::close);
     connect(FieldNameComboBox, &QComboBox::activated, this, [this] { FieldNameComboBoxChange(); });
     setAttribute(Qt::WA_DeleteOnClose);
+    // In the middle of the screen until a stored placement says otherwise.
+    CentreOnScreen(this);
 }
 
 TDlgLocate::~TDlgLocate()
@@ -165,9 +168,10 @@ void TDlgLocate::SetUseConfig(bool Value)
 {
     if (Value && !FConfig)
         throw Exception(QStringLiteral("No Config connected"));
-    FUseConfig = Value;
+    // A placement that could not be read is not written back when the window goes.
     if (Value)
         LoadPlacement();
+    FUseConfig = Value;
 }
 
 void TDlgLocate::SetActiveField(const QString& FieldName)

@@ -74,9 +74,18 @@ void TQELDBLocateDialog::SetConfig(TQELConfig* Value)
 {
     if (FConfig == Value)
         return;
+    if (FConfig)
+        disconnect(FConfig, &QObject::destroyed, this, nullptr);
     FConfig = Value;
-    if (!Value)
+    if (!Value) {
         FUseConfig = false;
+        return;
+    }
+    // A store that goes away is forgotten as if it had been taken off.
+    connect(Value, &QObject::destroyed, this, [this] {
+        FConfig = nullptr;
+        FUseConfig = false;
+    });
 }
 
 void TQELDBLocateDialog::SetUseConfig(bool Value)
@@ -109,8 +118,8 @@ void TQELDBLocateDialog::Execute()
     if (FLocateForm && FLocateForm->Closed)
         FLocateForm = nullptr;   // closed, about to go
     if (!FLocateForm) {
-        auto* form = new TDlgLocate();
-        FLocateForm = form;
+        // The window becomes this component's only once it is whole.
+        auto form = std::make_unique<TDlgLocate>();
         form->SetConfig(FConfig);
         if (FUseConfig)
             form->SetUseConfig(true);
@@ -118,6 +127,7 @@ void TQELDBLocateDialog::Execute()
         form->FillFieldList();
         form->SetActiveField(FStoredActiveField);
         form->LocateDialog = this;
+        FLocateForm = form.release();
     }
     FLocateForm->show();
     FLocateForm->raise();

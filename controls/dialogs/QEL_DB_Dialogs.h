@@ -77,13 +77,14 @@ public:
     ~TQELDBLocateDialog() override;
 
     // Raises "Tabulka není aktivní" without an open dataset; opens the window (or shows the
-    // open one again).
+    // open one again). A window whose making failed (its placement could not be read) is not
+    // kept, and the error goes on to the caller.
     void Execute();
 
     DataSource* GetDataSource() const;
     void SetDataSource(DataSource* Value);
     TQELConfig* GetConfig() const { return FConfig; }
-    // None also clears UseConfig.
+    // None also clears UseConfig, and so does the store's going away.
     void SetConfig(TQELConfig* Value);
     bool GetUseConfig() const { return FUseConfig; }
     // True without a store raises "No Config connected".

@@ -156,7 +156,8 @@ public:
     // The edit being served.
     QPointer<TQELDBLookupEdit> LookupEdit;
 
-    // Sizes, arranges and shows the window (ShowLookupModal: modally, returning its result).
+    // Sizes, arranges and shows the window (ShowLookupModal: modally, returning its result);
+    // a window that is not showing yet is centred on the screen first.
     void ShowLookup();
     int ShowLookupModal();
     // Store; a showing window sizes itself again.

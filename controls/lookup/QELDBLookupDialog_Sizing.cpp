@@ -12,11 +12,40 @@
 #include "controls/lookup/QEL_RichText.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/ScreenCentre.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
+
+namespace {
+
+// Hides the field for as long as the dataset keeps its field displays: a search or a sort
+// reads the rows again with fields made anew, which take their displays, not this field's
+// own setting.
+void hideFieldAcrossOpens(DataSet* DataSet, Field* F)
+{
+    QVector<FieldDisplay> displays = DataSet->fieldDisplays();
+    auto it = std::find_if(displays.begin(), displays.end(), [&](const FieldDisplay& d) {
+        return d.name.compare(F->fieldName(), Qt::CaseInsensitive) == 0;
+    });
+    if (it == displays.end()) {
+        FieldDisplay d;
+        d.name = F->fieldName();
+        d.label = F->displayLabel();
+        d.width = F->displayWidth();
+        d.format = F->displayFormat();
+        d.alignment = F->alignment();
+        d.tag = F->tag();
+        d.editMask = F->editMask();
+        it = displays.insert(displays.end(), d);
+    }
+    it->visible = false;
+    DataSet->setFieldDisplays(displays, DataSet->fieldDisplaysHideOthers());
+}
+
+} // namespace
 
 int TQELLookupDialog32::FrameWidth()
 {
@@ -86,7 +115,7 @@ void TQELLookupDialog32::ArrangeDetailPanes()
                 RichViewLookup->SetDataField(memo->fieldName());
                 RichViewLookup->setVisible(true);
             }
-            memo->setVisible(false);
+            hideFieldAcrossOpens(ds, memo);
             GrdLookup->LayoutColumns();
             arranged = true;
         }
@@ -105,6 +134,9 @@ void TQELLookupDialog32::PrepareShowing()
     GrdDetail->LayoutColumns();
     AdjustFormWidth();
     ArrangeDetailPanes();
+    // A window about to appear is centred on the screen in its final size.
+    if (!isVisible())
+        CentreOnScreen(this);
     // Searching anywhere in the text is offered for a query lookup, not for a table.
     SB_InText->setEnabled(SrcDetail->dataSet() && LookupDataSet() == static_cast<DataSet*>(QryLookup));
 }

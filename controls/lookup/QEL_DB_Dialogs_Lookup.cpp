@@ -122,9 +122,20 @@ void TQELDBLookupDialog::SetMaxWidth(int Value)
 
 void TQELDBLookupDialog::SetConfig(TQELConfig* Value)
 {
+    if (FConfig == Value)
+        return;
+    if (FConfig)
+        disconnect(FConfig, &QObject::destroyed, this, nullptr);
     FConfig = Value;
-    if (!Value)
+    if (!Value) {
         FUseConfig = false;
+        return;
+    }
+    // A store that goes away is forgotten as if it had been taken off.
+    connect(Value, &QObject::destroyed, this, [this] {
+        FConfig = nullptr;
+        FUseConfig = false;
+    });
 }
 
 void TQELDBLookupDialog::SetUseConfig(bool Value)
@@ -268,19 +279,23 @@ bool TQELDBLookupDialog::Execute()
     const bool modal = edit->HasOption(loDialogModal);
     const bool isNew = modal || !FOpenWindow;
     QPointer<TQELLookupDialog32> window;
+    // The window this call made, until a non-modal showing hands it over as the open window:
+    // a modal window lives as long as the call, and one that failed before it was shown is
+    // not kept either.
+    QPointer<TQELLookupDialog32> made;
     bool pushed = false;
     bool result = false;
 
-    // Whatever happened: the buttons list, OnCloseDialog, the modal window gone, the cursor.
+    // Whatever happened: the buttons list, OnCloseDialog, the window made here gone, the cursor.
     auto finish = [&] {
         UserButtonList.clear();
         busy.reset();
-        const auto pop = qScopeGuard([&] {
-            if (!pushed)
-                return;
-            if (!WindowStack.isEmpty())
+        const auto drop = qScopeGuard([&] {
+            if (pushed && !WindowStack.isEmpty())
                 WindowStack.removeLast();
-            delete window.data();
+            if (!made)
+                return;
+            delete made.data();
             // A nested lookup ended: the outer window's edit is the component's again.
             if (TQELLookupDialog32* outer = CurrentWindow(); outer && EditOf(outer))
                 FLookupEdit = EditOf(outer);
@@ -293,7 +308,7 @@ bool TQELDBLookupDialog::Execute()
 
     try {
         if (isNew) {
-            window = MakeWindow();
+            window = made = MakeWindow();
             busy.reset();
         } else {
             window = FOpenWindow;
@@ -343,6 +358,7 @@ bool TQELDBLookupDialog::Execute()
             }
             PrepareLookupDataSet(searchText, QString());
             window->ShowLookup();
+            made = nullptr;
         }
         if (edit && window)
             edit->InText = window->SB_InText->GetDown();

@@ -139,7 +139,7 @@ public:
     // Kept within MinWidth and the usable screen width.
     void SetMaxWidth(int Value);
     TQELConfig* GetConfig() const { return FConfig; }
-    // None also clears UseConfig.
+    // None also clears UseConfig, and so does the store's going away.
     void SetConfig(TQELConfig* Value);
     bool GetUseConfig() const { return FUseConfig; }
     // True without a store raises "No Config connected".

@@ -233,6 +233,7 @@ public:
     // None (the default): the fields as the database gives them.
     void setFieldDisplays(const QVector<FieldDisplay>& displays, bool hideOthers);
     const QVector<FieldDisplay>& fieldDisplays() const { return displays_; }
+    bool fieldDisplaysHideOthers() const { return hideOthers_; }
 
     // Calculated and lookup fields (CalcFields.h): defined while the dataset is closed and
     // kept across opens; each open makes them after the columns. `onCalcFields` is the

@@ -13,6 +13,7 @@
 #include "platform/ui/SettingsStore.h"
 #include "support/PartnerCalcFields.h"
 #include "support/ScriptedAnswers.h"
+#include "support/WindowWatch.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -344,4 +345,78 @@ TEST_F(LocateDialog, PlacementAndStayOnTopAreKeptInTheStoreAndOnAVisibleScreen)
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+TEST_F(LocateDialog, ANewWindowAppearsCentredOnTheScreen)
+{
+    table->open();
+    testsupport::ShowWatcher<TDlgLocate> watcher;
+    locate.Execute();
+    TDlgLocate* w = locate.LocateForm();
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    ASSERT_EQ(watcher.shownAt.size(), 1);
+    const QRect shown = watcher.shownAt[0].first;
+    EXPECT_TRUE(testsupport::centredOnScreen(watcher.shownAt[0], w->screen()->geometry()))
+        << "shown at " << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    EXPECT_TRUE(testsupport::centredOnScreen({w->frameGeometry(), w->geometry()}, w->screen()->geometry()))
+        << "and it stays there";
+    w->close();
+}
+
+TEST_F(LocateDialog, AStoreThatGoesAwayIsForgottenAndTheWindowOpensWithoutIt)
+{
+    // A store taken off earlier may go without effect.
+    auto earlier = std::make_unique<TQELRegConfig>();
+    locate.SetConfig(earlier.get());
+    auto config = std::make_unique<TQELRegConfig>();
+    config->SetPath(QStringLiteral("Software\\Dromal\\Kelvor"));
+    locate.SetConfig(config.get());
+    locate.SetUseConfig(true);
+    earlier.reset();
+    EXPECT_EQ(locate.GetConfig(), config.get());
+    EXPECT_TRUE(locate.GetUseConfig());
+    config.reset();
+    EXPECT_EQ(locate.GetConfig(), nullptr);
+    EXPECT_FALSE(locate.GetUseConfig());
+
+    table->open();
+    TDlgLocate* w = openOn(QStringLiteral("PARTNER"));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->GetUseConfig());
+    typeValue(w, QStringLiteral("BIO"));
+    QTest::mouseClick(w->QELSpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(currentPartner(), 2);
+    w->close();
+}
+
+TEST_F(LocateDialog, AWindowThatCouldNotBeBuiltIsNotKept)
+{
+    testsupport::ScriptedAnswers answers;
+    TQELRegConfig config;   // no key path yet: the placement cannot be read
+    locate.SetConfig(&config);
+    locate.SetUseConfig(true);
+    table->open();
+    try {
+        locate.Execute();
+        ADD_FAILURE() << "the placement could not be read";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Settings key path is empty"));
+    }
+    EXPECT_EQ(locate.LocateForm(), nullptr);
+    EXPECT_EQ(testsupport::liveWindows<TDlgLocate>(), 0);
+    EXPECT_TRUE(answers.shown.empty()) << "one error, raised to the caller";
+
+    // The store mended, the next locate builds a whole window.
+    config.SetPath(QStringLiteral("Software\\Dromal\\Kelvor"));
+    TDlgLocate* w = openOn(QStringLiteral("PARTNER"));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(testsupport::liveWindows<TDlgLocate>(), 1);
+    EXPECT_EQ(w->StatusPanel->text(), table->GetAliasName());
+    typeValue(w, QStringLiteral("ŽIV"));
+    QTest::mouseClick(w->QELSpeedButton4, Qt::LeftButton);
+    EXPECT_EQ(currentPartner(), 3);
+    w->close();
 }

@@ -88,6 +88,18 @@ struct SupplierForm {
     void clickButton() { QTest::mouseClick(edit->Button()->Button(), Qt::LeftButton); }
 };
 
+// The supplier lookup as a query with a note column after the name, shown in the window's
+// memo pane, or with "R" as rich text in its rich-text pane.
+inline void useQueryWithNote(SupplierForm& form, bool richText)
+{
+    form.edit->DataSetType = dstQuery;
+    form.LPPartner->SQL = QStringList{
+        "select ID_PARTNER, PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ID_TRIDA_PARTNERA,",
+        "cast('<b>' || coalesce(ULICE, '-') || '</b>' as blob sub_type text) as POZNAMKA", "from PARTNER"};
+    form.LPPartner->DisplayFields = QStringList{"PARTNER|Partner|10", "PARTNER_NAZEV|Název|51",
+                                                QStringLiteral("POZNAMKA|Poznámka|20") + (richText ? "|R" : "")};
+}
+
 // What a lookup window shows: the titles of its visible columns, in order.
 inline QStringList shownTitles(TQELLookupDialog32* w)
 {

@@ -13,17 +13,6 @@ using namespace lookupdialog;
 
 namespace {
 
-// The supplier lookup as a query with a note in rich text, shown in the window's rich-text pane.
-void useQueryWithNote(SupplierForm& form)
-{
-    form.edit->DataSetType = dstQuery;
-    form.LPPartner->SQL = QStringList{
-        "select ID_PARTNER, PARTNER, PARTNER_NAZEV, IDENTIFIKATOR, ID_TRIDA_PARTNERA,",
-        "cast('<b>' || coalesce(ULICE, '-') || '</b>' as blob sub_type text) as POZNAMKA", "from PARTNER"};
-    form.LPPartner->DisplayFields =
-        QStringList{"PARTNER|Partner|10", "PARTNER_NAZEV|Název|51", "POZNAMKA|Poznámka|20|R"};
-}
-
 QColor paperOf(TQELRichTextView* view)
 {
     return view->viewport()->grab().toImage().pixelColor(view->viewport()->width() - 3, view->viewport()->height() - 3);
@@ -34,7 +23,7 @@ QColor paperOf(TQELRichTextView* view)
 TEST_F(LookupDialogTest, EachNewWindowDrawsWithTheComponentsHandlersAndRichTextStyle)
 {
     SupplierForm form;
-    useQueryWithNote(form);
+    useQueryWithNote(form, true);
     TQELRichViewStyle style;
     style.SetColor(QColor(255, 255, 0));
     style.SetTextColor(QColor(0, 0, 200));
