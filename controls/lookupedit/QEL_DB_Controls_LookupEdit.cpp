@@ -203,12 +203,13 @@ bool TQELDBLookupEdit::GetReadOnly() const
 {
     if (FReadOnly)
         return true;
-    return FDataLink.field() && !FDataLink.canModify();
+    return FDataLink.field() && FDataLink.ReadOnly;
 }
 
 void TQELDBLookupEdit::SetReadOnly(bool Value)
 {
     FReadOnly = Value;
+    FDataLink.ReadOnly = Value;
     setReadOnly(Value);
     if (FLines)
         FLines->setReadOnly(Value);

@@ -195,7 +195,9 @@ public:
     TLookupOptions GetOptions() const { return FOptions; }
     void SetOptions(TLookupOptions Value);
     bool HasOption(TLookupOption o) const { return (FOptions & LookupOptionBit(o)) != 0; }
-    // The own flag, or (bound) the field cannot be changed.
+    // The own flag, or (bound to a field) the data link's read-only flag, which follows it. A
+    // field the edit cannot change (a lookup field, whose record the lookup still writes)
+    // leaves the edit and its button as they are.
     bool GetReadOnly() const;
     void SetReadOnly(bool Value);
     QObject* GetLookupDialog() const { return FLookupDialog; }
