@@ -5,6 +5,7 @@
 
 #include "SupplierForm.h"
 #include "platform/db/Field.h"
+#include "support/FieldLayout.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ struct PostalCodeForm {
 
 FieldDisplay postalCode(const QString& mask, int alignment = 0)
 {
-    FieldDisplay d;
-    d.name = QStringLiteral("PSC");
-    d.editMask = mask;
-    d.alignment = alignment;
-    return d;
+    return testsupport::fieldLayout(QStringLiteral("PSC"), {}, alignment, {}, mask);
 }
 
 class LookupEditMask : public KelvorPartners {

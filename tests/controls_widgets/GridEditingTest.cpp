@@ -7,6 +7,7 @@
 #include "controls/grid/QEL_DB_Grid_InplaceEdit.h"
 #include "platform/db/Field.h"
 #include "support/CapturedErrors.h"
+#include "support/FieldLayout.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -453,11 +454,7 @@ namespace {
 
 FieldDisplay postalCode(const QString& mask, int alignment = 0)
 {
-    FieldDisplay d;
-    d.name = QStringLiteral("PSC");
-    d.editMask = mask;
-    d.alignment = alignment;
-    return d;
+    return testsupport::fieldLayout(QStringLiteral("PSC"), {}, alignment, {}, mask);
 }
 
 } // namespace
