@@ -166,7 +166,7 @@ void TQELDBGrid::UpdateData()
         return;
     if (ds->state() == dsBrowse)
         ds->edit();
-    field->setEditText(FEditor->text());
+    field->setEditText(FEditor->FieldText());
     if (FEditor)
         FEditor->setModified(false);
 }

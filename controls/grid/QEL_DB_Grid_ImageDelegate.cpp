@@ -196,9 +196,11 @@ void TQELDBGridImageDelegate::PaintImageCell(QPainter* Painter, const QStyleOpti
     style->drawControl(QStyle::CE_ItemViewItem, &text, Painter, text.widget);
 }
 
-QWidget* TQELDBGridImageDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex&) const
+QWidget* TQELDBGridImageDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex& Index) const
 {
-    return FGrid->CreateEditor(Parent);
+    TQELDBGridInplaceEdit* editor = FGrid->CreateEditor(Parent);
+    editor->FollowField(FGrid->Model()->ColumnField(Index.column()));
+    return editor;
 }
 
 void TQELDBGridImageDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
@@ -207,14 +209,7 @@ void TQELDBGridImageDelegate::setEditorData(QWidget* Editor, const QModelIndex& 
     // What the user typed stays until it is written or taken back.
     if (edit->isModified())
         return;
-    // A string shows through its edit mask; a number or a date as its plain value.
-    Field* field = FGrid->Model()->ColumnField(Index.column());
-    if (!field)
-        edit->clear();
-    else if (!field->editMask().isEmpty() && (field->dataType() == ftString || field->dataType() == ftFixedChar))
-        edit->setText(field->displayText());
-    else
-        edit->setText(field->asString());
+    edit->ShowField(FGrid->Model()->ColumnField(Index.column()));
     edit->setModified(false);
 }
 

@@ -1,5 +1,8 @@
 #include "controls/grid/QEL_DB_Grid_InplaceEdit.h"
 
+#include "platform/db/EditMask.h"
+#include "platform/db/Field.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -89,6 +92,38 @@ QPixmap TQELDBGridInplaceEdit::ButtonBitmap()
     if (FGetButtonBitmap)
         FGetButtonBitmap(this, bitmap);
     return bitmap;
+}
+
+void TQELDBGridInplaceEdit::FollowField(const Field* F)
+{
+    FEditMask = F ? F->editMask() : QString();
+    // A mask bounds the length itself; without one the length the grid set stays.
+    const QString mask = EditMask(FEditMask).inputMask();
+    if (mask != inputMask())
+        setInputMask(mask);
+    const int horizontal = F ? F->alignment() & Qt::AlignHorizontal_Mask : int(Qt::AlignLeft);
+    setAlignment(Qt::Alignment(horizontal) | Qt::AlignVCenter);
+}
+
+void TQELDBGridInplaceEdit::ShowField(const Field* F)
+{
+    if (!F) {
+        clear();
+        return;
+    }
+    const bool text = F->dataType() == ftString || F->dataType() == ftFixedChar;
+    if (!text || FEditMask.isEmpty())
+        setText(F->asString());
+    else if (inputMask().isEmpty())
+        setText(F->displayText());
+    else
+        // Every position with the mask's blank where nothing is, as the line edit takes it.
+        setText(EditMask(FEditMask).editText(F->asString()));
+}
+
+QString TQELDBGridInplaceEdit::FieldText() const
+{
+    return inputMask().isEmpty() ? text() : displayText();
 }
 
 void TQELDBGridInplaceEdit::resizeEvent(QResizeEvent* Event)

@@ -5,11 +5,16 @@
 // (copied from its pixel (1, 1) to 3 pixels from the button's left and 2 from its top, one
 // more each way while pressed, inside a raised edge that is flat while pressed), or three
 // dots without one.
+//
+// The editor follows its cell's field: typing follows the field's edit mask (the platform's
+// masked typing: each position takes what the mask allows, in the case it asks for, and the
+// cursor passes the literals) and the text is placed by the field's alignment.
 
 #include "controls/grid/QEL_DB_Grid.h"
 
 #include <QLineEdit>
 
+class Field;
 class TQELDBGridEditButton;
 
 class TQELDBGridInplaceEdit : public QLineEdit {
@@ -25,10 +30,20 @@ public:
     // The picture the grid gives for the button (null without one).
     QPixmap ButtonBitmap();
 
+    // Takes the field's edit mask and alignment.
+    void FollowField(const Field* F);
+    // Shows the field's value: a string with an edit mask as the mask places it, anything
+    // else as its plain value.
+    void ShowField(const Field* F);
+    // The text as the field takes it (Field::setEditText): with an edit mask every position,
+    // blank ones included, so that the field says which one is missing.
+    QString FieldText() const;
+
 protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
     TQELDBGridEditButton* FButton = nullptr;
     TGetButtonBitmapEvent FGetButtonBitmap;
+    QString FEditMask;   // the field's, in the dataset's mask language
 };

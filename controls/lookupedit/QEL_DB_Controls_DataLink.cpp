@@ -6,6 +6,8 @@
 
 bool TQELDBControlsDataLink::edit()
 {
+    if (ReadOnly)
+        return false;
     if (Control && Control->inherits("TQELDBLookupEdit")) {
         if (Control->property("readOnly").toBool())
             return false;

@@ -5,6 +5,7 @@
 #include "controls/widgets/QEL_Glyphs.h"
 #include "platform/Exception.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/EditMask.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ErrorBox.h"
 
@@ -202,12 +203,13 @@ bool TQELDBLookupEdit::GetReadOnly() const
 {
     if (FReadOnly)
         return true;
-    return FDataLink.field() && !FDataLink.canModify();
+    return FDataLink.field() && FDataLink.ReadOnly;
 }
 
 void TQELDBLookupEdit::SetReadOnly(bool Value)
 {
     FReadOnly = Value;
+    FDataLink.ReadOnly = Value;
     setReadOnly(Value);
     if (FLines)
         FLines->setReadOnly(Value);
@@ -224,10 +226,41 @@ void TQELDBLookupEdit::SetLookupParams(TQELLookupParams* Value)
 
 QString TQELDBLookupEdit::GetEditValue() const
 {
+    const QString t = EditorText();
     Field* f = FDataLink.field();
-    if (f && text() == f->asString())
+    if (f && t == f->asString())
         return f->asString();
-    return text();
+    return t;
+}
+
+QString TQELDBLookupEdit::EditorText() const
+{
+    if (FEditMask.isEmpty() || inputMask().isEmpty())
+        return text();
+    // The shown text has every position: the typed characters where they were typed.
+    const EditMask mask(FEditMask);
+    const QString shown = displayText();
+    return mask.isBlank(shown) ? QString() : mask.value(shown);
+}
+
+void TQELDBLookupEdit::SetEditMask(const QString& Mask)
+{
+    if (Mask == FEditMask)
+        return;
+    FEditMask = Mask;
+    const QString input = EditMask(Mask).inputMask();
+    if (input != inputMask()) {
+        const bool was = FSettingText;
+        FSettingText = true;
+        setInputMask(input);
+        FSettingText = was;
+    }
+}
+
+void TQELDBLookupEdit::ApplyAlignment()
+{
+    const int horizontal = FHasFocus ? int(Qt::AlignLeft) : FFieldAlignment;
+    setAlignment(Qt::Alignment(horizontal) | (alignment() & Qt::AlignVertical_Mask));
 }
 
 void TQELDBLookupEdit::SetEditValue(const QString& Value)

@@ -17,7 +17,9 @@
 // (UpdateData): when the dataset asks for its controls' pending values (before a post, at a
 // move, at any check of browse mode) and when the user leaves the edit; a typed text is
 // checked first, as leaving the edit checks it, and a text that is not found and not resolved
-// stops the post silently, as a text that fails the edit's input mask stops it with a message.
+// stops the post silently, as a text that does not fit the field's edit mask stops it with the
+// field's message. Bound, the edit takes the field's edit mask (typing follows it, and the
+// value is the text as the mask shapes it) and, while it is not focused, the field's alignment.
 // The field is written only when the user changed the text (or took a row of the lookup
 // window): a key that no lookup row shows (a dangling key, or one the lookup's filter hides) is
 // shown as an empty edit and kept as it is.
@@ -43,8 +45,8 @@
 //
 // MultiLine: a text area laid over the edit shows and edits the text in lines (Enter starts a
 // new line); the edit keeps the value and its keys, focus and menu rules
-// (QEL_DB_Controls_LookupEdit_Lines.h). A text that fails the line edit's input mask stops the
-// record update.
+// (QEL_DB_Controls_LookupEdit_Lines.h). A text that does not fit the field's edit mask stops
+// the record update.
 
 #include "controls/lookupedit/QEL_DB_Controls_DataLink.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupButton.h"
@@ -193,7 +195,9 @@ public:
     TLookupOptions GetOptions() const { return FOptions; }
     void SetOptions(TLookupOptions Value);
     bool HasOption(TLookupOption o) const { return (FOptions & LookupOptionBit(o)) != 0; }
-    // The own flag, or (bound) the field cannot be changed.
+    // The own flag, or (bound to a field) the data link's read-only flag, which follows it. A
+    // field the edit cannot change (a lookup field, whose record the lookup still writes)
+    // leaves the edit and its button as they are.
     bool GetReadOnly() const;
     void SetReadOnly(bool Value);
     QObject* GetLookupDialog() const { return FLookupDialog; }
@@ -261,7 +265,8 @@ public:
     // Writes the edit's pending value into the bound field now (the record update on leaving
     // the edit); what the dataset's update-data does before a post.
     void UpdateRecord();
-    // A text that fails the input mask: the edit takes the focus back and the error is raised.
+    // A changed text that does not fit the bound field's edit mask: the edit takes the focus
+    // back and the field's error is raised.
     void ValidateEdit();
 
 protected:
@@ -318,6 +323,14 @@ private:
     // check, nothing to write). True when it was.
     bool DropTypingThatRestoredTheText();
     void SetRawText(const QString& Value);
+    // The text as its value: with an edit mask, what the mask makes of what was typed (its
+    // literals saved or not, empty when nothing was typed), else the text itself.
+    QString EditorText() const;
+    // The bound field's edit mask, given to the line edit so that typing follows it.
+    void SetEditMask(const QString& Mask);
+    // The field's alignment while the edit is not focused; the focused edit writes from the
+    // left.
+    void ApplyAlignment();
     // Leaving the edit: the check (at most once per exit) and what follows an allowed exit.
     TExit ExitCheck();
     void LeaveEdit(TExit How);
@@ -349,6 +362,8 @@ private:
 
     // Lookup and binding state.
     bool FWasEditing = false;
+    int FFieldAlignment = Qt::AlignLeft;
+    QString FEditMask;   // the bound field's, in the dataset's mask language
     bool FInEditCanModify = false;
     bool FSkipDataChange = false;
     bool FResetStateOnActivate = false;

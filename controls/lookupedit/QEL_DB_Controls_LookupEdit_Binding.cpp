@@ -21,11 +21,19 @@ void TQELDBLookupEdit::DataChange()
     Field* f = FDataLink.field();
     if (!f) {
         if (GetDataField().isEmpty()) {
+            SetEditMask({});
             setMaxLength(32767);
             SetRawText({});
         }
         return;
     }
+    const int fieldAlignment = f->alignment() & Qt::AlignHorizontal_Mask;
+    if (fieldAlignment != FFieldAlignment) {
+        FFieldAlignment = fieldAlignment;
+        ApplyAlignment();
+    }
+    // Typing follows the field's mask, which also bounds the length.
+    SetEditMask(f->editMask());
     setMaxLength(f->dataType() == ftString && f->size() > 0 ? f->size() : 32767);
     if (FSkipDataChange) {
         FSkipDataChange = false;
@@ -40,7 +48,7 @@ void TQELDBLookupEdit::DataChange()
     } else {
         FKeyValue = f->asString();
         SetRawText(differ ? LookupDisplayValue(FKeyValue) : FKeyValue);
-        FDisplayValue = text();
+        FDisplayValue = EditorText();
     }
     setModified(false);
 }
@@ -126,7 +134,8 @@ void TQELDBLookupEdit::UpdateData()
     if (isModified()) {
         if (DropTypingThatRestoredTheText())
             return;
-        if (FLookupParams) {
+        // A text the exit check already took (found, or taken as typed) is not checked again.
+        if (FLookupParams && GetEditValue() != FDisplayValue) {
             // A text that is not found and not resolved in the lookup window aborts silently
             // (EAbort): the field keeps its key, the edit its text and its change, and the post
             // or move that asked for the value stops, so that the next one checks again.
@@ -166,7 +175,10 @@ void TQELDBLookupEdit::UpdateData()
 
 bool TQELDBLookupEdit::DropTypingThatRestoredTheText()
 {
-    if (!isModified() || !FDataLink.field() || GetEditValue() != FDisplayValue)
+    // The text shown is the field's own only while the field holds its key: a typed text that
+    // the check took as it is (not in the lookup table) still has to be written.
+    Field* f = FDataLink.field();
+    if (!isModified() || !f || GetEditValue() != FDisplayValue || f->asString() != FKeyValue)
         return false;
     setModified(false);
     FFieldPending = false;
@@ -175,17 +187,23 @@ bool TQELDBLookupEdit::DropTypingThatRestoredTheText()
 
 void TQELDBLookupEdit::ValidateEdit()
 {
-    if (inputMask().isEmpty() || hasAcceptableInput())
+    Field* f = FDataLink.field();
+    if (FEditMask.isEmpty() || inputMask().isEmpty() || !f || !isModified())
         return;
-    QApplication::beep();
-    if (!hasFocus()) {
-        // Coming back to correct the text is not entering the edit: Esc still restores the
-        // text it had before the user typed.
-        if (!FHasFocus)
-            FRecordEntryText = false;
-        setFocus(Qt::OtherFocusReason);
+    try {
+        // Every position as shown, so that the error says which one is missing.
+        f->maskedValue(displayText());
+    } catch (const EDatabaseError&) {
+        QApplication::beep();
+        if (!hasFocus()) {
+            // Coming back to correct the text is not entering the edit: Esc still restores
+            // the text it had before the user typed.
+            if (!FHasFocus)
+                FRecordEntryText = false;
+            setFocus(Qt::OtherFocusReason);
+        }
+        throw;
     }
-    throw Exception(QStringLiteral("Neplatná vstupní hodnota. Změny zrušíte klávesou Esc."));
 }
 
 void TQELDBLookupEdit::UpdateRecord()

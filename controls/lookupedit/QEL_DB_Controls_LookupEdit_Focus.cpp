@@ -172,6 +172,7 @@ void TQELDBLookupEdit::SetHasFocus(bool Value)
     if (FHasFocus == Value)
         return;
     FHasFocus = Value;
+    ApplyAlignment();
     update();
     if (FDataLink.active())
         DataChange();

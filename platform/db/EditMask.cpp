@@ -223,6 +223,40 @@ QString EditMask::value(const QString& editText) const
     return out;
 }
 
+QString EditMask::inputMask() const
+{
+    if (isEmpty())
+        return {};
+    QString out;
+    Case letterCase = AsTyped;
+    for (const Position& p : positions_) {
+        if (p.kind == Literal) {
+            // Qt ends its mask at the first ";", escaped or not: such a mask cannot be given
+            // to the line edit (its positions would shift), and typing is left free.
+            if (p.literal == u';')
+                return {};
+            // Escaped, whatever it is: a literal never stands for a position.
+            out += u'\\' + QString(p.literal);
+            continue;
+        }
+        if (p.letterCase != letterCase) {
+            letterCase = p.letterCase;
+            out += letterCase == Upper ? u'>' : letterCase == Lower ? u'<' : u'!';
+        }
+        switch (p.kind) {
+        case Letter: out += p.required ? u'A' : u'a'; break;
+        case LetterOrDigit: out += p.required ? u'N' : u'n'; break;
+        case AnyChar: out += p.required ? u'X' : u'x'; break;
+        case Digit: out += p.required ? u'9' : u'0'; break;
+        case DigitOrSign: out += u'#'; break;
+        default: break;
+        }
+    }
+    out += u';';
+    out += blank_;
+    return out;
+}
+
 QString EditMask::displayText(const QString& value) const
 {
     if (value.isEmpty())

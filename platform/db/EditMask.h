@@ -53,6 +53,12 @@ public:
     // A stored value as the mask shows it: its edit text with blanks as spaces, without
     // trailing blanks.
     QString displayText(const QString& value) const;
+    // The mask in the input-mask language of Qt's line edit (QLineEdit::setInputMask), so that
+    // typing follows it: each position takes what it takes here, in the case asked for, the
+    // cursor passes the literals, and the blank character is the same. Positions left empty
+    // lie where they were typed (the "!" of this language has no counterpart). Empty for an
+    // empty mask and for one with the literal ";", which Qt's language cannot hold.
+    QString inputMask() const;
 
 private:
     enum Kind { Literal, Letter, LetterOrDigit, AnyChar, Digit, DigitOrSign };

@@ -73,6 +73,10 @@ public:
     // it (letter case, literals saved or not); an empty or untyped text clears the field.
     // Without a mask as setValue.
     void setEditText(const QString& text);
+    // What setEditText stores for the text, without storing it: the text as the mask shapes
+    // it, a null string for an empty or untyped text; a text that does not fit raises the
+    // same error. Without a mask the text itself.
+    QString maskedValue(const QString& text) const;
 
     bool isNull() const;
     // The current record's value; an invalid QVariant is Null.

@@ -72,17 +72,26 @@ QString Field::displayText(const QVariant& value) const
 
 void Field::setEditText(const QString& text)
 {
-    const EditMask mask(editMask_);
-    if (mask.isEmpty()) {
+    if (editMask_.isEmpty()) {
         setValue(text);
         return;
     }
+    const QString value = maskedValue(text);
+    if (value.isNull())
+        clear();
+    else
+        setValue(value);
+}
+
+QString Field::maskedValue(const QString& text) const
+{
+    const EditMask mask(editMask_);
+    if (mask.isEmpty())
+        return text;
     bool overflow = false;
     const QString edit = mask.editText(text, &overflow);
-    if (text.trimmed().isEmpty() || (!overflow && mask.isBlank(edit))) {
-        clear();
-        return;
-    }
+    if (text.trimmed().isEmpty() || (!overflow && mask.isBlank(edit)))
+        return {};
     const int bad = overflow ? -1 : mask.firstMismatch(edit);
     if (overflow || bad >= 0) {
         QString what;
@@ -95,5 +104,6 @@ void Field::setEditText(const QString& text)
         throw EDatabaseError(QStringLiteral("Hodnota '%1' pole '%2' neodpovídá masce '%3': %4.")
                                  .arg(text, displayLabel(), mask.maskText(), what));
     }
-    setValue(mask.value(edit));
+    const QString value = mask.value(edit);
+    return value.isNull() ? QStringLiteral("") : value;
 }

@@ -108,3 +108,37 @@ TEST_F(LookupField, AKeyInTheEditOpensTheRecordOnlyForALookupFieldOfAnEditThatMa
         table->cancel();
     }
 }
+
+// Only the edit's own read-only flag makes the edit read-only: on a lookup field, which the
+// edit itself never writes, the button stays enabled and a row picked in the lookup window
+// goes into the record through the key it is looked up by.
+TEST_F(LookupField, TheButtonOfALookupFieldPicksARowUnlessTheEditIsReadOnly)
+{
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only edit" : "edit");
+        GroupForm form(source.get(), QStringLiteral("SKUPINA"));
+        auto* dialog = new FakeLookupDialog(&form.window);
+        dialog->ChosenRow = QStringList{"Odběratelé", "-2"};
+        form.params->SetLookupDialog(dialog);
+        form.edit->SetReadOnly(readOnly);
+        EXPECT_EQ(form.edit->GetReadOnly(), readOnly);
+        // The button follows when the data link becomes active.
+        table->close();
+        table->open();
+        goToPartner(1);
+        EXPECT_EQ(form.edit->Button()->isEnabled(), !readOnly);
+
+        QTest::mouseClick(form.edit->Button()->Button(), Qt::LeftButton);
+        testsupport::activateAgain(form.window);
+        EXPECT_EQ(dialog->SearchTexts.size(), readOnly ? 0 : 1) << "the lookup window";
+        EXPECT_TRUE(form.boxes.shown.empty()) << form.boxes.shown.front().text.toStdString();
+        if (readOnly) {
+            EXPECT_EQ(table->state(), dsBrowse);
+            continue;
+        }
+        EXPECT_EQ(form.edit->text(), QStringLiteral("Odběratelé"));
+        EXPECT_EQ(table->fieldByName(QStringLiteral("ID_PREDEK")).asInteger(), -2);
+        table->post();
+        EXPECT_EQ(storedGroup(), QStringList{"-2"});
+    }
+}

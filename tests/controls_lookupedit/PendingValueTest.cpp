@@ -219,18 +219,22 @@ TEST_F(PendingValue, AKeyTheEditCannotShowSurvivesAPostAfterTypingAndErasing)
 
 // A text that fails the edit's input mask stops the post or the move with a message before it
 // is looked up; the edit keeps the text and the focus.
-TEST_F(PendingValue, ATextThatFailsTheMaskStopsThePostWithAMessage)
+TEST_F(PendingValue, ATextThatFailsTheFieldsMaskStopsThePostWithItsMessage)
 {
+    FieldDisplay predek;
+    predek.name = QStringLiteral("ID_PREDEK");
+    predek.editMask = QStringLiteral("CCCCcccccc");   // four characters at least
+    table->setFieldDisplays({predek}, false);
     table->open();
     PostingForm form(source.get());
     goToPartner(2);
-    form.edit->setInputMask(QStringLiteral("XXXXxxxxxx"));   // four characters at least
     for (Leave how : {Leave::PostButton, Leave::NextButton}) {
         SCOPED_TRACE(name(how));
         form.retype(QStringLiteral("bio"));
         form.errors.messages.clear();
         leave(form, how);
-        EXPECT_EQ(form.errors.messages, QStringList{"Neplatná vstupní hodnota. Změny zrušíte klávesou Esc."});
+        EXPECT_EQ(form.errors.messages,
+                  QStringList{"Hodnota 'bio_______' pole 'ID_PREDEK' neodpovídá masce 'CCCCcccccc': na 4. místě chybí znak."});
         EXPECT_EQ(table->state(), dsEdit);
         EXPECT_EQ(partner(), 2);
         EXPECT_EQ(form.edit->text(), QStringLiteral("bio"));

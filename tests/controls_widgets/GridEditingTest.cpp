@@ -7,6 +7,7 @@
 #include "controls/grid/QEL_DB_Grid_InplaceEdit.h"
 #include "platform/db/Field.h"
 #include "support/CapturedErrors.h"
+#include "support/FieldLayout.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -520,6 +521,115 @@ TEST_F(GridEditing, TabsMoveBetweenTheCellsOnlyWithTabs)
     grid->SetOptions(grid->GetOptions() & ~TQELDBGridOptions(vgTabs));
     QTest::keyClick(grid, Qt::Key_Tab);
     EXPECT_EQ(focused(), other);
+}
+
+
+namespace {
+
+FieldDisplay postalCode(const QString& mask, int alignment = 0)
+{
+    return testsupport::fieldLayout(QStringLiteral("PSC"), {}, alignment, {}, mask);
+}
+
+} // namespace
+
+TEST_F(GridEditing, TypingIntoACellFollowsTheFieldsEditMask)
+{
+    struct Case {
+        const char* mask;
+        const char* typed;
+        const char* shown;    // the editor's text after typing
+        const char* stored;
+    } cases[] = {
+        // Letters are refused and the cursor passes the blank between the groups.
+        {"000 00;1;_", "6a0b200", "602 00", "602 00"},
+        // The blank between the groups is not saved.
+        {"000 00;0;_", "60200", "602 00", "60200"},
+        // Upper case from the second position; the blank character is a star.
+        {"0>L-0;1;*", "5a7", "5A-7", "5A-7"},
+    };
+    showPartners();
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        table->setFieldDisplays({postalCode(QString::fromLatin1(c.mask))}, false);
+        goTo(row, "PSC");
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClicks(grid, typed.left(1));
+        ASSERT_TRUE(grid->GetEditorMode());
+        typeText(typed.mid(1));
+        EXPECT_EQ(grid->InplaceEditor()->displayText(), QString::fromLatin1(c.shown));
+        QTest::keyClick(focused(), Qt::Key_Down);
+        EXPECT_EQ(table->recNo(), row + 2) << "the row was left";
+        EXPECT_EQ(stored(row + 1, "PSC"), QString::fromLatin1(c.stored));
+
+        // Opened again, the editor shows the stored code in the mask's places.
+        goTo(row, "PSC");
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(grid->GetEditorMode());
+        EXPECT_EQ(grid->InplaceEditor()->displayText(), QString::fromLatin1(c.shown));
+        QTest::keyClick(focused(), Qt::Key_Escape);
+        ++row;
+    }
+
+    // A sign left out: its position stays blank where it was, and so the code shows again.
+    table->setFieldDisplays({postalCode(QStringLiteral("#00;1;_"))}, false);
+    goTo(row, "PSC");
+    QTest::keyClick(grid, Qt::Key_F2);
+    ASSERT_TRUE(grid->GetEditorMode());
+    QTest::keyClick(focused(), Qt::Key_Home);
+    QTest::keyClick(focused(), Qt::Key_Right);
+    typeText(QStringLiteral("12"));
+    EXPECT_EQ(grid->InplaceEditor()->displayText(), QStringLiteral("_12"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(stored(row + 1, "PSC"), QStringLiteral(" 12"));
+    goTo(row, "PSC");
+    QTest::keyClick(grid, Qt::Key_F2);
+    EXPECT_EQ(grid->InplaceEditor()->displayText(), QStringLiteral("_12"));
+}
+
+TEST_F(GridEditing, ACellThatDoesNotFitTheMaskKeepsTheUserInItWithTheFieldsError)
+{
+    showPartners();
+    table->setFieldDisplays({postalCode(QStringLiteral("000 00;1;_"))}, false);
+    testsupport::CapturedErrors errors;
+    goTo(0, "PSC");
+    QTest::keyClicks(grid, QStringLiteral("6"));
+    typeText(QStringLiteral("0"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(errors.messages,
+              QStringList{"Hodnota '60_ __' pole 'PSC' neodpovídá masce '000 00': na 3. místě chybí číslice."});
+    EXPECT_EQ(table->recNo(), 1);
+    EXPECT_TRUE(grid->GetEditorMode());
+    EXPECT_EQ(stored(1, "PSC"), QString());
+    // Completed, it goes.
+    typeText(QStringLiteral("200"));
+    QTest::keyClick(focused(), Qt::Key_Down);
+    EXPECT_EQ(table->recNo(), 2);
+    EXPECT_EQ(stored(1, "PSC"), QStringLiteral("602 00"));
+    EXPECT_EQ(errors.messages.size(), 1);
+}
+
+TEST_F(GridEditing, TheEditorPlacesItsTextByTheFieldsAlignment)
+{
+    struct Case {
+        const char* column;
+        Qt::Alignment alignment;
+    } cases[] = {
+        {"PARTNER_NAZEV", Qt::AlignLeft},
+        {"ID_TRIDA_PARTNERA", Qt::AlignRight},   // a number
+        {"PSC", Qt::AlignHCenter},               // set on the field
+    };
+    showPartners();
+    table->setFieldDisplays({postalCode({}, Qt::AlignHCenter)}, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        goTo(0, c.column);
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(grid->GetEditorMode());
+        EXPECT_EQ(grid->InplaceEditor()->alignment() & Qt::AlignHorizontal_Mask, c.alignment);
+        QTest::keyClick(focused(), Qt::Key_Escape);
+    }
 }
 
 } // namespace

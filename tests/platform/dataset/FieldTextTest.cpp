@@ -5,6 +5,7 @@
 #include "platform/Exception.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "support/FieldLayout.h"
 #include "support/GTestPrinters.h"
 #include "support/TestDatabases.h"
 #include "support/TestSupport.h"
@@ -22,17 +23,7 @@ insert into ZURNAL (ID_ZURNAL, TABULKA, ID_ZAZNAM, AKCE, DATUM) values (9001, 'P
 insert into ZURNAL (ID_ZURNAL, TABULKA, ID_ZAZNAM, AKCE, DATUM) values (9002, 'PARTNER', 1, 'U', '2024-02-01 00:00:00');
 )";
 
-FieldDisplay layout(const QString& name, const QString& format, int alignment = 0, const QString& label = {},
-                    const QString& mask = {})
-{
-    FieldDisplay d;
-    d.name = name;
-    d.label = label;
-    d.format = format;
-    d.alignment = alignment;
-    d.editMask = mask;
-    return d;
-}
+using testsupport::fieldLayout;
 
 class FieldText : public ::testing::Test {
 protected:
@@ -85,12 +76,12 @@ TEST_F(FieldText, ValuesShowInTheirTypesCzechFormOrTheirDisplayFormat)
     EXPECT_EQ(archive->fieldByName("DATUM_DOKLADU").alignment(), int(Qt::AlignLeft));
 
     // Formats given as a field layout are kept across opens, as the lookup window gives them.
-    partner->setFieldDisplays({layout("KOEFICIENT_L", "#,##0.00"), layout("KOEFICIENT_O", "0.00;(0.00);'nic'"),
-                               layout("ID_TRIDA_PARTNERA", "000")},
+    partner->setFieldDisplays({fieldLayout("KOEFICIENT_L", "#,##0.00"), fieldLayout("KOEFICIENT_O", "0.00;(0.00);'nic'"),
+                               fieldLayout("ID_TRIDA_PARTNERA", "000")},
                               false);
-    archive->setFieldDisplays({layout("DATUM_DOKLADU", "dddd d. mmmm yyyy", Qt::AlignRight), layout("CAS", "h:nn ampm")},
+    archive->setFieldDisplays({fieldLayout("DATUM_DOKLADU", "dddd d. mmmm yyyy", Qt::AlignRight), fieldLayout("CAS", "h:nn ampm")},
                               false);
-    journal->setFieldDisplays({layout("DATUM", "dd.mm.yyyy hh:nn")}, false);
+    journal->setFieldDisplays({fieldLayout("DATUM", "dd.mm.yyyy hh:nn")}, false);
     partner->close();
     partner->open();
     EXPECT_EQ(partner->fieldByName("KOEFICIENT_L").displayText(), "1 234,50");
@@ -146,7 +137,7 @@ TEST_F(FieldText, TypedTextMustFitTheEditMaskAndIsStoredAsTheMaskShapesIt)
         {"A;0;_", "-", nullptr, "na 1. místě má být písmeno nebo číslice"},
     };
     auto partner = table("PARTNER", "ID_PARTNER = 1");
-    partner->setFieldDisplays({layout("PARTNER", {}, 0, QStringLiteral("Kód"))}, false);
+    partner->setFieldDisplays({fieldLayout("PARTNER", {}, 0, QStringLiteral("Kód"))}, false);
     partner->open();
     Field& code = partner->fieldByName("PARTNER");
     for (const auto& c : cases) {
@@ -188,7 +179,7 @@ TEST_F(FieldText, TypedTextMustFitTheEditMaskAndIsStoredAsTheMaskShapesIt)
               QList<QVariantList>{{QStringLiteral("60200")}});
 
     // A mask given with the field layout is kept across opens.
-    partner->setFieldDisplays({layout("PARTNER", {}, 0, QStringLiteral("Kód"), ">LL-000;1;_")}, false);
+    partner->setFieldDisplays({fieldLayout("PARTNER", {}, 0, QStringLiteral("Kód"), ">LL-000;1;_")}, false);
     partner->open();
     partner->edit();
     EXPECT_THROW(partner->fieldByName("PARTNER").setEditText("12"), EDatabaseError);

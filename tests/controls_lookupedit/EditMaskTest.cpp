@@ -1,0 +1,163 @@
+// The lookup edit bound to a field with an edit mask and an alignment: the postal code (PSC)
+// of the partner table of the Kelvor test database, looked up among the partners' codes, whose
+// town (OBEC) the lookup writes into the record. Typing follows the field's mask, the value is
+// the text as the mask shapes it, and a text that does not fit stops with the field's error.
+
+#include "SupplierForm.h"
+#include "platform/db/Field.h"
+#include "support/FieldLayout.h"
+
+namespace {
+
+struct PostalCodeForm {
+    testsupport::ScriptedAnswers boxes;
+    QWidget window;
+    TQELLookupParams* params = new TQELLookupParams(&window);
+    TQELDBLookupEdit* edit = new TQELDBLookupEdit(&window);
+    QLineEdit* next = new QLineEdit(&window);
+
+    explicit PostalCodeForm(DataSource* source)
+    {
+        window.resize(300, 100);
+        edit->move(10, 10);
+        next->setGeometry(10, 40, 121, 21);
+        params->DatabaseName = QStringLiteral("DestDB");
+        params->LookupTable = QStringLiteral("PARTNER");
+        params->DisplayFields = QStringList{"PSC|PSČ|6"};
+        params->OutputFields = QStringList{"PSC", "OBEC"};
+        edit->SetLookupParams(params);
+        // Any code may be typed; a known one brings its town.
+        edit->SetOptions(edit->GetOptions() & ~LookupOptionBit(loAutoLookup));
+        edit->SetDataSource(source);
+        edit->SetDataField(QStringLiteral("PSC"));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+FieldDisplay postalCode(const QString& mask, int alignment = 0)
+{
+    return testsupport::fieldLayout(QStringLiteral("PSC"), {}, alignment, {}, mask);
+}
+
+class LookupEditMask : public KelvorPartners {
+protected:
+    QVariantList stored(int partner) const
+    {
+        const QList<QVariantList> rows = testsupport::fileRows(
+            dir.filePath(QStringLiteral("kelvor.fdb")),
+            QStringLiteral("select PSC, OBEC from PARTNER where ID_PARTNER = %1").arg(partner));
+        return rows.value(0);
+    }
+};
+
+} // namespace
+
+TEST_F(LookupEditMask, TypingFollowsTheFieldsMaskAndTheShapedCodeIsStored)
+{
+    struct Case {
+        const char* mask;
+        const char* typed;
+        const char* shown;    // as the edit shows it after typing
+        const char* stored;   // PSC
+        const char* town;     // OBEC; nullptr: not looked at
+    } cases[] = {
+        // Letters are refused, the cursor passes the blank between the groups; the code is a
+        // partner's, so the lookup brings the town.
+        {"000 00;1;_", "5a3b0x02", "530 02", "530 02", "Pardubice"},
+        {"000 00;1;_", "530 02", "530 02", "530 02", "Pardubice"},
+        // The blank between the groups is not saved; no partner has the code, which is taken
+        // as typed.
+        {"000 00;0;_", "60200", "602 00", "60200", nullptr},
+        // Without a mask likewise: a code typed is taken as it is.
+        {"", "12345", "12345", "12345", nullptr},
+        // Upper case from the second position; the blank character is a star.
+        {"0>L-0;1;*", "5a7", "5A-7", "5A-7", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask + std::string(" ") + c.typed);
+        TearDown();
+        SetUp();
+        table->setFieldDisplays({postalCode(QString::fromLatin1(c.mask))}, false);
+        table->open();
+        goToPartner(3);   // ŽIVA, 779 00 Olomouc
+        PostalCodeForm form(source.get());
+
+        form.edit->setFocus(Qt::TabFocusReason);
+        testsupport::retype(form.edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(form.edit->displayText(), QString::fromLatin1(c.shown));
+        QTest::keyClick(form.edit, Qt::Key_Tab);
+        EXPECT_TRUE(form.next->hasFocus());
+        EXPECT_EQ(table->fieldByName(QStringLiteral("PSC")).asString(), QString::fromLatin1(c.stored));
+        table->post();
+        const QVariantList row = stored(3);
+        ASSERT_EQ(row.size(), 2);
+        EXPECT_EQ(row[0].toString(), QString::fromLatin1(c.stored));
+        if (c.town)
+            EXPECT_EQ(row[1].toString(), QString::fromUtf8(c.town));
+        EXPECT_TRUE(form.boxes.shown.empty()) << form.boxes.shown.front().text.toStdString();
+    }
+}
+
+TEST_F(LookupEditMask, ACodeThatDoesNotFitTheMaskStopsWithTheFieldsErrorAndStoresNothing)
+{
+    table->setFieldDisplays({postalCode(QStringLiteral("000 00;1;_"))}, false);
+    table->open();
+    goToPartner(3);
+    PostalCodeForm form(source.get());
+    EXPECT_EQ(form.edit->displayText(), QStringLiteral("779 00"));
+
+    form.edit->setFocus(Qt::TabFocusReason);
+    testsupport::retype(form.edit, QStringLiteral("602"));
+    QTest::keyClick(form.edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(form.boxes.shown.size(), 1u);
+    EXPECT_EQ(form.boxes.shown[0].text,
+              QStringLiteral("Hodnota '602 __' pole 'PSC' neodpovídá masce '000 00': na 5. místě chybí číslice."));
+    EXPECT_TRUE(form.edit->hasFocus()) << "the user corrects the code";
+    EXPECT_EQ(form.edit->displayText(), QStringLiteral("602 __"));
+    EXPECT_EQ(table->fieldByName(QStringLiteral("PSC")).asString(), QStringLiteral("779 00"));
+
+    // A post asks for the code again and stops with the same error.
+    EXPECT_THROW(table->post(), EDatabaseError);
+    EXPECT_EQ(stored(3).value(0).toString(), QStringLiteral("779 00"));
+
+    // Typed whole, it goes in.
+    testsupport::retype(form.edit, QStringLiteral("60200"));
+    QTest::keyClick(form.edit, Qt::Key_Tab);
+    EXPECT_TRUE(form.next->hasFocus());
+    table->post();
+    EXPECT_EQ(stored(3), (QVariantList{"602 00", "Brno"}));
+    EXPECT_EQ(form.boxes.shown.size(), 1u);
+}
+
+TEST_F(LookupEditMask, TheUnfocusedEditTakesTheFieldsAlignment)
+{
+    struct Case {
+        const char* name;
+        int alignment;      // of PSC in the dataset; 0: its type's
+        Qt::Alignment unfocused;
+    } cases[] = {
+        {"a text field", 0, Qt::AlignLeft},
+        {"set to the right", Qt::AlignRight, Qt::AlignRight},
+        {"centred", Qt::AlignHCenter, Qt::AlignHCenter},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        table->setFieldDisplays({postalCode({}, c.alignment)}, false);
+        table->open();
+        goToPartner(3);
+        PostalCodeForm form(source.get());
+        form.next->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(form.edit->alignment() & Qt::AlignHorizontal_Mask, c.unfocused);
+        // The focused edit writes from the left.
+        QTest::keyClick(form.next, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(form.edit->hasFocus());
+        EXPECT_EQ(form.edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QTest::keyClick(form.edit, Qt::Key_Tab);
+        EXPECT_EQ(form.edit->alignment() & Qt::AlignHorizontal_Mask, c.unfocused);
+    }
+}
