@@ -337,10 +337,18 @@ void TQELDBManagerPlus::Sort()
         return;
     if (BeforeDefaultSort)
         BeforeDefaultSort(d, list);
-    if (table)
+    if (table) {
         table->GetSort()->SetUserList(list);
-    else if (query)
+    } else if (query) {
+        // The new order reopens the query plainly; the controls that share it had it open as
+        // many times as before, so it is opened again through the counted open that often.
+        const int count = query->active() ? GetOpenCount(query) : 0;
         query->GetSort()->SetUserList(list);
+        if (count > 0) {
+            query->close();
+            CountedOpenClose(query, true, count);
+        }
+    }
     if (AfterDefaultSort)
         AfterDefaultSort(d);
 }

@@ -342,6 +342,42 @@ TEST_F(ManagerCommands, TheSortOfADetailTableOpensItAgainAsOftenAsItWasOpened)
     manager->SetDataSource(nullptr);
 }
 
+// A query that several controls opened is sorted and opened again as often as it was opened:
+// one of them letting go later does not close it under the others.
+TEST_F(ManagerCommands, TheSortOfASharedQueryKeepsItsOpenCount)
+{
+    TQELQuery partners;
+    partners.setDatabaseName(QStringLiteral("DestDB"));
+    partners.SetSQL({QStringLiteral("select ID_PARTNER, PARTNER_NAZEV from PARTNER"), QStringLiteral("where ID_PARTNER > 0")});
+    partners.OpenCounted();
+    partners.OpenCounted();   // two controls share it
+    DataSource partnerSource(&partners);
+    load([&] {
+        manager->SetAvailableCommands({ciSort, ciFirst, ciNext});
+        manager->SetSortDialog(&sortDialog);
+        manager->SetDataSource(&partnerSource);
+    });
+    QList<int> opens;
+    partners.OnAfterCountedOpen = [&](DataSet*, int Count) { opens << Count; };
+
+    ASSERT_TRUE(testsupport::onModal<TDlgFields>(
+        [](TDlgFields* d) {
+            includeField(d, QStringLiteral("PARTNER_NAZEV"));
+            QTest::mouseClick(d->BtnOk, Qt::LeftButton);
+        },
+        [&] { manager->ExecuteCommand(ciSort, false); }));
+    EXPECT_EQ(opens, (QList<int>{1, 2})) << "opened again through the counted open";
+    EXPECT_EQ(partners.OpenCount(), 2);
+    EXPECT_EQ(partners.GetSort()->GetUserList(), QStringList{QStringLiteral("PARTNER_NAZEV")});
+    EXPECT_TRUE(partners.active());
+
+    // The first control lets go: the query stays open for the other.
+    partners.CloseCounted();
+    EXPECT_TRUE(partners.active());
+    EXPECT_EQ(partners.OpenCount(), 1);
+    manager->SetDataSource(nullptr);
+}
+
 TEST_F(ManagerCommands, ABookmarkGoesBackOnItsDatasetAndIsForgottenOnAnother)
 {
     useAllCommands();
