@@ -356,6 +356,8 @@ private:
     QString FDisplayValue;
     QString FPendingSearchText;
     bool FHasFocus = false;
+    // A row of the lookup window was taken; a typed-text check counts only a row taken in the
+    // window it opened itself (it starts and ends with the flag cleared).
     bool FResultAssigned = false;
     QString FKeyValue;
     QString FEntryText;
