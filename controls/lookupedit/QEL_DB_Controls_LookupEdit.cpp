@@ -369,13 +369,13 @@ void TQELDBLookupEdit::PrepareLookupParams(QObject* Control)
             }
         }
         if (ds) {
-            // The datasets have no display labels of their own: a field's label is its name.
+            // A field's display label; a field without one gives its name.
             if (line.contains(QLatin1String("@FieldLabel@")))
                 if (Field* f = ds->findField(GetDataField()))
-                    line.replace(QLatin1String("@FieldLabel@"), f->fieldName());
+                    line.replace(QLatin1String("@FieldLabel@"), f->displayLabel());
             if (line.contains(QLatin1String("@TableFieldLabel@")))
                 if (Field* f = ds->findField(line.section(u'|', 0, 0)))
-                    line.replace(QLatin1String("@TableFieldLabel@"), f->fieldName());
+                    line.replace(QLatin1String("@TableFieldLabel@"), f->displayLabel());
         }
     }
     DataSet* target = GetDataSource() ? GetDataSource()->dataSet() : nullptr;
