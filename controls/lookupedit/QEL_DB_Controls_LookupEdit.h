@@ -67,6 +67,7 @@ class Database;
 class DataSet;
 class DataSource;
 class QMenu;
+class TCharCaseValidator;
 class TLookupDialogIntf;
 class TLookupEditLines;
 // One row of a lookup statement's answer: the texts of its columns, in select-list order.
@@ -336,6 +337,8 @@ private:
     QPointer<TQELLookupParams> FLookupParams;
     int FBorderStyle = bsSingle;
     int FCharCase = ccNormal;
+    // Keeps the text in upper or lower case (CharCase); none otherwise.
+    TCharCaseValidator* FCaseValidator = nullptr;
     int FColorOptions = 0;
     bool FDefaultGlyph = true;
     QString FDisableChars;
