@@ -18,9 +18,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QValidator>
 #include <QWindow>
 
 namespace {
@@ -31,6 +33,29 @@ constexpr int kFrame = 2;
 constexpr int kButtonWidth = 16;
 
 } // namespace
+
+// Upper or lower case for the whole text of the line, however it comes: typed, pasted, dropped
+// or set by the program. Qt puts every change of the line through its validator, which may
+// rewrite the text.
+class TCharCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& Input, int&) const override
+    {
+        const QString cased = CharCase == ccLowerCase ? Input.toLower() : Input.toUpper();
+        if (cased != Input) {
+            Input = cased;
+            Converted = true;
+        }
+        return Acceptable;
+    }
+
+    int CharCase = ccUpperCase;
+    // The text was rewritten: the line then forgets that the user changed it (and its undo
+    // steps), so the edit marks it changed again.
+    mutable bool Converted = false;
+};
 
 TQELDBLookupEdit::TQELDBLookupEdit(QWidget* Parent) : QLineEdit(Parent), FButton(new TLookupButton(this))
 {
@@ -89,13 +114,29 @@ void TQELDBLookupEdit::SetCharCase(int Value)
 {
     if (Value == FCharCase)
         return;
-    const bool keep = isModified() && !text().isEmpty();
     FCharCase = Value;
-    if (keep) {
-        const QString t = GetShownText();
-        setText(t);
-        setModified(true);
+    if (Value != ccUpperCase && Value != ccLowerCase) {
+        // Normal, or the capital letter that only typing makes.
+        setValidator(nullptr);
+        delete std::exchange(FCaseValidator, nullptr);
+        return;
     }
+    if (!FCaseValidator) {
+        FCaseValidator = new TCharCaseValidator(this);
+        setValidator(FCaseValidator);
+    }
+    FCaseValidator->CharCase = Value;
+    // The text shown takes the new case at once; a change the user made stays a change.
+    const QString cased = GetShownText();
+    if (cased != text()) {
+        const bool modified = isModified();
+        const int at = cursorPosition();
+        const QScopedValueRollback<bool> setting(FSettingText, true);
+        setText(cased);
+        setModified(modified);
+        setCursorPosition(at);
+    }
+    FCaseValidator->Converted = false;
 }
 
 QColor TQELDBLookupEdit::GetColor() const
@@ -278,6 +319,8 @@ void TQELDBLookupEdit::SetRawText(const QString& Value)
     FSettingText = true;
     setText(Value);
     FSettingText = was;
+    if (FCaseValidator)
+        FCaseValidator->Converted = false;
 }
 
 QString TQELDBLookupEdit::GetShownText() const
@@ -402,13 +445,13 @@ void TQELDBLookupEdit::PrepareLookupParams(QObject* Control)
             }
         }
         if (ds) {
-            // The datasets have no display labels of their own: a field's label is its name.
+            // A field's display label; a field without one gives its name.
             if (line.contains(QLatin1String("@FieldLabel@")))
                 if (Field* f = ds->findField(GetDataField()))
-                    line.replace(QLatin1String("@FieldLabel@"), f->fieldName());
+                    line.replace(QLatin1String("@FieldLabel@"), f->displayLabel());
             if (line.contains(QLatin1String("@TableFieldLabel@")))
                 if (Field* f = ds->findField(line.section(u'|', 0, 0)))
-                    line.replace(QLatin1String("@TableFieldLabel@"), f->fieldName());
+                    line.replace(QLatin1String("@TableFieldLabel@"), f->displayLabel());
         }
     }
     DataSet* target = GetDataSource() ? GetDataSource()->dataSet() : nullptr;
@@ -493,6 +536,8 @@ void TQELDBLookupEdit::TextEdited()
 {
     if (FSettingText)
         return;
+    if (FCaseValidator && std::exchange(FCaseValidator->Converted, false))
+        setModified(true);
     FDataLink.modified();
     FFieldPending = true;
 }

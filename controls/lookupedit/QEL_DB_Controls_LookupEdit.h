@@ -69,6 +69,7 @@ class Database;
 class DataSet;
 class DataSource;
 class QMenu;
+class TCharCaseValidator;
 class TLookupDialogIntf;
 class TLookupEditLines;
 // One row of a lookup statement's answer: the texts of its columns, in select-list order.
@@ -349,6 +350,8 @@ private:
     QPointer<TQELLookupParams> FLookupParams;
     int FBorderStyle = bsSingle;
     int FCharCase = ccNormal;
+    // Keeps the text in upper or lower case (CharCase); none otherwise.
+    TCharCaseValidator* FCaseValidator = nullptr;
     int FColorOptions = 0;
     bool FDefaultGlyph = true;
     QString FDisableChars;
@@ -371,6 +374,8 @@ private:
     QString FDisplayValue;
     QString FPendingSearchText;
     bool FHasFocus = false;
+    // A row of the lookup window was taken; a typed-text check counts only a row taken in the
+    // window it opened itself (it starts and ends with the flag cleared).
     bool FResultAssigned = false;
     QString FKeyValue;
     QString FEntryText;

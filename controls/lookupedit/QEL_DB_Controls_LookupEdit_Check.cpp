@@ -199,6 +199,9 @@ bool TQELDBLookupEdit::CheckLookupValue(const QString& Value, const QString& Con
                 Edit->FResultAssigned = false;
         }
     } clear{self};
+    // Only a row taken in the lookup window that this check opens answers it: a row taken
+    // before (the button, Alt+Down, a window left open) says nothing about the text typed since.
+    FResultAssigned = false;
 
     const QString t = GetEditValue();
     bool blank = true;

@@ -118,19 +118,25 @@ void TQELDBLookupEdit::LinesEdited()
         return;
     const QScopedValueRollback<bool> syncing(FSyncingLines, true);
     const QString typed = FLines->toPlainText();
+    // The area shows the edit's text again, its cursor at the place given.
+    const auto showText = [this](qsizetype At) {
+        FLines->setPlainText(text());
+        QTextCursor cursor = FLines->textCursor();
+        cursor.setPosition(int(qBound<qsizetype>(0, At, text().size())));
+        FLines->setTextCursor(cursor);
+    };
     if (typed.size() > maxLength()) {
         // Past the edit's maximum length (a field's size): refused, as the one-line edit
         // refuses it; the cursor stays where the text was typed.
-        const qsizetype at = FLines->textCursor().position() - (typed.size() - text().size());
-        FLines->setPlainText(text());
-        QTextCursor cursor = FLines->textCursor();
-        cursor.setPosition(int(qBound<qsizetype>(0, at, text().size())));
-        FLines->setTextCursor(cursor);
+        showText(FLines->textCursor().position() - (typed.size() - text().size()));
         return;
     }
     setText(typed);
     setModified(true);
     TextEdited();
+    // A text the edit took in its character case (pasted, dropped) is shown so.
+    if (text() != typed)
+        showText(FLines->textCursor().position());
 }
 
 void TQELDBLookupEdit::PlaceLines(const QRect& Rect)

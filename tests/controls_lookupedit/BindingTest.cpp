@@ -6,6 +6,9 @@
 #include "platform/Exception.h"
 #include "platform/db/Field.h"
 
+#include <QClipboard>
+#include <QPlainTextEdit>
+
 namespace {
 
 struct BoundForm {
@@ -260,6 +263,86 @@ TEST_F(KelvorPartners, BoundQueryLookupWithAnIntegerKeyShowsAndStoresThePartner)
             dir.filePath(QStringLiteral("kelvor.fdb")), QStringLiteral("select ID_PREDEK from PARTNER where ID_PARTNER = 3"));
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].value(0).toString(), QStringLiteral("-2"));
+        EXPECT_TRUE(form.boxes.shown.empty()) << form.boxes.shown.front().text.toStdString();
+    }
+}
+
+// Upper or lower case (CharCase) holds for the edit's whole text, however it comes: typed,
+// pasted by keys or by the context menu, pasted into the multi-line edit, the field's value
+// shown, or a text the program sets. A town the lookup does not know, posted from the edit (as
+// the post command's button does, which takes no focus), is stored in that case.
+TEST_F(KelvorPartners, UpperOrLowerCaseHoldsForTheWholeTextAndIsStored)
+{
+    enum class How { Typed, CtrlV, MenuPaste, MultiLinePaste };
+    struct Case {
+        const char* name;
+        int charCase;
+        How how;
+        QString shown;    // the field's value Pardubice as the edit shows it
+        QString stored;   // "Nová Ves" put in
+    };
+    const Case cases[] = {
+        {"upper, typed", ccUpperCase, How::Typed, "PARDUBICE", "NOVÁ VES"},
+        {"upper, Ctrl+V", ccUpperCase, How::CtrlV, "PARDUBICE", "NOVÁ VES"},
+        {"lower, pasted by the menu", ccLowerCase, How::MenuPaste, "pardubice", "nová ves"},
+        {"upper, pasted into the multi-line edit", ccUpperCase, How::MultiLinePaste, "PARDUBICE", "NOVÁ VES"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        table->open();
+        goToPartner(2);   // OBEC Pardubice
+        BoundForm form(source.get());
+        // The town of the partner; a town no partner has is taken as typed.
+        form.params->DisplayFields = QStringList{"OBEC|Obec|30"};
+        form.params->OutputFields = QStringList{"OBEC"};
+        form.params->PrepareLists();
+        form.edit->SetOptions(form.edit->GetOptions() & ~LookupOptionBit(loAutoLookup));
+        form.edit->SetDataField(QStringLiteral("OBEC"));
+        form.edit->SetCharCase(c.charCase);
+        EXPECT_EQ(form.edit->text(), c.shown);
+        form.edit->SetEditValue(QStringLiteral("Brno"));
+        EXPECT_EQ(form.edit->text(), c.charCase == ccUpperCase ? QStringLiteral("BRNO") : QStringLiteral("brno"));
+
+        QApplication::clipboard()->setText(QStringLiteral("Nová Ves"));
+        form.edit->setFocus(Qt::TabFocusReason);
+        QWidget* typedInto = form.edit;
+        if (c.how == How::MultiLinePaste) {
+            form.edit->resize(121, 60);
+            form.edit->SetMultiLine(true);
+            typedInto = form.edit->findChild<QPlainTextEdit*>();
+            ASSERT_NE(typedInto, nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), typedInto);
+        }
+        QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+        switch (c.how) {
+        case How::Typed:
+            QTest::keyClick(typedInto, Qt::Key_Delete);
+            testsupport::typeInto(typedInto, QStringLiteral("Nová Ves"));
+            break;
+        case How::CtrlV:
+        case How::MultiLinePaste:
+            QTest::keyClick(typedInto, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case How::MenuPaste: {
+            QMenu* menu = openContextMenu(form.edit);
+            ASSERT_NE(menu, nullptr);
+            clickItem(menu, menuItem(menu, QKeySequence::Paste));
+            break;
+        }
+        }
+        EXPECT_EQ(form.edit->text(), c.stored);
+        if (auto* area = form.edit->findChild<QPlainTextEdit*>()) {
+            EXPECT_EQ(area->toPlainText(), c.stored);
+        }
+        EXPECT_TRUE(form.edit->isModified());
+        table->post();
+        table->close();
+        const QList<QVariantList> rows = testsupport::fileRows(
+            dir.filePath(QStringLiteral("kelvor.fdb")), QStringLiteral("select OBEC from PARTNER where ID_PARTNER = 2"));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].value(0).toString(), c.stored);
         EXPECT_TRUE(form.boxes.shown.empty()) << form.boxes.shown.front().text.toStdString();
     }
 }

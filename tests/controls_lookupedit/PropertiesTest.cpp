@@ -223,15 +223,36 @@ TEST_F(KelvorPartners, LabelPlaceholdersOfTheLookupColumns)
         EXPECT_EQ(form.LPPartner->DisplayFields[0], QStringLiteral("PARTNER|@EditLabel@|10"));
     }
 
-    // A bound edit: the display label of a field of its dataset (its name).
+    // A bound edit: the display label of a field of its dataset, the field's name when it has
+    // none; the columns as the lookup window opened by the button gets them.
     table->open();
     form.edit->SetDataSource(source.get());
-    form.edit->SetDataField(QStringLiteral("ID_PREDEK"));
     form.LPPartner->DisplayFields[0] = QStringLiteral("PARTNER|@TableFieldLabel@|10");
     form.LPPartner->DisplayFields[1] = QStringLiteral("PARTNER_NAZEV|@FieldLabel@|51");
-    form.edit->PrepareLookupParams(form.edit);
-    EXPECT_EQ(form.LPPartner->LookupDisplayFields()[0], QStringLiteral("PARTNER|PARTNER|10"));
-    EXPECT_EQ(form.LPPartner->LookupDisplayFields()[1], QStringLiteral("PARTNER_NAZEV|ID_PREDEK|51"));
+    struct BoundCase {
+        const char* field;   // the edit's
+        const char* partnerLabel;
+        const char* boundLabel;
+        QStringList titles;
+    };
+    const BoundCase bound[] = {
+        {"ID_PREDEK", "Dodavatel", "Skupina", {"PARTNER|Dodavatel|10", "PARTNER_NAZEV|Skupina|51"}},
+        {"PARTNER_NAZEV", "", "Název", {"PARTNER|PARTNER|10", "PARTNER_NAZEV|Název|51"}},
+    };
+    QStringList opened;
+    form.LPPartner->OnCall = [&](QObject*, DataSet*, TQELLookupParams* p) {
+        opened = p->LookupDisplayFields().mid(0, 2);
+    };
+    for (const BoundCase& c : bound) {
+        SCOPED_TRACE(c.field);
+        form.edit->SetDataField(QString::fromUtf8(c.field));
+        table->fieldByName(QStringLiteral("PARTNER")).setDisplayLabel(QString::fromUtf8(c.partnerLabel));
+        table->fieldByName(QString::fromUtf8(c.field)).setDisplayLabel(QString::fromUtf8(c.boundLabel));
+        QTest::mouseClick(form.edit->Button()->Button(), Qt::LeftButton);
+        form.settle();
+        EXPECT_EQ(opened, c.titles);
+    }
+    EXPECT_EQ(form.dialog->SearchTexts.size(), 2);
 }
 
 TEST_F(KelvorPartners, ConfirmedRowIsTakenOver)

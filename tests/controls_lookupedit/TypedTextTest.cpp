@@ -137,6 +137,42 @@ TEST_F(KelvorPartners, RefusedExitByClickOrCloseKeepsTheUserInTheEdit)
     EXPECT_TRUE(form.window.close());
 }
 
+// A supplier picked in the lookup window (by the button or Alt+Down) does not answer for a
+// code typed afterwards: a code that is not found opens the window, and closed without a choice
+// the user stays in the edit; nothing is reported for the typed code.
+TEST_F(KelvorPartners, ARowPickedEarlierDoesNotLetAnUnknownCodeThrough)
+{
+    for (const bool byButton : {true, false}) {
+        SCOPED_TRACE(byButton ? "button" : "Alt+Down");
+        SupplierForm form;
+        form.dialog->ChosenRow = testsupport::kAlfavet;
+        if (byButton)
+            QTest::mouseClick(form.edit->Button()->Button(), Qt::LeftButton);
+        else
+            QTest::keyClick(form.edit, Qt::Key_Down, Qt::AltModifier);
+        form.settle();
+        ASSERT_EQ(form.calls.size(), 1);
+        ASSERT_EQ(form.edit->text(), QStringLiteral("ALFAVET"));
+
+        form.dialog->ChosenRow.clear();
+        form.type(QStringLiteral("NIKDO"));
+        QTest::keyClick(form.edit, Qt::Key_Tab);
+        form.settle();
+        EXPECT_EQ(form.dialog->SearchTexts, (QStringList{"", "NIKDO"}));
+        EXPECT_TRUE(form.edit->hasFocus()) << "the unknown code was let through";
+        EXPECT_EQ(form.edit->text(), QStringLiteral("NIKDO"));
+        EXPECT_EQ(form.calls.size(), 1);
+        EXPECT_EQ(form.exits, 0);
+
+        // Leaving again checks again: the window opens once more.
+        QTest::keyClick(form.edit, Qt::Key_Tab);
+        form.settle();
+        EXPECT_EQ(form.dialog->SearchTexts.size(), 3);
+        EXPECT_TRUE(form.edit->hasFocus());
+        EXPECT_TRUE(form.boxes.shown.empty());
+    }
+}
+
 TEST_F(KelvorPartners, ExitWithoutATypedChangeRunsNoCheck)
 {
     SupplierForm form;

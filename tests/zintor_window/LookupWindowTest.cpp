@@ -178,6 +178,39 @@ TEST_F(LookupWindow, EnterDoubleClickOrOkTakesTheRowOnce)
     }
 }
 
+// A supplier picked with the button does not answer for a code typed over it: leaving the edit
+// looks the code up, and with the window closed without a choice the user stays in the edit
+// with the code; "Importovat" checks it again and no import runs for the supplier the edit no
+// longer shows.
+TEST_F(LookupWindow, ACodeTypedOverAPickedSupplierIsLookedUpAgain)
+{
+    writeTable(2, true);
+    auto w = activeWindow();
+    w->EPath->setText(QDir(tableDir).filePath(QStringLiteral("cenik.dbf")));
+    noteLookups(*w);
+    ASSERT_TRUE(inLookupWindow([&] { QTest::mouseClick(w->E_Dodavatel->Button()->Button(), Qt::LeftButton); },
+                               [](TQELLookupDialog32* d) { QTest::keyClick(d->EdLookup, Qt::Key_Return); }));
+    ASSERT_EQ(w->SupplierID, 1);
+    ASSERT_EQ(w->E_Dodavatel->text(), QStringLiteral("ALFAVET"));
+
+    typeInto(w->E_Dodavatel, QStringLiteral("NIKDO"));
+    const auto cancel = [](TQELLookupDialog32* d) { QTest::keyClick(d->EdLookup, Qt::Key_Escape); };
+    ASSERT_TRUE(inLookupWindow([&] { QTest::keyClick(w->E_Dodavatel, Qt::Key_Tab); }, cancel));
+    EXPECT_EQ(searchText, QStringLiteral("NIKDO"));
+    EXPECT_TRUE(w->E_Dodavatel->hasFocus()) << "the unknown code was let through";
+    EXPECT_EQ(w->E_Dodavatel->text(), QStringLiteral("NIKDO"));
+    EXPECT_EQ(taken.size(), 1) << "only the pick was reported";
+
+    // The result dialogs of an import that should not start are answered: nothing waits.
+    QTimer answer;
+    answerResults(answer);
+    EXPECT_TRUE(inLookupWindow([&] { QTest::mouseClick(w->BtImport, Qt::LeftButton); }, cancel));
+    EXPECT_TRUE(w->E_Dodavatel->hasFocus());
+    EXPECT_TRUE(results.isEmpty());
+    EXPECT_EQ(supplierCodes(), QStringList());
+    EXPECT_EQ(errors(), QStringList());
+}
+
 // A code that names no single supplier opens the window with the code as its search when the
 // edit is left; the row chosen there is taken.
 TEST_F(LookupWindow, APartialOrAmbiguousCodeOpensTheWindowWithIt)

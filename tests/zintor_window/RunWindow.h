@@ -77,18 +77,24 @@ protected:
     void importRun(TFrmImport& w, const std::function<void()>& during = {})
     {
         QTimer poll;
+        answerResults(poll);
+        if (during)
+            QTimer::singleShot(0, &w, during);
+        w.BtImport->setFocus();
+        QTest::keyClick(w.BtImport, Qt::Key_Space);
+    }
+
+    // While the timer runs, every result dialog is answered with OK (its skipped count noted).
+    void answerResults(QTimer& poll)
+    {
         poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
+        QObject::connect(&poll, &QTimer::timeout, [this] {
             if (auto* d = qobject_cast<TDlgResult*>(QApplication::activeModalWidget())) {
                 results << d->L_SC->text();
                 d->BtnOK->click();
             }
         });
         poll.start();
-        if (during)
-            QTimer::singleShot(0, &w, during);
-        w.BtImport->setFocus();
-        QTest::keyClick(w.BtImport, Qt::Key_Space);
     }
 
     QStringList rows(const QString& sql) { return testsupport::queryRows(QStringLiteral("CheckDB"), sql, QStringLiteral("<null>")); }
