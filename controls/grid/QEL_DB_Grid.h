@@ -270,6 +270,9 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
+    // Typed letters edit the cell or go to the quick filter; they never search the rows (which
+    // would read them all and move the record).
+    void keyboardSearch(const QString&) override {}
 
 private:
     friend class TQELDBGridTitle;

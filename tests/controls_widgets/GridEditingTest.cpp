@@ -428,6 +428,23 @@ TEST_F(GridEditing, ADatasetThatCannotBeModifiedIsNeitherEditedNorInsertedNorDel
     }
 }
 
+// A grid that does not edit takes typed letters for nothing (or for its quick filter): the
+// record does not jump to a row that starts with them.
+TEST_F(GridEditing, TypingIntoAGridThatDoesNotEditMovesNothing)
+{
+    grid->SetOptions(TQELDBGridOptions::fromInt(kEditingOptions) & ~TQELDBGridOptions(vgEditing));
+    showPartners();
+    DataSet* ds = grid->GetDataSet();
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Down);
+    selectColumn("PARTNER_NAZEV");
+    ASSERT_EQ(ds->recNo(), 2);
+    QTest::keyClicks(grid, QStringLiteral("N"));
+    EXPECT_EQ(ds->recNo(), 2);
+    EXPECT_EQ(ds->state(), dsBrowse);
+    EXPECT_FALSE(grid->GetEditorMode());
+}
+
 TEST_F(GridEditing, TheEllipsisButtonShowsTheFormsBitmapAndCallsTheForm)
 {
     showPartners();
