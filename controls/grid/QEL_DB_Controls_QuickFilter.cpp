@@ -332,11 +332,13 @@ void TQELQuickFilter::EditChange()
             if (Field* field = FGrid->SelectedField())
                 GetApplyFieldName(field->fieldName(), FilterDataSet(), FApplied);
         }
-        // An operator before the value does not count against the field's size; it is
-        // followed at each change, so that the value typed after it is never cut.
+        // An operator before the value does not count against the field's size. It is taken
+        // at each change, not only when the condition is built after the pause, so that a
+        // value typed quickly after it is not cut.
         if (FLink.active() && !FApplied.FieldName.isEmpty()) {
             QString value = FEdit->text();
-            SetMaxLength(int(TakeOperator(value).size()));
+            if (const qsizetype op = TakeOperator(value).size(); op > 0)
+                SetMaxLength(int(op));
         }
         RestartTimer();
         return;
