@@ -56,7 +56,9 @@ TDlgFilter::TDlgFilter(QWidget* Parent) : QDialog(Parent)
     TV_Filter->setObjectName(QStringLiteral("TV_Filter"));
     TV_Filter->setHeaderHidden(true);
     TV_Filter->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TV_Filter->addTopLevelItem(new QTreeWidgetItem(QStringList(QStringLiteral("Neaktivní"))));
+    auto* NoFilter = new QTreeWidgetItem(QStringList(QStringLiteral("Neaktivní")));
+    NoFilter->setData(0, TQELUserFilter::ImageRole, TQELUserFilter::imgApplyNoFilter);
+    TV_Filter->addTopLevelItem(NoFilter);
 
     BtnOK = new QPushButton(QStringLiteral("OK"), this);
     BtnOK->setObjectName(QStringLiteral("BtnOK"));
@@ -106,7 +108,8 @@ void TDlgFilter::SetIniFileName(const QString& Name)
 
 void TDlgFilter::SetDataSet(DataSet* DataSet)
 {
-    UserFilter->SetDataSet(DataSet);
+    // A saved filter that cannot be loaded is reported by name; the others are there.
+    RunGuarded([&] { UserFilter->SetDataSet(DataSet); }, this);
     // A current filter that is no expression of the parser (set by other means) is reported
     // and the dialog still opens with the saved filters.
     if (DataSet && DataSet->active())

@@ -11,6 +11,7 @@
 #include "foundation/QEL_System_Utilities.h"
 #include "platform/Exception.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SettingsStore.h"
 
@@ -27,7 +28,7 @@ static void InitFilterImages()
 
 namespace {
 
-constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kImageRole = TQELUserFilter::ImageRole;
 constexpr int kStateRole = Qt::UserRole + 2;
 
 const char* const kImageNames[] = {"APPLYNOFILTER", "APPLYFILTER", "CHANGEAPPLYFILTER", "NOFILTER",
@@ -350,10 +351,17 @@ void TQELUserFilter::AddFilterNode(const QString& Name, const QString& Text, boo
     auto State = std::make_unique<TFilterState>();
     State->Name = Root->text(0);
     State->Modified = !Saved;
+    State->Stored = Saved;
     Root->setData(0, kStateRole, QVariant::fromValue(quintptr(State.get())));
     FilterStates.push_back(std::move(State));
     FTreeView->addTopLevelItem(Root);
-    AddTreeNodes(Parser.Root(), Root, ByLabel, true, 0);
+    try {
+        AddTreeNodes(Parser.Root(), Root, ByLabel, true, 0);
+    } catch (...) {
+        // No half-built filter stays in the tree.
+        RemoveFilterNode(Root);
+        throw;
+    }
     const QString Current = CurrentFilterText();
     if (!Current.isEmpty() && (Text == Current || "(" + Text + ")" == Current)) {
         SetImage(Root, imgApplyFilter);
@@ -634,17 +642,36 @@ void TQELUserFilter::LoadFilters()
         return;
     auto Store = OpenStore();
     const QString Sect = Section();
-    for (const QString& Ident : Store->readSection(Sect))
-        AddFilterNode(Ident, Store->readString(Sect, Ident, QString()), true, false);
+    // A filter that no longer fits the dataset (a field gone, a damaged text) keeps neither
+    // the others from loading nor its value from the store; it is named in one message after
+    // all the others are in the tree.
+    QStringList Failed;
+    for (const QString& Ident : Store->readSection(Sect)) {
+        try {
+            AddFilterNode(Ident, Store->readString(Sect, Ident, QString()), true, false);
+        } catch (const std::exception& E) {
+            Failed << QStringLiteral("Uložený filtr '%1' nelze načíst: %2").arg(Ident, ExceptionMessage(E));
+        }
+    }
+    if (!Failed.isEmpty())
+        throw Exception(Failed.join(u'\n'));
 }
 
 void TQELUserFilter::DeleteFilter(QTreeWidgetItem* Node)
 {
-    if (FUseConfig)
+    // A filter never saved has nothing in the store: a stored one of the same name stays.
+    const TFilterState* State = StateOf(Node);
+    if (FUseConfig && State && State->Stored)
         OpenStore()->deleteKey(Section(), Node->text(0));
+    RemoveFilterNode(Node);
+}
+
+void TQELUserFilter::RemoveFilterNode(QTreeWidgetItem* Node)
+{
+    const TFilterState* State = StateOf(Node);
     if (Node == FActiveNode)
         FActiveNode = nullptr;
-    if (TFilterState* State = StateOf(Node))
+    if (State)
         std::erase_if(FilterStates, [State](const auto& P) { return P.get() == State; });
     delete Node;
 }
@@ -690,9 +717,10 @@ void TQELUserFilter::ExecuteCommand(int Command)
         break;
     }
     case cmdDelete: {
-        if (!Selected || !MessageService::confirm(QStringLiteral("Smazat filtr?"), Window))
-            break;
+        // The first node stands for no filter: it is never deleted.
         QTreeWidgetItem* Root = RootOf(Selected);
+        if (!IsFilterRoot(Root) || !MessageService::confirm(QStringLiteral("Smazat filtr?"), Window))
+            break;
         if (Root == FActiveNode) {
             ApplyFilterText(QString());
             FActiveNode = nullptr;
@@ -723,6 +751,7 @@ void TQELUserFilter::ExecuteCommand(int Command)
             SaveFilter(Dlg.FilterName(), Root);
             if (TFilterState* State = StateOf(Root)) {
                 State->Modified = false;
+                State->Stored = true;
                 State->Name = Dlg.FilterName();
             }
             Root->setText(0, Dlg.FilterName());
@@ -730,11 +759,21 @@ void TQELUserFilter::ExecuteCommand(int Command)
         }
         break;
     }
-    case cmdRefresh:
-        if (FActiveNode && FTreeView)
+    case cmdRefresh: {
+        // The dataset's filter goes into the applied filter, or, with no filter applied (the
+        // first node active), into the selected one; the first node never takes an expression,
+        // and an empty filter has none to take.
+        if (!FTreeView)
+            break;
+        const QString Current = CurrentFilterText();
+        if (IsFilterRoot(FActiveNode))
             FTreeView->setCurrentItem(FActiveNode);
-        ReplaceNode(CurrentFilterText(), false, false);
+        else if (!IsFilterRoot(RootOf(Selected)))
+            break;
+        if (!Current.isEmpty())
+            ReplaceNode(Current, false, false);
         break;
+    }
     case cmdApply: {
         if (!FTreeView)
             break;

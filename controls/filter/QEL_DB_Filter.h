@@ -35,6 +35,7 @@ struct TExprNode;
 struct TFilterState {
     QString Name;
     bool Modified = false;   // not saved under its name since the last change
+    bool Stored = false;     // the store holds a value under Name (loaded or saved)
 };
 
 class TQELUserFilter : public QObject {
@@ -52,6 +53,10 @@ public:
         imgStringValue
     };
 
+    // The item data role of a node's image index; a node put into the tree before it is
+    // hooked (the first node) gets its icon from it.
+    static constexpr int ImageRole = Qt::UserRole + 1;
+
     explicit TQELUserFilter(QObject* Owner = nullptr);
     ~TQELUserFilter() override;
 
@@ -62,7 +67,7 @@ public:
     // True with an empty IniFileName: Exception "No IniFileName".
     void SetUseConfig(bool Value);
     DataSet* GetDataSet() const;
-    // Reloads the saved filters (with a tree view).
+    // Reloads the saved filters (with a tree view); see LoadFilters for the ones that fail.
     void SetDataSet(DataSet* Value);
     QTreeWidget* GetTreeView() const { return FTreeView; }
     // Unhooks the old tree view, hooks the new one and reloads the saved filters.
@@ -87,6 +92,8 @@ public:
     // Text cut at its top-level ANDs; "(" before the first piece and ")" after the last.
     static void SplitTopLevelAnd(QStringList& List, const QString& Text);
     void SaveFilter(const QString& Name, QTreeWidgetItem* Node);
+    // Every saved filter that fits the dataset goes into the tree; then, when any failed, an
+    // Exception names each with its error (the store keeps them).
     void LoadFilters();
     void DeleteFilter(QTreeWidgetItem* Node);
     void ClearTree();
@@ -125,6 +132,8 @@ private:
     // The text of a NOT node with its own NOT.
     QString NotText(QTreeWidgetItem* K, bool ForDisplay);
     QTreeWidgetItem* RootOf(QTreeWidgetItem* Node) const;
+    // Takes a filter's root out of the tree with its state; the store is not touched.
+    void RemoveFilterNode(QTreeWidgetItem* Node);
     bool IsFilterRoot(QTreeWidgetItem* Node) const;
     std::unique_ptr<IniStore> OpenStore() const;
     void CheckTreeView() const;

@@ -17,6 +17,25 @@
 namespace {
 
 const QString kSelectError = QStringLiteral("Chyba výběru:");
+
+// The character a key press gives the quick filter: a printable one typed without Ctrl or Alt,
+// or "?" and ":" typed with Ctrl (and the Shift the keyboard layout needs for them), which go
+// in as they are instead of as "<" and ">"; a null character for any other key. With Ctrl the
+// key code is read too, as a layout may deliver a control character as the text.
+QChar FilterKeyChar(const QKeyEvent* Key)
+{
+    const Qt::KeyboardModifiers modifiers = Key->modifiers();
+    if (modifiers & Qt::AltModifier)
+        return {};
+    const QString text = Key->text();
+    if (!(modifiers & Qt::ControlModifier))
+        return text.size() == 1 && text.front().unicode() >= 32 ? text.front() : QChar();
+    if (Key->key() == Qt::Key_Question || text == QLatin1String("?"))
+        return u'?';
+    if (Key->key() == Qt::Key_Colon || text == QLatin1String(":"))
+        return u':';
+    return {};
+}
 const QString kNotSearchable = QStringLiteral("Pole nelze použít pro hledání...");
 const QColor kYellow(0xFF, 0xFF, 0x00);
 const QColor kAqua(0x00, 0xFF, 0xFF);
@@ -313,6 +332,14 @@ void TQELQuickFilter::EditChange()
             if (Field* field = FGrid->SelectedField())
                 GetApplyFieldName(field->fieldName(), FilterDataSet(), FApplied);
         }
+        // An operator before the value does not count against the field's size. It is taken
+        // at each change, not only when the condition is built after the pause, so that a
+        // value typed quickly after it is not cut.
+        if (FLink.active() && !FApplied.FieldName.isEmpty()) {
+            QString value = FEdit->text();
+            if (const qsizetype op = TakeOperator(value).size(); op > 0)
+                SetMaxLength(int(op));
+        }
         RestartTimer();
         return;
     }
@@ -345,9 +372,8 @@ bool TQELQuickFilter::eventFilter(QObject* Watched, QEvent* Event)
             GridKeyDown(key);
             return false;
         }
-        const QString text = key->text();
-        if (text.size() == 1 && text.front().unicode() >= 32 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return GridKeyPress(key);
+        if (const QChar ch = FilterKeyChar(key); !ch.isNull())
+            return GridKeyPress(key, ch);
         return false;
     }
     if (FWatchedViewport && Watched == FWatchedViewport.data() && Event->type() == QEvent::MouseButtonPress) {
@@ -373,18 +399,16 @@ bool TQELQuickFilter::eventFilter(QObject* Watched, QEvent* Event)
             FEdit->clear();
             return true;
         }
-        const QString text = key->text();
-        if (text.size() == 1 && text.front().unicode() >= 32 && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-            return EditKeyPress(key);
+        if (const QChar ch = FilterKeyChar(key); !ch.isNull())
+            return EditKeyPress(key, ch);
     }
     return false;
 }
 
-bool TQELQuickFilter::GridKeyPress(QKeyEvent* Event)
+bool TQELQuickFilter::GridKeyPress(QKeyEvent* Event, QChar ch)
 {
     if (!FEdit || !FLink.active())
         return false;
-    const QChar ch = Event->text().front();
     Field* field = FGrid->SelectedField();
     if (!field || !IsFilterChar(ch, field->dataType()))
         return true;   // the grid does not get it either
@@ -431,19 +455,20 @@ bool TQELQuickFilter::GridKeyDown(QKeyEvent* Event)
     return true;
 }
 
-bool TQELQuickFilter::EditKeyPress(QKeyEvent* Event)
+bool TQELQuickFilter::EditKeyPress(QKeyEvent* Event, QChar ch)
 {
     DataSet* ds = FilterDataSet();
     if (!FOwnEdit && FApplied.FieldName.isEmpty() && ds && ds->active() && ds->fieldCount() > 0)
         GetApplyFieldName(ds->field(0)->fieldName(), ds, FApplied);
     if (FApplied.FieldName.isEmpty())
         return true;
-    const QChar ch = Event->text().front();
     Field* field = AppliedDataField();
     if (field ? !IsFilterChar(ch, field->dataType()) : ch.unicode() < 32)
         return true;
-    const QChar mapped = MapFilterChar(ch, Event->modifiers() & Qt::ControlModifier);
-    if (mapped == ch)
+    const bool ctrl = Event->modifiers() & Qt::ControlModifier;
+    const QChar mapped = MapFilterChar(ch, ctrl);
+    // The edit types a plain character itself; one typed with Ctrl it would not take.
+    if (mapped == ch && !ctrl)
         return false;
     FEdit->insert(QString(mapped));
     return true;

@@ -152,9 +152,10 @@ private:
     void SetMaxLength(int OperatorLength);
     void SetEditText(const QString& Text);
     void UpdateFrame();
-    bool GridKeyPress(QKeyEvent* Event);
+    // ch: the character the key gives the quick filter (with Ctrl only "?" and ":").
+    bool GridKeyPress(QKeyEvent* Event, QChar ch);
     bool GridKeyDown(QKeyEvent* Event);
-    bool EditKeyPress(QKeyEvent* Event);
+    bool EditKeyPress(QKeyEvent* Event, QChar ch);
     Field* AppliedDataField() const;
 
     QColor FColor = QColor(0xFF, 0xFF, 0x00);

@@ -45,18 +45,27 @@ void TQELDBManagerPlus::InsertFromTemplate(const QStringList& Lines)
     if (Lines.isEmpty())
         return;
     PostAndInsert();
-    for (const QString& line : Lines) {
-        if (IsTemplateDescriptionLine(line) || !line.contains(u'='))
-            continue;
-        const QString label = TemplateLineLabel(line);
-        const QString value = TemplateLineValue(line);
-        if (value.isEmpty())
-            continue;
-        for (int i = 0; i < d->fieldCount(); ++i)
-            if (d->field(i)->displayLabel() == label) {
-                d->field(i)->setAsString(value);
-                break;
-            }
+    try {
+        for (const QString& line : Lines) {
+            if (IsTemplateDescriptionLine(line) || !line.contains(u'='))
+                continue;
+            const QString label = TemplateLineLabel(line);
+            const QString value = TemplateLineValue(line);
+            if (value.isEmpty())
+                continue;
+            // Only a data field takes a value; a calculated or lookup field of that label (in a
+            // template stored before) is passed over like a label the table lacks.
+            for (int i = 0; i < d->fieldCount(); ++i)
+                if (d->field(i)->fieldKind() == fkData && d->field(i)->displayLabel() == label) {
+                    d->field(i)->setAsString(value);
+                    break;
+                }
+        }
+    } catch (...) {
+        // A value the field refuses leaves no half-filled record behind.
+        if (d->state() == dsInsert)
+            d->cancel();
+        throw;
     }
 }
 
@@ -66,8 +75,10 @@ void TQELDBManagerPlus::RunTemplatesDialog(bool Choose)
     if (!FDataLink.active() || !FConfig)
         return;
     TDlgTemplates dialog(GetOwnerForm());
+    // A template holds values of data fields only: calculated and lookup fields are no
+    // columns a new record could take a value for.
     for (int i = 0; i < d->fieldCount(); ++i)
-        if (d->field(i)->visible())
+        if (d->field(i)->visible() && d->field(i)->fieldKind() == fkData)
             dialog.FieldList << d->field(i)->displayLabel();
     dialog.setWindowTitle(dialog.windowTitle() + QStringLiteral(" - ") + DataSetAliasName(d));
     dialog.KeyPath = templateKey(FConfig->GetIniFileName(), d);

@@ -100,15 +100,17 @@ TEST_F(CalculatedFieldsFilter, ASavedFilterNamingOneIsRefused)
     const QString section = QStringLiteral("FormPartneri\\UserFilter\\PARTNER");
     SettingsStore::openKey(kKey)->writeString(section, QStringLiteral("Brněnští"), QStringLiteral("ADRESA='Brno'"));
     TQELDBFilterDialog component;
-    QString error;
-    const bool opened = onModal<TDlgFilter>([](TDlgFilter* d) { d->reject(); }, [&] {
-        try {
-            component.Execute(partners, kKey);
-        } catch (const EDatabaseError& e) {
-            error = e.message();
-        }
-    });
-    EXPECT_FALSE(opened) << "the saved filter was read";
-    EXPECT_EQ(error, QStringLiteral("Pole 'ADRESA' nelze použít ve výrazu filtru"));
+    testsupport::ScriptedAnswers answers;
+    int roots = -1;
+    const bool opened = onModal<TDlgFilter>(
+        [&](TDlgFilter* d) {
+            roots = d->TV_Filter->topLevelItemCount();
+            d->reject();
+        },
+        [&] { component.Execute(partners, kKey); });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(roots, 1) << "the saved filter was read";
+    EXPECT_EQ(answers.texts(),
+              QStringList{"Uložený filtr 'Brněnští' nelze načíst: Pole 'ADRESA' nelze použít ve výrazu filtru"});
     EXPECT_TRUE(partners->GetFilter()->GetUserList().isEmpty());
 }

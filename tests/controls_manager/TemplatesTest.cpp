@@ -9,9 +9,11 @@
 #include "controls/manager/TemplateEditorDlg.h"
 #include "controls/manager/TemplatesDlg.h"
 #include "foundation/QEL_System.h"
+#include "platform/Exception.h"
 #include "platform/db/Field.h"
 #include "platform/ui/SettingsStore.h"
 #include "support/ModalDialogs.h"
+#include "support/PartnerCalcFields.h"
 #include "support/ScriptedAnswers.h"
 #include "support/UserInput.h"
 
@@ -175,16 +177,29 @@ TEST_F(ManagerTemplates, TheActiveTemplateInsertsARecordWithItsValuesAndAnEquals
     EXPECT_EQ(bar.Panels()[5].Text, QString());
 }
 
-TEST_F(ManagerTemplates, AValueThatDoesNotFitIsReportedAndTheInsertedRecordCanBeCancelled)
+// A value its field refuses is reported and leaves no half-filled record: the insert is
+// cancelled, the table has no more rows than before, and the buttons show browsing again.
+TEST_F(ManagerTemplates, AValueThatDoesNotFitIsReportedAndNoHalfFilledRecordStays)
 {
     store()->writeString(kSection, QStringLiteral("Spatna"), QStringLiteral("OBEC=Brno\r\nID_PARTNER=abc\r\n"));
     store()->writeString(kSection, kActive, QStringLiteral("Spatna"));
     useTemplates();
+    goToPartner(2);
+    const qint64 rows = table->recordCount();
+    const QString town = table->fieldByName(QStringLiteral("OBEC")).asString();
     sent.clear();
-    EXPECT_THROW(manager->ExecuteCommand(ciInsertFromTemplate, false), std::exception);
+    QString message;
+    try {
+        manager->ExecuteCommand(ciInsertFromTemplate, false);
+    } catch (const EDatabaseError& e) {
+        message = e.message();
+    }
     settle();
-    ASSERT_EQ(table->state(), dsInsert);
-    // The buttons show the record being inserted: it can be posted or cancelled.
+    EXPECT_EQ(message, QStringLiteral("'abc' není platná celočíselná hodnota pro položku 'ID_PARTNER'"));
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(table->recordCount(), rows);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("ID_PARTNER")).asInteger(), 2);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("OBEC")).asString(), town);
     ASSERT_FALSE(sent.empty());
     TCommandsState shown;
     shown.fill(csUnchanged);
@@ -192,9 +207,42 @@ TEST_F(ManagerTemplates, AValueThatDoesNotFitIsReportedAndTheInsertedRecordCanBe
         for (int i = 0; i < CommandCount; ++i)
             if (!(batch[i] & csUnchanged))
                 shown[i] = batch[i];
-    EXPECT_EQ(shown[ciInsert], 12);
-    EXPECT_EQ(shown[ciCancel], 4);
-    EXPECT_EQ(shown[ciPost], 4);
+    EXPECT_EQ(shown[ciInsert] & (csEnabled | csDown), csEnabled);
+    EXPECT_FALSE(shown[ciCancel] & csEnabled);
+    EXPECT_FALSE(shown[ciPost] & csEnabled);
+}
+
+// Calculated and lookup fields take no values from a template: the editor does not offer
+// them, and a stored template naming one inserts the data fields' values and nothing else.
+TEST_F(ManagerTemplates, CalculatedAndLookupFieldsAreNeitherOfferedNorFilled)
+{
+    PartnerCalcFields calc(QStringLiteral("DestDB"));
+    calc.addTo(*table);
+    store()->writeString(kSection, QStringLiteral("Brno"),
+                         QStringLiteral("Adresa=Jinde 1\r\nSkupina=Cizí\r\nOBEC=Brno\r\n"));
+    store()->writeString(kSection, kActive, QStringLiteral("Brno"));
+    useTemplates();
+    PartnerCalcFields::label(*table);
+    QStringList offered;
+    withTemplatesDialog(ciSetTemplates, false, [&](TDlgTemplates* d) {
+        EXPECT_TRUE(onModal<TTemplateEditDlg>(
+            [&](TTemplateEditDlg* e) {
+                for (int row = 1; row < e->GrdFields->rowCount(); ++row)
+                    offered << e->GrdFields->item(row, 0)->text();
+                QTest::mouseClick(e->BtnStorno, Qt::LeftButton);
+            },
+            [&] { QTest::mouseClick(d->SB_New, Qt::LeftButton); }));
+        QTest::mouseClick(d->BtnStorno, Qt::LeftButton);
+    });
+    EXPECT_TRUE(offered.contains(QStringLiteral("OBEC")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("Adresa")));
+    EXPECT_FALSE(offered.contains(QStringLiteral("Skupina")));
+
+    manager->ExecuteCommand(ciInsertFromTemplate, false);
+    ASSERT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("OBEC")).asString(), QStringLiteral("Brno"));
+    EXPECT_TRUE(table->fieldByName(QStringLiteral("ADRESA")).isNull());
+    EXPECT_TRUE(table->fieldByName(QStringLiteral("SKUPINA")).isNull());
     table->cancel();
 }
 

@@ -325,6 +325,63 @@ TEST_F(QuickFilter, EscapeInTheGridTakesTheFilterOffAndCtrlQReturnsToIt)
     EXPECT_TRUE(table->GetFilter()->GetParams().isEmpty());
 }
 
+// An operator typed before a value does not count against the field's size (PARTNER holds
+// 10 characters): the value after it keeps its full length; past that it is cut, as it is
+// without an operator.
+TEST_F(QuickFilter, AnOperatorDoesNotShortenTheValueTypedAfterIt)
+{
+    showTable();
+    attach();
+    selectColumn("PARTNER");
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"<=NOVACEKZZZ", "<=NOVACEKZZZ"},
+        {"<>NOVACEKZZZX", "<>NOVACEKZZZ"},
+        {">NOVACEKZZZX", ">NOVACEKZZZ"},
+        {"NOVACEKZZZX", "NOVACEKZZZ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->applied.clear();
+        typeText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit()->text(), QString::fromLatin1(c.kept));
+        ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+        EXPECT_TRUE(table->GetFilter()->GetParams().join(QString()).contains(QStringLiteral("'NOVACEKZZZ'")))
+            << table->GetFilter()->GetParams().join(u'|').toStdString();
+        QTest::keyClick(edit(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
+    }
+}
+
+// "?" and ":" stand for "<" and ">"; typed with Ctrl (Ctrl+Shift on the layouts where they
+// need Shift) they go in as they are, in the grid and in the edit alike.
+TEST_F(QuickFilter, CtrlKeepsQuestionMarkAndColonAsTheyAre)
+{
+    showTable();
+    attach();
+    selectColumn("PARTNER_NAZEV");
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::keyClick(grid, Qt::Key_Question, ctrl);
+    ASSERT_TRUE(edit()->isVisible());
+    EXPECT_EQ(edit()->text(), QStringLiteral("?"));
+    QTest::keyClick(edit(), Qt::Key_Colon, ctrl);
+    QTest::keyClick(edit(), Qt::Key_Question, Qt::ShiftModifier);
+    QTest::keyClick(edit(), Qt::Key_Colon, Qt::ControlModifier);
+    QTest::keyClick(edit(), Qt::Key_Colon, Qt::ShiftModifier);
+    EXPECT_EQ(edit()->text(), QStringLiteral("?:<:>"));
+    ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+    EXPECT_TRUE(table->GetFilter()->GetParams().join(QString()).contains(QStringLiteral(">='?:<:>'")))
+        << table->GetFilter()->GetParams().join(u'|').toStdString();
+
+    // Without Ctrl the grid opens the edit with the operator.
+    QTest::keyClick(edit(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
+    QTest::keyClick(grid, Qt::Key_Question, Qt::ShiftModifier);
+    EXPECT_EQ(edit()->text(), QStringLiteral("<"));
+}
+
 // The lookup window's search buttons: a text written for a field is applied at once.
 TEST_F(QuickFilter, AFilterTextSetInCodeIsAppliedAtOnce)
 {

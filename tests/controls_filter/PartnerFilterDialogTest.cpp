@@ -1,0 +1,240 @@
+// The filter dialog over the partner table of the Kelvor test database, driven as a user does
+// it, with filters saved by an earlier session: the "Neaktivní" node, deleting filters,
+// Refresh with no filter applied, and saved filters that no longer fit the table.
+
+#include "support/KelvorPartners.h"
+
+#include "controls/filter/QELDBFilterDialog.h"
+#include "controls/filter/QEL_DB_Dialogs_Filter.h"
+#include "controls/filter/QEL_DB_Filter.h"
+#include "controls/filter/QEL_DB_Filter_Edit.h"
+#include "controls/filter/QEL_DB_Filter_SaveAs.h"
+#include "platform/ui/SettingsStore.h"
+#include "support/ModalDialogs.h"
+#include "support/ScriptedAnswers.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using testsupport::onModal;
+
+namespace {
+
+const QString kKey = QStringLiteral("Software\\Dromal\\Kelvor");
+const QString kSection = QStringLiteral("FrmPartneri\\UserFilter\\PARTNER");
+const QString kSuppliers = QStringLiteral("ID_PREDEK=-3");
+
+class PartnerFilterDialog : public KelvorPartners {
+protected:
+    void SetUp() override
+    {
+        KelvorPartners::SetUp();
+        ASSERT_TRUE(settings.isValid());
+        SettingsStore::setBaseFolder(settings.path());
+        owner.setObjectName(QStringLiteral("FrmPartneri"));
+        table->setParent(&owner);
+        table->open();
+    }
+    void TearDown() override
+    {
+        table->setParent(nullptr);
+        SettingsStore::setBaseFolder(QString());
+        KelvorPartners::TearDown();
+    }
+    // The store as the next session reads it.
+    static std::unique_ptr<SettingsStore> store() { return SettingsStore::openKey(kKey); }
+    static void save(const QString& name, const QString& text) { store()->writeString(kSection, name, text); }
+
+    // Runs the dialog on the partners with the store; act drives it and closes it.
+    void withDialog(const std::function<void(TDlgFilter*)>& act)
+    {
+        TQELDBFilterDialog component;
+        ASSERT_TRUE(onModal<TDlgFilter>(act, [&] { component.Execute(table.get(), kKey); }));
+    }
+    static QTreeWidgetItem* root(TDlgFilter* d, const QString& name)
+    {
+        for (int i = 1; i < d->TV_Filter->topLevelItemCount(); ++i)
+            if (d->TV_Filter->topLevelItem(i)->text(0) == name)
+                return d->TV_Filter->topLevelItem(i);
+        return nullptr;
+    }
+    static QStringList rootNames(TDlgFilter* d)
+    {
+        QStringList names;
+        for (int i = 0; i < d->TV_Filter->topLevelItemCount(); ++i)
+            names << d->TV_Filter->topLevelItem(i)->text(0);
+        return names;
+    }
+    static void ctrlDelete(TDlgFilter* d, QTreeWidgetItem* node)
+    {
+        d->TV_Filter->setCurrentItem(node);
+        QTest::keyClick(d->TV_Filter, Qt::Key_Delete, Qt::ControlModifier);
+    }
+    // A new filter typed in the editor that Ins opens.
+    static void addWithInsert(TDlgFilter* d, const QString& expression)
+    {
+        EXPECT_TRUE(onModal<TFilterEditDlg>(
+            [&](TFilterEditDlg* e) {
+                QTest::keyClicks(e->ExprEdit, expression);
+                QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+            },
+            [&] { QTest::keyClick(d->TV_Filter, Qt::Key_Insert); }));
+    }
+    // Whether the node shows the filter image of that name.
+    static bool shows(QTreeWidgetItem* node, const char* image)
+    {
+        const QImage expected = QPixmap(QStringLiteral(":/controls/filter/") + QLatin1String(image)).toImage();
+        const QImage shown = node->icon(0).pixmap(expected.size()).toImage();
+        return !expected.isNull() && shown.convertToFormat(expected.format()) == expected;
+    }
+
+    QTemporaryDir settings;
+    QObject owner;
+};
+
+} // namespace
+
+// Ctrl+Del on "Neaktivní" asks nothing and deletes nothing, with no filter applied and with one.
+TEST_F(PartnerFilterDialog, CtrlDelNeverDeletesTheNoFilterNode)
+{
+    save(QStringLiteral("Dodavatelé"), kSuppliers);
+    testsupport::ScriptedAnswers answers({QMessageBox::Yes, QMessageBox::Yes});
+    withDialog([&](TDlgFilter* d) {
+        QTreeWidgetItem* first = d->TV_Filter->topLevelItem(0);
+        ctrlDelete(d, first);
+        EXPECT_EQ(rootNames(d), (QStringList{"Neaktivní", "Dodavatelé"}));
+
+        d->TV_Filter->setCurrentItem(root(d, QStringLiteral("Dodavatelé")));
+        QTest::mouseClick(d->BtnApply, Qt::LeftButton);
+        ctrlDelete(d, first);
+        EXPECT_EQ(rootNames(d), (QStringList{"Neaktivní", "Dodavatelé"}));
+        EXPECT_EQ(d->UserFilter->ActiveNode(), root(d, QStringLiteral("Dodavatelé")));
+        QTest::mouseClick(d->BtnStorno, Qt::LeftButton);
+    });
+    EXPECT_TRUE(answers.shown.empty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(store()->readSection(kSection), QStringList{"Dodavatelé"});
+}
+
+// "Neaktivní" shows its image: APPLYNOFILTER while no filter is applied, NOFILTER while one is.
+TEST_F(PartnerFilterDialog, TheNoFilterNodeShowsWhetherAFilterIsApplied)
+{
+    save(QStringLiteral("Dodavatelé"), kSuppliers);
+    withDialog([&](TDlgFilter* d) {
+        QTreeWidgetItem* first = d->TV_Filter->topLevelItem(0);
+        EXPECT_TRUE(shows(first, "APPLYNOFILTER"));
+        d->TV_Filter->setCurrentItem(root(d, QStringLiteral("Dodavatelé")));
+        QTest::mouseClick(d->BtnApply, Qt::LeftButton);
+        EXPECT_TRUE(shows(first, "NOFILTER"));
+        EXPECT_TRUE(shows(root(d, QStringLiteral("Dodavatelé")), "APPLYFILTER"));
+        d->TV_Filter->setCurrentItem(first);
+        QTest::mouseClick(d->BtnApply, Qt::LeftButton);
+        EXPECT_TRUE(shows(first, "APPLYNOFILTER"));
+        QTest::mouseClick(d->BtnStorno, Qt::LeftButton);
+    });
+}
+
+// Deleting a filter takes out of the store only what that filter was stored as: a new one
+// nothing, a loaded one (edited or not) and one just saved their own value.
+TEST_F(PartnerFilterDialog, DeletingAFilterRemovesOnlyWhatItWasStoredAs)
+{
+    save(QStringLiteral("Beze jména"), kSuppliers);
+    save(QStringLiteral("Skupiny"), QStringLiteral("ID_PARTNER<0"));
+    testsupport::ScriptedAnswers answers;   // every question: Yes
+    withDialog([&](TDlgFilter* d) {
+        addWithInsert(d, QStringLiteral("~ID_PARTNER~ > 1"));
+        EXPECT_EQ(rootNames(d), (QStringList{"Neaktivní", "Beze jména", "Skupiny", "Beze jména"}));
+        ctrlDelete(d, d->TV_Filter->topLevelItem(3));
+        EXPECT_EQ(rootNames(d), (QStringList{"Neaktivní", "Beze jména", "Skupiny"}));
+        EXPECT_EQ(store()->readString(kSection, QStringLiteral("Beze jména"), QString()), kSuppliers);
+
+        // The loaded filter of that name goes with its value.
+        ctrlDelete(d, root(d, QStringLiteral("Beze jména")));
+        EXPECT_FALSE(store()->valueExists(kSection, QStringLiteral("Beze jména")));
+
+        // An edited stored filter, not saved again, is still stored under its name.
+        d->TV_Filter->setCurrentItem(root(d, QStringLiteral("Skupiny")));
+        EXPECT_TRUE(onModal<TFilterEditDlg>(
+            [&](TFilterEditDlg* e) {
+                e->ExprEdit->selectAll();
+                QTest::keyClicks(e->ExprEdit, QStringLiteral("~ID_PARTNER~ < -3"));
+                QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+            },
+            [&] { QTest::mouseClick(d->SB_Edit, Qt::LeftButton); }));
+        ctrlDelete(d, root(d, QStringLiteral("Skupiny")));
+        EXPECT_FALSE(store()->valueExists(kSection, QStringLiteral("Skupiny")));
+
+        // A new filter saved under a name is stored: deleting it removes that value.
+        addWithInsert(d, QStringLiteral("~ID_PARTNER~ > 2"));
+        d->TV_Filter->setCurrentItem(d->TV_Filter->topLevelItem(1));
+        EXPECT_TRUE(onModal<TFilterSaveAsDlg>(
+            [&](TFilterSaveAsDlg* s) {
+                s->FilterNameEdit->setText(QStringLiteral("Moje"));
+                QTest::mouseClick(s->BtnOK, Qt::LeftButton);
+            },
+            [&] { QTest::mouseClick(d->SB_Save, Qt::LeftButton); }));
+        EXPECT_EQ(store()->readString(kSection, QStringLiteral("Moje"), QString()), QStringLiteral("ID_PARTNER>2"));
+        ctrlDelete(d, root(d, QStringLiteral("Moje")));
+        EXPECT_EQ(rootNames(d), QStringList{"Neaktivní"});
+        QTest::mouseClick(d->BtnStorno, Qt::LeftButton);
+    });
+    EXPECT_TRUE(store()->readSection(kSection).isEmpty());
+    EXPECT_EQ(answers.texts(), QStringList(4, QStringLiteral("Smazat filtr?")));
+}
+
+// Refresh with "Neaktivní" active gives it no expression: the selected filter takes the
+// table's filter when there is one, and nothing happens when there is none.
+TEST_F(PartnerFilterDialog, RefreshWithNoFilterAppliedPutsNothingUnderNeaktivni)
+{
+    save(QStringLiteral("Dodavatelé"), kSuppliers);
+    testsupport::ScriptedAnswers answers;
+    withDialog([&](TDlgFilter* d) {
+        QTreeWidgetItem* first = d->TV_Filter->topLevelItem(0);
+        QTreeWidgetItem* suppliers = root(d, QStringLiteral("Dodavatelé"));
+        EXPECT_EQ(d->UserFilter->ActiveNode(), first);
+        d->TV_Filter->setCurrentItem(suppliers);
+        EXPECT_TRUE(d->SB_Refresh->isEnabled());
+        QTest::mouseClick(d->SB_Refresh, Qt::LeftButton);
+        EXPECT_EQ(first->childCount(), 0);
+        EXPECT_EQ(d->UserFilter->BuildFilterText(suppliers, false), kSuppliers);
+
+        // Filtered by other means meanwhile.
+        table->GetFilter()->SetUserList({QStringLiteral("(ID_PARTNER>2)")});
+        d->TV_Filter->setCurrentItem(suppliers);
+        QTest::mouseClick(d->SB_Refresh, Qt::LeftButton);
+        EXPECT_EQ(first->childCount(), 0);
+        EXPECT_EQ(d->UserFilter->BuildFilterText(suppliers, false), QStringLiteral("ID_PARTNER>2"));
+        EXPECT_EQ(d->UserFilter->ActiveNode(), first);
+        QTest::mouseClick(d->BtnStorno, Qt::LeftButton);
+    });
+    EXPECT_TRUE(answers.shown.empty()) << answers.texts().join('|').toStdString();
+}
+
+// Saved filters that no longer fit the table (a field gone, a damaged text) are named in one
+// message; the dialog opens with the others and the store keeps them all.
+TEST_F(PartnerFilterDialog, SavedFiltersThatNoLongerFitAreNamedAndTheOthersLoad)
+{
+    save(QStringLiteral("Dodavatelé"), kSuppliers);
+    save(QStringLiteral("Starý"), QStringLiteral("FAX='1'"));
+    save(QStringLiteral("Rozbitý"), QStringLiteral("PARTNER="));
+    save(QStringLiteral("Skupiny"), QStringLiteral("ID_PARTNER<0"));
+    testsupport::ScriptedAnswers answers;
+    withDialog([&](TDlgFilter* d) {
+        EXPECT_EQ(rootNames(d), (QStringList{"Neaktivní", "Dodavatelé", "Skupiny"}));
+        d->TV_Filter->setCurrentItem(root(d, QStringLiteral("Skupiny")));
+        QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(table->GetFilter()->GetUserList(), QStringList{"(ID_PARTNER<0)"});
+    ASSERT_EQ(answers.shown.size(), 1u) << answers.texts().join('|').toStdString();
+    const QStringList lines = answers.shown[0].text.split('\n');
+    ASSERT_EQ(lines.size(), 2) << answers.shown[0].text.toStdString();
+    const QString stale = lines.filter(QStringLiteral("'Starý'")).value(0);
+    const QString damaged = lines.filter(QStringLiteral("'Rozbitý'")).value(0);
+    EXPECT_TRUE(stale.startsWith(QStringLiteral("Uložený filtr 'Starý' nelze načíst: "))) << stale.toStdString();
+    EXPECT_TRUE(stale.contains(QStringLiteral("FAX"))) << stale.toStdString();
+    EXPECT_EQ(damaged, QStringLiteral("Uložený filtr 'Rozbitý' nelze načíst: Očekáván výraz, ale 'nic' nalezeno"));
+    EXPECT_EQ(store()->readSection(kSection).size(), 4);
+}
