@@ -226,11 +226,34 @@ void TQELQuickFilter::HookEdit()
         return;
     FEdit->installEventFilter(this);
     FEditChanged = connect(FEdit, &QLineEdit::textChanged, this, &TQELQuickFilter::EditChange);
+    if (!FOwnEdit)
+        FEditGone = connect(FEdit, &QObject::destroyed, this, &TQELQuickFilter::EditControlGone);
+}
+
+void TQELQuickFilter::EditControlGone()
+{
+    // The form freed its edit: the quick filter goes on without it, as when the edit is
+    // taken away, with an edit of its own. That waits for the event loop: a form that is
+    // being closed frees the quick filter and the grid too before then.
+    disconnect(FEditChanged);
+    disconnect(FEditGone);
+    FEdit = nullptr;
+    FOwnEdit = false;
+    if (FDestroying)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (FEdit || FDestroying)
+            return;
+        ClearCondition();
+        if (FGrid)
+            PrepareEdit();
+    });
 }
 
 void TQELQuickFilter::UnhookEdit()
 {
     disconnect(FEditChanged);
+    disconnect(FEditGone);
     if (FEdit)
         FEdit->removeEventFilter(this);
 }

@@ -142,6 +142,7 @@ private:
     void RestartTimer();
     void EditChange();
     void PrepareEdit();
+    void EditControlGone();
     void HookGrid();
     void UnhookGrid();
     void HookEdit();
@@ -182,5 +183,5 @@ private:
     bool FInserting = false;   // clearing itself for a new record
     QRect FFrame;   // the cell under which the own edit is placed
     TApplyFieldName FApplied;
-    QMetaObject::Connection FEditChanged, FColumnMoved;
+    QMetaObject::Connection FEditChanged, FEditGone, FColumnMoved;
 };

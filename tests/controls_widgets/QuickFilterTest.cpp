@@ -505,3 +505,38 @@ TEST_F(QuickFilter, TheGridsOwnQuickFilterTellsTheGridsOwner)
 
 } // namespace
 } // namespace controls
+
+namespace controls {
+namespace {
+
+// The form's own filter edit goes away: its condition goes with it, and typing into the grid
+// filters again through an edit of the quick filter's own.
+TEST_F(QuickFilter, AFormEditThatGoesAwayIsReplacedByTheFiltersOwn)
+{
+    showTable();
+    attach();
+    auto* formEdit = new QLineEdit(form.get());
+    formEdit->setGeometry(0, 370, 100, 20);
+    formEdit->show();
+    filter->SetEditControl(formEdit);
+    selectColumn("PARTNER_NAZEV");
+    typeText(QStringLiteral("Nov"));
+    EXPECT_EQ(formEdit->text(), QStringLiteral("Nov"));
+    ASSERT_TRUE(waitUntil([&] { return grid->Model()->rowCount() != 8; }));
+
+    delete formEdit;
+    ASSERT_TRUE(waitUntil([&] { return edit() != nullptr; })) << "no edit left to type into";
+    EXPECT_TRUE(filter->OwnEdit());
+    EXPECT_TRUE(table->GetFilter()->GetParams().isEmpty()) << "the condition of the edit that went stays";
+    EXPECT_EQ(grid->Model()->rowCount(), 8);
+
+    grid->setFocus();
+    selectColumn("PARTNER_NAZEV");
+    typeText(QStringLiteral("Adam"));
+    EXPECT_EQ(edit()->text(), QStringLiteral("Adam"));
+    ASSERT_TRUE(waitUntil([&] { return grid->Model()->rowCount() != 8; }));
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList{"Adam"});
+}
+
+} // namespace
+} // namespace controls
