@@ -775,6 +775,10 @@ void TQELQuickFilter::SetFilterText(const QString& FieldName, const QString& Tex
     const TApplyFieldName applied = FApplied;
     if (FOwnEdit && FEdit && FEdit->isVisible())
         PlaceEdit(true);
+    // The text is the program's, for this field: no limit left from typing into another column
+    // cuts it (the condition cuts a value to its field's size itself).
+    if (FEdit)
+        FEdit->setMaxLength(32767);
     SetEditText(Text);
     FApplied = applied;
     if (FOwnEdit && FEdit) {

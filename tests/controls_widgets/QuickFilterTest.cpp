@@ -393,6 +393,18 @@ TEST_F(QuickFilter, AFilterTextSetInCodeIsAppliedAtOnce)
     EXPECT_EQ(form->applied.size(), 1);
     filter->SetFilterText(QStringLiteral("PARTNER_NAZEV"), QString(), false);
     EXPECT_EQ(grid->Model()->rowCount(), 8);
+
+    // After typing into a narrow column, a longer text given for a wide one is taken whole.
+    selectColumn("PARTNER");
+    typeText(QStringLiteral("NOVACEKZZZX"));
+    ASSERT_EQ(edit()->text(), QStringLiteral("NOVACEKZZZ"));
+    QTest::keyClick(edit(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
+    filter->SetFilterText(QStringLiteral("PARTNER_NAZEV"), QStringLiteral("Nováček Karel"), false);
+    EXPECT_EQ(edit()->text(), QStringLiteral("Nováček Karel"));
+    EXPECT_TRUE(table->GetFilter()->GetParams().join(QString()).contains(QStringLiteral("'NOVÁČEK KAREL'")))
+        << table->GetFilter()->GetParams().join(u'|').toStdString();
+    EXPECT_EQ(grid->Model()->rowCount(), 0) << "searched for \"Nováček\" alone";
 }
 
 // A new record started with the command manager's Insert button takes the filter off (the new
