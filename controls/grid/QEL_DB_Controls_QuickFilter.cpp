@@ -225,6 +225,7 @@ void TQELQuickFilter::HookEdit()
     if (!FEdit)
         return;
     FEdit->installEventFilter(this);
+    FWatchedEdit = FEdit.data();
     FEditChanged = connect(FEdit, &QLineEdit::textChanged, this, &TQELQuickFilter::EditChange);
     if (!FOwnEdit)
         FEditGone = connect(FEdit, &QObject::destroyed, this, &TQELQuickFilter::EditControlGone);
@@ -237,6 +238,7 @@ void TQELQuickFilter::EditControlGone()
     // being closed frees the quick filter and the grid too before then.
     disconnect(FEditChanged);
     disconnect(FEditGone);
+    FWatchedEdit = nullptr;
     FEdit = nullptr;
     FOwnEdit = false;
     if (FDestroying)
@@ -254,6 +256,7 @@ void TQELQuickFilter::UnhookEdit()
 {
     disconnect(FEditChanged);
     disconnect(FEditGone);
+    FWatchedEdit = nullptr;
     if (FEdit)
         FEdit->removeEventFilter(this);
 }
@@ -403,7 +406,11 @@ bool TQELQuickFilter::eventFilter(QObject* Watched, QEvent* Event)
         HideOwnEdit();
         return false;
     }
-    if (FEdit && Watched == FEdit.data()) {
+    // The edit likewise: a form's edit that is being destroyed (no longer a line edit) may
+    // still lose the focus.
+    if (FWatchedEdit && Watched == FWatchedEdit.data()) {
+        if (!qobject_cast<QLineEdit*>(Watched))
+            return false;
         if (Event->type() == QEvent::FocusOut) {
             HideOwnEdit();
             return false;

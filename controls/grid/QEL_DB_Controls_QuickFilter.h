@@ -165,6 +165,7 @@ private:
     QPointer<QObject> FWatchedGrid;       // FGrid and its viewport while hooked
     QPointer<QObject> FWatchedViewport;
     QPointer<QLineEdit> FEdit;
+    QPointer<QObject> FWatchedEdit;       // FEdit while hooked, compared as a plain object
     bool FOwnEdit = false;
     TQELQuickFilterDataLink FLink;
     bool FSuppress = false;
