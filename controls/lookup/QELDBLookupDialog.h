@@ -173,6 +173,9 @@ public:
     void FormShow();
     void AdjustFormWidth();
     void ArrangeDetailPanes();
+    // Hides the detail grid and the memo panes and lets go of their fields: the lookup dataset
+    // is about to be made anew, and only its own lookup arranges panes again.
+    void ClearDetailPanes();
     void SB_InTextClick();
     void EdLookupChange();
     void SBAutoSearchClick();
@@ -215,5 +218,5 @@ private:
     void PrepareShowing();
 
     bool FModal = false;
-    bool FArranged = false;   // the detail panes took their height
+    bool FArranged = false;   // the window is taller by a detail pane's height
 };

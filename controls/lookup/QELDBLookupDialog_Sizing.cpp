@@ -94,11 +94,9 @@ void TQELLookupDialog32::AdjustFormWidth()
 
 void TQELLookupDialog32::ArrangeDetailPanes()
 {
-    bool arranged = false;
     if (QryDetail->active()) {
         SplitLookup->setHandleWidth(3);
         GrdDetail->setVisible(true);
-        arranged = true;
     } else if (DataSet* ds = LookupDataSet(); ds && ds->active()) {
         Field* memo = nullptr;
         for (int column = 0; column < GrdLookup->Model()->columnCount() && !memo; ++column) {
@@ -117,14 +115,24 @@ void TQELLookupDialog32::ArrangeDetailPanes()
             }
             hideFieldAcrossOpens(ds, memo);
             GrdLookup->LayoutColumns();
-            arranged = true;
         }
     }
-    // The window grows once for its pane, however often it is shown.
-    if (arranged && !FArranged) {
-        FArranged = true;
-        resize(width(), height() + 99);
+    // The window is taller by the pane's height while a pane shows, however often it is
+    // shown, and gives the height back when a later lookup has no pane.
+    const bool paneShown = !GrdDetail->isHidden() || !MemoLookup->isHidden() || !RichViewLookup->isHidden();
+    if (paneShown != FArranged) {
+        FArranged = paneShown;
+        resize(width(), height() + (paneShown ? 99 : -99));
     }
+}
+
+void TQELLookupDialog32::ClearDetailPanes()
+{
+    for (QWidget* pane : {static_cast<QWidget*>(GrdDetail), static_cast<QWidget*>(MemoLookup),
+                          static_cast<QWidget*>(RichViewLookup)})
+        pane->setVisible(false);
+    MemoLookup->SetDataField(QString());
+    RichViewLookup->SetDataField(QString());
 }
 
 void TQELLookupDialog32::PrepareShowing()

@@ -388,6 +388,10 @@ void TQELDBLookupDialog::PrepareLookupDataSet(const QString& SearchText, const Q
         open && open->active() && open->GetTableName() == tableName)
         return;
 
+    // The detail rows and the panes below the grid belong to the lookup prepared before.
+    if (window->QryDetail->active())
+        window->QryDetail->close();
+    window->ClearDetailPanes();
     if (DataSet* ds = window->SrcLookup->dataSet())
         ds->close();
     UniqueField.clear();

@@ -136,6 +136,17 @@ protected:
     {
         testsupport::addSupplier(*db, id, code, name, group);
     }
+    // A contact of a partner, as the detail query of a lookup shows it.
+    void addContact(int id, int partner, int type, QString contact)
+    {
+        contact.replace(QLatin1Char('\''), QStringLiteral("''"));
+        db->execute(QStringLiteral("insert into PARTNER_KONTAKT (ID_PARTNER_KONTAKT, ID_PARTNER, ID_TYP_KONTAKTU, KONTAKT) "
+                                   "values (%1, %2, %3, '%4')")
+                        .arg(id)
+                        .arg(partner)
+                        .arg(type)
+                        .arg(contact));
+    }
 };
 
 } // namespace lookupdialog

@@ -635,10 +635,8 @@ TEST_F(LookupDialogTest, TheLookupGridShowsTheColumnsDisplayFormats)
 
 TEST_F(LookupDialogTest, TheDetailQueryFollowsTheRowAndHandsItsRowBack)
 {
-    db->execute(QStringLiteral("insert into PARTNER_KONTAKT (ID_PARTNER_KONTAKT, ID_PARTNER, ID_TYP_KONTAKTU, KONTAKT) "
-                               "values (1, 2, 1, 'info@biofarm.cz')"));
-    db->execute(QStringLiteral("insert into PARTNER_KONTAKT (ID_PARTNER_KONTAKT, ID_PARTNER, ID_TYP_KONTAKTU, KONTAKT) "
-                               "values (2, 2, 2, '466 123 456')"));
+    addContact(1, 2, 1, QStringLiteral("info@biofarm.cz"));
+    addContact(2, 2, 2, QStringLiteral("466 123 456"));
     SupplierForm form;
     form.LPPartner->DetailSQL = QStringList{"select ID_PARTNER_KONTAKT, KONTAKT, ID_TYP_KONTAKTU", "from PARTNER_KONTAKT",
                                             "where ID_PARTNER = :ID_PARTNER", "order by ID_PARTNER_KONTAKT"};

@@ -1,7 +1,8 @@
 // The life of the windows the lookup dialog component makes: a memo column moved into its pane
-// stays out of the grid when the search reads the rows again, a new window appears centred on
-// the screen, a lookup that fails before its window shows leaves no window behind, and a
-// settings store that goes away is forgotten.
+// stays out of the grid when the search reads the rows again, a reused non-modal window shows
+// the panes of the lookup it serves now, a new window appears centred on the screen, a lookup
+// that fails before its window shows leaves no window behind, and a settings store that goes
+// away is forgotten.
 
 #include "LookupDialogForm.h"
 
@@ -77,6 +78,90 @@ TEST_F(WindowLife, AMemoColumnStaysInItsPaneWhenTheSearchReadsTheRowsAgain)
         EXPECT_EQ(titlesAfterSearch, titles) << "the note stays out of the grid";
         EXPECT_EQ(noteAfterSearch, shownBiofarm);
         form.settle();
+    }
+}
+
+// One non-modal window serves lookups of different parameters one after another, shown all the
+// time or closed in between: each shows the pane its own lookup asks for and no other, and the
+// window is 99 pixels taller than without a pane exactly while one shows. A lookup on the table
+// that is still open keeps its dataset, and with it its pane.
+TEST_F(WindowLife, AReusedWindowShowsThePanesOfItsOwnLookup)
+{
+    db->execute(QStringLiteral("insert into PACIENT (ID_PACIENT, ID_PARTNER, JMENO, POZNAMKA) "
+                               "values (1, 1, 'Bára', 'Alergie na penicilin')"));
+    addContact(1, 1, 1, QStringLiteral("info@alfavet.cz"));
+    SupplierForm form;
+    form.edit->SetOptions(form.edit->GetOptions() & ~LookupOptionBit(loDialogModal));
+
+    enum Pane { None, Memo, RichText, Detail };
+    auto suppliers = [&] {
+        form.edit->DataSetType = dstTable;
+        form.LPPartner->SQL.clear();
+        form.LPPartner->DetailSQL.clear();
+        form.LPPartner->DetailDisplayFields.clear();
+        testsupport::setSupplierLookup(*form.LPPartner);
+    };
+    auto patients = [&] {
+        suppliers();
+        form.LPPartner->LookupTable = QStringLiteral("PACIENT");
+        form.LPPartner->FilterParams = QStringList{"ID_PACIENT>0"};
+        form.LPPartner->DisplayFields = QStringList{"JMENO|Jméno|20", "POZNAMKA|Poznámka|30"};
+        form.LPPartner->OutputFields = QStringList{"JMENO"};
+    };
+    auto contacts = [&] {
+        suppliers();
+        form.LPPartner->DetailSQL = QStringList{"select ID_PARTNER_KONTAKT, KONTAKT", "from PARTNER_KONTAKT",
+                                                "where ID_PARTNER = :ID_PARTNER"};
+        form.LPPartner->DetailDisplayFields = QStringList{"KONTAKT|Kontakt|50"};
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> set;
+        Pane pane;
+        QString shown;            // the pane's text
+        bool closeBefore = false;  // Esc closes the window (the edit empty) before the lookup
+    };
+    // The supplier table still open would be kept for the next lookup on PARTNER (a table of
+    // the same name is not read again): the window is closed in between there.
+    const Step steps[] = {
+        {"the suppliers", suppliers, None, {}},
+        {"a note", [&] { useQueryWithNote(form, false); }, Memo, "<b>Průmyslová 12</b>", true},
+        {"the suppliers again", suppliers, None, {}},
+        {"a rich-text note", [&] { useQueryWithNote(form, true); }, RichText, "Průmyslová 12", true},
+        {"a note after the rich-text one", [&] { useQueryWithNote(form, false); }, Memo, "<b>Průmyslová 12</b>"},
+        {"the patients' notes", patients, Memo, "Alergie na penicilin"},
+        {"the patients' table still open", patients, Memo, "Alergie na penicilin"},
+        {"the contacts", contacts, Detail, "info@alfavet.cz"},
+        {"the suppliers after the contacts", suppliers, None, {}, true},
+    };
+    int plain = 0;   // the window's height without a pane
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        TQELLookupDialog32* w = form.dialog->OpenLookupWindow();
+        if (step.closeBefore && w) {
+            QTest::keyClick(w->EdLookup, Qt::Key_Escape);
+            ASSERT_FALSE(w->isVisible());
+            form.settle();
+        }
+        step.set();
+        form.clickButton();
+        ASSERT_TRUE(w = form.dialog->OpenLookupWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_EQ(testsupport::liveWindows<TQELLookupDialog32>(), 1);
+        EXPECT_EQ(w->MemoLookup->isVisible(), step.pane == Memo);
+        EXPECT_EQ(w->RichViewLookup->isVisible(), step.pane == RichText);
+        EXPECT_EQ(w->GrdDetail->isVisible(), step.pane == Detail);
+        EXPECT_EQ(w->QryDetail->active(), step.pane == Detail);
+        if (step.pane == Memo)
+            EXPECT_EQ(w->MemoLookup->toPlainText(), step.shown);
+        if (step.pane == RichText)
+            EXPECT_EQ(w->RichViewLookup->toPlainText(), step.shown);
+        if (step.pane == Detail)
+            EXPECT_EQ(w->QryDetail->fieldByName(QStringLiteral("KONTAKT")).asString(), step.shown);
+        if (step.pane == None && plain == 0)
+            plain = w->height();
+        EXPECT_EQ(w->height(), plain + (step.pane == None ? 0 : 99));
+        EXPECT_FALSE(shownTitles(w).contains(QStringLiteral("Poznámka"))) << "the note is in its pane";
     }
 }
 
