@@ -345,6 +345,20 @@ void TQELUserFilter::AddTreeNodes(TExprNode* Expr, QTreeWidgetItem* Node, bool B
 void TQELUserFilter::AddFilterNode(const QString& Name, const QString& Text, bool Saved, bool ByLabel)
 {
     CheckTreeView();
+    QTreeWidgetItem* Root = InsertFilterNode(FTreeView->topLevelItemCount(), Name, Text, Saved, ByLabel);
+    const QString Current = CurrentFilterText();
+    if (!Current.isEmpty() && (Text == Current || "(" + Text + ")" == Current)) {
+        SetImage(Root, imgApplyFilter);
+        FActiveNode = Root;
+        if (QTreeWidgetItem* First = FirstNode())
+            SetImage(First, imgNoFilter);
+    }
+}
+
+QTreeWidgetItem* TQELUserFilter::InsertFilterNode(int Index, const QString& Name, const QString& Text, bool Saved,
+                                                  bool ByLabel)
+{
+    CheckTreeView();
     CheckDataSet();
     TQELExprParser Parser(GetDataSet(), ByLabel, {}, Text);
     auto* Root = new QTreeWidgetItem(QStringList(Name.isEmpty() ? kNoName : Name));
@@ -354,7 +368,7 @@ void TQELUserFilter::AddFilterNode(const QString& Name, const QString& Text, boo
     State->Stored = Saved;
     Root->setData(0, kStateRole, QVariant::fromValue(quintptr(State.get())));
     FilterStates.push_back(std::move(State));
-    FTreeView->addTopLevelItem(Root);
+    FTreeView->insertTopLevelItem(Index, Root);
     try {
         AddTreeNodes(Parser.Root(), Root, ByLabel, true, 0);
     } catch (...) {
@@ -362,15 +376,8 @@ void TQELUserFilter::AddFilterNode(const QString& Name, const QString& Text, boo
         RemoveFilterNode(Root);
         throw;
     }
-    const QString Current = CurrentFilterText();
-    if (!Current.isEmpty() && (Text == Current || "(" + Text + ")" == Current)) {
-        SetImage(Root, imgApplyFilter);
-        FActiveNode = Root;
-        if (QTreeWidgetItem* First = FirstNode())
-            SetImage(First, imgNoFilter);
-    } else {
-        SetImage(Root, imgFilter);
-    }
+    SetImage(Root, imgFilter);
+    return Root;
 }
 
 void TQELUserFilter::SelectActiveFilter(const QString& Name, const QString& Text, bool Saved, bool ByLabel)
@@ -633,6 +640,43 @@ void TQELUserFilter::SaveFilter(const QString& Name, QTreeWidgetItem* Node)
     OpenStore()->writeString(Section(), Name, Text);
 }
 
+void TQELUserFilter::SaveFilterAs(QTreeWidgetItem* Root, const QString& Name)
+{
+    TFilterState* State = StateOf(Root);
+    const QString OldName = Root->text(0);
+    const bool KeepOld = State->Stored && OldName != Name;
+    SaveFilter(Name, Root);
+    // A filter stored under Name before is replaced by this one; one with changes not saved,
+    // or the applied one, stays in the tree as a filter not saved, its changes kept.
+    for (int i = FTreeView->topLevelItemCount() - 1; i > 0; --i) {
+        QTreeWidgetItem* Other = FTreeView->topLevelItem(i);
+        TFilterState* OtherState = StateOf(Other);
+        if (Other == Root || !OtherState || !OtherState->Stored || Other->text(0) != Name)
+            continue;
+        if (OtherState->Modified || Other == FActiveNode) {
+            OtherState->Stored = false;
+            OtherState->Modified = true;
+            SetImage(Other, ImageIndex(Other));
+        } else {
+            RemoveFilterNode(Other);
+        }
+    }
+    State->Modified = false;
+    State->Stored = true;
+    State->Name = Name;
+    Root->setText(0, Name);
+    SetImage(Root, ImageIndex(Root));
+    // Saving under a new name makes a copy: the store keeps the filter under its former name
+    // as it was last saved, so the tree shows it there too, just before the copy.
+    if (!KeepOld)
+        return;
+    auto Store = OpenStore();
+    const QString Sect = Section();
+    if (Store->readSection(Sect).contains(OldName))
+        InsertFilterNode(FTreeView->indexOfTopLevelItem(Root), OldName, Store->readString(Sect, OldName, QString()),
+                         true, false);
+}
+
 void TQELUserFilter::LoadFilters()
 {
     if (!FTreeView)
@@ -743,20 +787,13 @@ void TQELUserFilter::ExecuteCommand(int Command)
         break;
     }
     case cmdSaveAs: {
-        if (!FUseConfig || !FTreeView || !Selected)
-            break;
+        // The first node stands for no filter: there is nothing to save.
         QTreeWidgetItem* Root = RootOf(Selected);
+        if (!FUseConfig || !FTreeView || !IsFilterRoot(Root))
+            break;
         TFilterSaveAsDlg Dlg(Window);
-        if (Dlg.Execute(FIniFileName, Section(), Root->text(0))) {
-            SaveFilter(Dlg.FilterName(), Root);
-            if (TFilterState* State = StateOf(Root)) {
-                State->Modified = false;
-                State->Stored = true;
-                State->Name = Dlg.FilterName();
-            }
-            Root->setText(0, Dlg.FilterName());
-            SetImage(Root, ImageIndex(Root));
-        }
+        if (Dlg.Execute(FIniFileName, Section(), Root->text(0)))
+            SaveFilterAs(Root, Dlg.FilterName());
         break;
     }
     case cmdRefresh: {

@@ -131,6 +131,12 @@ private:
     QString NodeText(QTreeWidgetItem* N, bool ForDisplay);
     // The text of a NOT node with its own NOT.
     QString NotText(QTreeWidgetItem* K, bool ForDisplay);
+    // Saves the filter of Root under Name (the save-as command): the filter stored under
+    // Root's former name stays stored and in the tree as a filter of its own; a filter stored
+    // under Name before is replaced.
+    void SaveFilterAs(QTreeWidgetItem* Root, const QString& Name);
+    // A new filter root at Index, not applied; parse errors leave the tree as it was.
+    QTreeWidgetItem* InsertFilterNode(int Index, const QString& Name, const QString& Text, bool Saved, bool ByLabel);
     QTreeWidgetItem* RootOf(QTreeWidgetItem* Node) const;
     // Takes a filter's root out of the tree with its state; the store is not touched.
     void RemoveFilterNode(QTreeWidgetItem* Node);

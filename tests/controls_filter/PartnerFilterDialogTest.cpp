@@ -14,6 +14,7 @@
 #include "support/ScriptedAnswers.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -84,9 +85,52 @@ protected:
             },
             [&] { QTest::keyClick(d->TV_Filter, Qt::Key_Insert); }));
     }
+    // The selected filter edited to the expression in the editor that SB_Edit opens.
+    static void editSelected(TDlgFilter* d, const QString& expression)
+    {
+        EXPECT_TRUE(onModal<TFilterEditDlg>(
+            [&](TFilterEditDlg* e) {
+                e->ExprEdit->selectAll();
+                QTest::keyClicks(e->ExprEdit, expression);
+                QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+            },
+            [&] { QTest::mouseClick(d->SB_Edit, Qt::LeftButton); }));
+    }
+    // The selected filter saved with SB_Save; pick chooses the name and closes the dialog.
+    static void saveSelectedAs(TDlgFilter* d, const std::function<void(TFilterSaveAsDlg*)>& pick)
+    {
+        EXPECT_TRUE(onModal<TFilterSaveAsDlg>(pick, [&] { QTest::mouseClick(d->SB_Save, Qt::LeftButton); }));
+    }
+    // Storno; a question about a filter not saved fails the test and is answered No, as a Yes
+    // would open the save-as dialog and wait for a name.
+    static void closeWithStorno(TDlgFilter* d)
+    {
+        testsupport::ScriptedAnswers no({QMessageBox::No});
+        QTest::mouseClick(d->BtnStorno, Qt::LeftButton);
+        EXPECT_TRUE(no.shown.empty()) << no.texts().join('|').toStdString();
+    }
+    // "name=text" of each filter in the tree, sorted: as readSectionValues gives the store.
+    static QStringList treeValues(TDlgFilter* d)
+    {
+        QStringList values;
+        for (int i = 1; i < d->TV_Filter->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* node = d->TV_Filter->topLevelItem(i);
+            values << node->text(0) + '=' + d->UserFilter->BuildFilterText(node, false);
+        }
+        values.sort();
+        return values;
+    }
+    static QStringList storedValues()
+    {
+        QStringList values = store()->readSectionValues(kSection);
+        values.sort();
+        return values;
+    }
     // Whether the node shows the filter image of that name.
     static bool shows(QTreeWidgetItem* node, const char* image)
     {
+        if (!node)
+            return false;
         const QImage expected = QPixmap(QStringLiteral(":/controls/filter/") + QLatin1String(image)).toImage();
         const QImage shown = node->icon(0).pixmap(expected.size()).toImage();
         return !expected.isNull() && shown.convertToFormat(expected.format()) == expected;
@@ -237,4 +281,104 @@ TEST_F(PartnerFilterDialog, SavedFiltersThatNoLongerFitAreNamedAndTheOthersLoad)
     EXPECT_TRUE(stale.contains(QStringLiteral("FAX"))) << stale.toStdString();
     EXPECT_EQ(damaged, QStringLiteral("Uložený filtr 'Rozbitý' nelze načíst: Očekáván výraz, ale 'nic' nalezeno"));
     EXPECT_EQ(store()->readSection(kSection).size(), 4);
+}
+
+// Saving a stored filter under a new name makes a copy: the filter stays in the tree under its
+// former name as it is stored (its changes went into the copy), each is deleted with its own
+// value only, and the next session shows what this one showed.
+TEST_F(PartnerFilterDialog, SaveAsUnderANewNameKeepsTheStoredFilterAsItsOwnNode)
+{
+    save(QStringLiteral("Dodavatelé"), kSuppliers);
+    save(QStringLiteral("Skupiny"), QStringLiteral("ID_PARTNER<0"));
+    testsupport::ScriptedAnswers answers;
+    withDialog([&](TDlgFilter* d) {
+        // "Neaktivní" is no filter: the command has nothing to save and asks for no name.
+        d->TV_Filter->setCurrentItem(d->TV_Filter->topLevelItem(0));
+        EXPECT_FALSE(onModal<TFilterSaveAsDlg>([](TFilterSaveAsDlg* s) { s->reject(); },
+                                               [&] { d->UserFilter->ExecuteCommand(TQELUserFilter::cmdSaveAs); }));
+
+        d->TV_Filter->setCurrentItem(root(d, QStringLiteral("Dodavatelé")));
+        editSelected(d, QStringLiteral("~ID_PARTNER~ > 2"));
+        QString proposed;
+        saveSelectedAs(d, [&](TFilterSaveAsDlg* s) {
+            proposed = s->FilterNameEdit->text();
+            QTest::mouseClick(s->BtnOK, Qt::LeftButton);
+        });
+        EXPECT_EQ(proposed, QStringLiteral("Dodavatelé 1"));
+        EXPECT_EQ(rootNames(d), (QStringList{"Neaktivní", "Dodavatelé", "Dodavatelé 1", "Skupiny"}));
+        EXPECT_EQ(d->TV_Filter->currentItem(), root(d, QStringLiteral("Dodavatelé 1")));
+        EXPECT_EQ(treeValues(d), (QStringList{"Dodavatelé 1=ID_PARTNER>2", "Dodavatelé=" + kSuppliers,
+                                              "Skupiny=ID_PARTNER<0"}));
+        EXPECT_EQ(treeValues(d), storedValues());
+        EXPECT_TRUE(shows(root(d, QStringLiteral("Dodavatelé")), "FILTER"));
+        EXPECT_TRUE(shows(root(d, QStringLiteral("Dodavatelé 1")), "FILTER"));
+
+        ctrlDelete(d, root(d, QStringLiteral("Dodavatelé")));
+        EXPECT_EQ(treeValues(d), (QStringList{"Dodavatelé 1=ID_PARTNER>2", "Skupiny=ID_PARTNER<0"}));
+        EXPECT_EQ(treeValues(d), storedValues());
+        closeWithStorno(d);
+    });
+    withDialog([&](TDlgFilter* d) {
+        EXPECT_EQ(treeValues(d), (QStringList{"Dodavatelé 1=ID_PARTNER>2", "Skupiny=ID_PARTNER<0"}));
+        closeWithStorno(d);
+    });
+    EXPECT_EQ(answers.texts(), QStringList{"Smazat filtr?"});
+}
+
+// Saving a filter under the name of another stored filter replaces that one: unchanged, it
+// leaves the tree; edited or applied, it stays as a filter not saved, whose deletion takes
+// nothing from the store. One node per stored name, in this session and the next.
+TEST_F(PartnerFilterDialog, SaveAsUnderAStoredNameReplacesThatFilter)
+{
+    const QString groups = QStringLiteral("ID_PARTNER<0");
+    enum Prepare { Unchanged, Edited, Applied };
+    for (Prepare prepare : {Unchanged, Edited, Applied}) {
+        SCOPED_TRACE(int(prepare));
+        table->GetFilter()->SetUserList({});
+        store()->eraseSection(kSection);
+        save(QStringLiteral("Dodavatelé"), kSuppliers);
+        save(QStringLiteral("Skupiny"), groups);
+        testsupport::ScriptedAnswers answers;
+        withDialog([&](TDlgFilter* d) {
+            QTreeWidgetItem* replaced = root(d, QStringLiteral("Dodavatelé"));
+            d->TV_Filter->setCurrentItem(replaced);
+            if (prepare == Edited)
+                editSelected(d, QStringLiteral("~ID_PARTNER~ > 2"));
+            if (prepare == Applied)
+                QTest::mouseClick(d->BtnApply, Qt::LeftButton);
+
+            d->TV_Filter->setCurrentItem(root(d, QStringLiteral("Skupiny")));
+            saveSelectedAs(d, [&](TFilterSaveAsDlg* s) {
+                const auto items = s->FiltersNameListBox->findItems(QStringLiteral("Dodavatelé"), Qt::MatchExactly);
+                if (items.isEmpty())
+                    return s->reject();
+                QListWidget* list = s->FiltersNameListBox;
+                const QPoint at = list->visualItemRect(items[0]).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+            });
+            EXPECT_EQ(storedValues(), (QStringList{"Dodavatelé=" + groups, "Skupiny=" + groups}));
+            if (prepare == Unchanged) {
+                EXPECT_EQ(rootNames(d), (QStringList{"Neaktivní", "Skupiny", "Dodavatelé"}));
+                EXPECT_EQ(treeValues(d), storedValues());
+            } else {
+                EXPECT_EQ(rootNames(d), (QStringList{"Neaktivní", "Dodavatelé", "Skupiny", "Dodavatelé"}));
+                // Compared before use: a replaced filter removed from the tree is gone.
+                if (d->TV_Filter->topLevelItem(1) != replaced) {
+                    ADD_FAILURE() << "the replaced filter left the tree";
+                } else {
+                    EXPECT_TRUE(shows(replaced, prepare == Edited ? "CHANGEFILTER" : "CHANGEAPPLYFILTER"));
+                    EXPECT_FALSE(d->UserFilter->GetAllFilterSaved());
+                    ctrlDelete(d, replaced);
+                    EXPECT_EQ(treeValues(d), storedValues());
+                }
+            }
+            closeWithStorno(d);
+        });
+        withDialog([&](TDlgFilter* d) {
+            EXPECT_EQ(treeValues(d), (QStringList{"Dodavatelé=" + groups, "Skupiny=" + groups}));
+            closeWithStorno(d);
+        });
+        EXPECT_EQ(answers.texts(), prepare == Unchanged ? QStringList{} : QStringList{"Smazat filtr?"});
+    }
 }
