@@ -236,16 +236,12 @@ void TQELQuickFilter::EditControlGone()
     // The form freed its edit: the quick filter goes on without it, as when the edit is
     // taken away, with an edit of its own. That waits for the event loop: a form that is
     // being closed frees the quick filter and the grid too before then.
-    disconnect(FEditChanged);
-    disconnect(FEditGone);
-    FWatchedEdit = nullptr;
+    UnhookEdit();
     FEdit = nullptr;
     FOwnEdit = false;
-    if (FDestroying)
-        return;
     QTimer::singleShot(0, this, [this] {
-        if (FEdit || FDestroying)
-            return;
+        if (FEdit)
+            return;   // the form gave another edit meanwhile
         ClearCondition();
         if (FGrid)
             PrepareEdit();
@@ -256,9 +252,9 @@ void TQELQuickFilter::UnhookEdit()
 {
     disconnect(FEditChanged);
     disconnect(FEditGone);
+    if (FWatchedEdit)
+        FWatchedEdit->removeEventFilter(this);
     FWatchedEdit = nullptr;
-    if (FEdit)
-        FEdit->removeEventFilter(this);
 }
 
 // ---------------------------------------------------------------------------------------

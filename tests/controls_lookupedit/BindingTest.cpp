@@ -2,7 +2,7 @@
 // ID_PREDEK holds a partner's key (ID_PARTNER), the edit shows that partner's PARTNER, and a
 // partner typed into the edit writes its key into the field.
 
-#include "SupplierForm.h"
+#include "BoundLookupForm.h"
 #include "platform/Exception.h"
 #include "platform/db/Field.h"
 
@@ -11,33 +11,17 @@
 
 namespace {
 
-struct BoundForm {
-    testsupport::ScriptedAnswers boxes;
-    QWidget window;
-    TQELLookupParams* params = new TQELLookupParams(&window);
-    TQELDBLookupEdit* edit = new TQELDBLookupEdit(&window);
-    QLineEdit* next = new QLineEdit(&window);
-
+struct BoundForm : BoundLookupForm {
     // A query lookup when QuerySql is given.
     explicit BoundForm(DataSource* source, const QStringList& QuerySql = {})
     {
-        window.resize(300, 100);
-        edit->move(10, 10);
-        next->setGeometry(10, 40, 121, 21);
-        params->DatabaseName = QStringLiteral("DestDB");
-        params->LookupTable = QStringLiteral("PARTNER");
         params->DisplayFields = QStringList{"PARTNER|Partner|10"};
         params->OutputFields = QStringList{"ID_PARTNER", "PARTNER"};
         if (!QuerySql.isEmpty()) {
             edit->DataSetType = dstQuery;
             params->SQL = QuerySql;
         }
-        edit->SetLookupParams(params);
-        edit->SetDataSource(source);
-        edit->SetDataField(QStringLiteral("ID_PREDEK"));
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        bind(source, QStringLiteral("ID_PREDEK"));
     }
 };
 

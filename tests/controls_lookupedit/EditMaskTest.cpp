@@ -3,36 +3,20 @@
 // town (OBEC) the lookup writes into the record. Typing follows the field's mask, the value is
 // the text as the mask shapes it, and a text that does not fit stops with the field's error.
 
-#include "SupplierForm.h"
+#include "BoundLookupForm.h"
 #include "platform/db/Field.h"
 #include "support/FieldLayout.h"
 
 namespace {
 
-struct PostalCodeForm {
-    testsupport::ScriptedAnswers boxes;
-    QWidget window;
-    TQELLookupParams* params = new TQELLookupParams(&window);
-    TQELDBLookupEdit* edit = new TQELDBLookupEdit(&window);
-    QLineEdit* next = new QLineEdit(&window);
-
+struct PostalCodeForm : BoundLookupForm {
     explicit PostalCodeForm(DataSource* source)
     {
-        window.resize(300, 100);
-        edit->move(10, 10);
-        next->setGeometry(10, 40, 121, 21);
-        params->DatabaseName = QStringLiteral("DestDB");
-        params->LookupTable = QStringLiteral("PARTNER");
         params->DisplayFields = QStringList{"PSC|PSČ|6"};
         params->OutputFields = QStringList{"PSC", "OBEC"};
-        edit->SetLookupParams(params);
         // Any code may be typed; a known one brings its town.
         edit->SetOptions(edit->GetOptions() & ~LookupOptionBit(loAutoLookup));
-        edit->SetDataSource(source);
-        edit->SetDataField(QStringLiteral("PSC"));
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        bind(source, QStringLiteral("PSC"));
     }
 };
 

@@ -3,26 +3,15 @@
 // calculated). Such a field is never written by the edit; for a lookup field the record is
 // opened, so that the form's lookup handler can write the key the field is looked up by.
 
-#include "SupplierForm.h"
+#include "BoundLookupForm.h"
 #include "platform/db/Field.h"
 #include "support/PartnerCalcFields.h"
 
 namespace {
 
-struct GroupForm {
-    testsupport::ScriptedAnswers boxes;
-    QWidget window;
-    TQELLookupParams* params = new TQELLookupParams(&window);
-    TQELDBLookupEdit* edit = new TQELDBLookupEdit(&window);
-    QLineEdit* next = new QLineEdit(&window);
-
+struct GroupForm : BoundLookupForm {
     GroupForm(DataSource* source, const QString& field)
     {
-        window.resize(300, 100);
-        edit->move(10, 10);
-        next->setGeometry(10, 40, 121, 21);
-        params->DatabaseName = QStringLiteral("DestDB");
-        params->LookupTable = QStringLiteral("PARTNER");
         params->DisplayFields = QStringList{"PARTNER|Partner|10"};
         params->OutputFields = QStringList{"PARTNER", "ID_PARTNER"};
         // The form writes the chosen group's key into the record, as a form does for a
@@ -31,12 +20,7 @@ struct GroupForm {
             if (ds)
                 ds->fieldByName(QStringLiteral("ID_PREDEK")).setAsString(values.at(columns.indexOf("ID_PARTNER")));
         };
-        edit->SetLookupParams(params);
-        edit->SetDataSource(source);
-        edit->SetDataField(field);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        bind(source, field);
     }
 };
 
