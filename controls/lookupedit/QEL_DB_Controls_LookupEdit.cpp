@@ -594,7 +594,7 @@ bool TQELDBLookupEdit::KeyPress(QKeyEvent* Event)
         SelectAllText();
         return true;
     }
-    if (FEnterToTab && !FMultiLine && !(mods & (Qt::AltModifier | Qt::ControlModifier))
+    if (FEnterToTab && !GetMultiLine() && !(mods & (Qt::AltModifier | Qt::ControlModifier))
         && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
         Event->accept();
         focusNextPrevChild(key != Qt::Key_Up);

@@ -191,7 +191,7 @@ public:
     void SetEnterToTab(bool Value);
     QPixmap GetGlyph() const { return FButton->GetGlyph(); }
     void SetGlyph(const QPixmap& Value);
-    bool GetMultiLine() const { return FMultiLine; }
+    bool GetMultiLine() const { return FLines != nullptr; }
     void SetMultiLine(bool Value);
     TLookupOptions GetOptions() const { return FOptions; }
     void SetOptions(TLookupOptions Value);
@@ -358,7 +358,6 @@ private:
     QSet<QChar> FRefusedChars;
     bool FEditEnabled = true;
     bool FEnterToTab = true;
-    bool FMultiLine = false;
     bool FReadOnly = false;
     TLookupOptions FOptions = kDefaultLookupOptions;
     QRect FTextRect;

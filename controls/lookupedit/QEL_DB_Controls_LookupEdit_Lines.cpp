@@ -73,7 +73,6 @@ void TLookupEditLines::contextMenuEvent(QContextMenuEvent* Event)
 
 void TQELDBLookupEdit::SetMultiLine(bool Value)
 {
-    FMultiLine = Value;
     if (Value)
         FEnterToTab = false;
     if (Value == (FLines != nullptr))

@@ -790,12 +790,17 @@ void DataSet::edit()
     checkBrowseMode();
     if (isEmpty())
         throw EDatabaseError(QStringLiteral("Dataset je prázdný (%1)").arg(describeForErrors()));
-    // A row inserted into the cache has no key yet; a row deleted there cannot change.
-    const UpdateStatus status = updateStatus();
-    if ((rowKey_.isEmpty() && status != usInserted) || status == usDeleted)
+    if (!rowChangeable())
         throw EDatabaseError(QStringLiteral("Záznam nelze měnit (%1)").arg(describeForErrors()));
     saved_ = record_;
     setState(dsEdit);
+}
+
+bool DataSet::rowChangeable() const
+{
+    // A row inserted into the cache has no key yet; a row deleted there cannot change.
+    const UpdateStatus status = updateStatus();
+    return (!rowKey_.isEmpty() || status == usInserted) && status != usDeleted;
 }
 
 void DataSet::updateRecord()
@@ -826,7 +831,7 @@ void DataSet::post()
 
 void DataSet::postRecord()
 {
-    if (cachedUpdates_) {
+    if (cache_) {
         postToCache();
         return;
     }
@@ -883,7 +888,7 @@ void DataSet::written(Database& db, int rows)
 void DataSet::queuePost()
 {
     checkActive();
-    if (state_ != dsInsert || cachedUpdates_) {
+    if (state_ != dsInsert || cache_) {
         post();
         return;
     }
@@ -940,10 +945,9 @@ void DataSet::deleteRecord()
     checkActive();
     checkCanModify();
     checkBrowse();
-    const UpdateStatus status = updateStatus();
-    if (isEmpty() || (rowKey_.isEmpty() && status != usInserted) || status == usDeleted)
+    if (isEmpty() || !rowChangeable())
         throw EDatabaseError(QStringLiteral("Záznam nelze smazat (%1)").arg(describeForErrors()));
-    if (cachedUpdates_) {
+    if (cache_) {
         deleteFromCache();
         return;
     }

@@ -188,7 +188,7 @@ public:
     void deleteRecord();
     // Cached updates (see above). Switching them off with changes not applied raises
     // EDatabaseError.
-    bool cachedUpdates() const { return cachedUpdates_; }
+    bool cachedUpdates() const { return cache_ != nullptr; }
     void setCachedUpdates(bool on);
     // Changes in the cache not applied yet.
     bool updatesPending() const;
@@ -353,6 +353,9 @@ protected:
     void checkInactive(const char* what) const;
     void checkActive() const;
     void checkCanModify() const;
+    // The current row may be edited or deleted: it has a key (or is new in the cache) and is
+    // not deleted in the cache.
+    bool rowChangeable() const;
     [[noreturn]] void fail(const QString& text) const;
     // The filter rendered for the driver (empty when not filtered).
     SqlCondition filterCondition(DriverConnection& conn, const FieldDefs& fields) const;
@@ -446,7 +449,6 @@ private:
     bool batchedWrites_ = false;
     bool readOnly_ = false;
     bool canModify_ = false;
-    bool cachedUpdates_ = false;
     int updateRecordTypes_ = kDefaultUpdateRecordTypes;
     std::unique_ptr<UpdateCache> cache_;
     qint64 dbCount_ = -1;   // rows of the request (cached updates), -1 not counted

@@ -27,7 +27,7 @@ bool editing(DataSetState s)
 
 bool DataSet::viewed() const
 {
-    if (!cachedUpdates_ || !cache_)
+    if (!cache_)
         return false;
     return !cache_->empty() || !(updateRecordTypes_ & rtUnmodified);
 }
@@ -227,14 +227,12 @@ void DataSet::deleteFromCache()
 
 void DataSet::setCachedUpdates(bool on)
 {
-    if (on == cachedUpdates_)
+    if (on == cachedUpdates())
         return;
     if (active())
         checkBrowseMode();
     if (on) {
-        if (!cache_)
-            cache_ = std::make_unique<UpdateCache>();
-        cachedUpdates_ = true;
+        cache_ = std::make_unique<UpdateCache>();
         cache_->markStale();
         return;
     }
@@ -242,7 +240,6 @@ void DataSet::setCachedUpdates(bool on)
         fail(QStringLiteral("Odložené změny nejsou uloženy; uložte je nebo je stornujte"));
     const bool wasViewed = viewed();
     const qint64 position = active() ? dbPositionOf(recNo_) : 0;
-    cachedUpdates_ = false;
     cache_.reset();
     if (active() && wasViewed)
         showAfterCacheChange(recordId_, position, recNo_);
@@ -250,12 +247,12 @@ void DataSet::setCachedUpdates(bool on)
 
 bool DataSet::updatesPending() const
 {
-    return cachedUpdates_ && cache_ && !cache_->empty();
+    return cache_ && !cache_->empty();
 }
 
 UpdateStatus DataSet::updateStatus() const
 {
-    if (!cachedUpdates_ || !cache_ || !active())
+    if (!cache_ || !active())
         return usUnmodified;
     if (state_ == dsInsert)
         return usInserted;
@@ -267,7 +264,7 @@ UpdateStatus DataSet::updateStatus() const
 void DataSet::applyUpdates()
 {
     checkActive();
-    if (!cachedUpdates_)
+    if (!cache_)
         return;
     checkBrowseMode();
     if (cache_->empty())
@@ -317,7 +314,7 @@ void DataSet::commitUpdates()
 void DataSet::cancelUpdates()
 {
     checkActive();
-    if (!cachedUpdates_)
+    if (!cache_)
         return;
     if (editing(state_))
         cancel();
@@ -335,7 +332,7 @@ void DataSet::revertRecord()
     checkActive();
     if (editing(state_))
         cancel();
-    if (!cachedUpdates_)
+    if (!cache_)
         return;
     UpdateCache::Entry* e = cache_->find(recordId_);
     if (!e)

@@ -495,7 +495,7 @@ std::unique_ptr<RowCursor> FirebirdDriver::openSelect(const SelectRequest& r)
         return std::make_unique<FbCursor>(std::move(st), KeyColumn::First);
     }
     const QString inner = statementText(r.sql);
-    // Rows that can be written back carry their table's RDB$DB_KEY as a first, hidden column.
+    // Rows that can be written back carry their table's RDB$DB_KEY as a last, hidden column.
     const bool keyed = !r.keyOf.isEmpty();
     const QString select = keyed ? keyedSelect(inner) : inner;
     std::unique_ptr<fb::Statement> st;
