@@ -156,7 +156,7 @@ void TDlgFields::LoadFieldLists(DataSet* DataSet, const QStringList& List, bool 
     const bool byIndexOnly = !DuplicMode && table && !table->database().isSQLBased();
     for (int i = 0; i < DataSet->fieldCount(); ++i) {
         const Field* f = DataSet->field(i);
-        bool offered = f->visible() && FieldKinds.contains(f->fieldKind());
+        bool offered = f->visible() && f->fieldKind() == fkData;
         if (offered && byIndexOnly) {
             offered = false;
             for (const IndexDef& index : table->indexDefs())

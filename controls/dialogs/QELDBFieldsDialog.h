@@ -5,15 +5,12 @@
 // it), in duplicate mode any number, reordered by dragging.
 //
 // A list line names one field: its name, or in field-number mode its 1-based column number;
-// a descending field's line ends with " DESC". The visible fields of the kinds in FieldKinds
-// (data fields: the dataset sorts and copies only its columns) are offered, each shown by its
-// display label (its name when it has none); every item carries its field's name, so two
+// a descending field's line ends with " DESC". The visible data fields (the
+// dataset sorts and copies only its columns) are offered, each shown by its display label (its name when it has none); every item carries its field's name, so two
 // fields with the same label are still told apart.
 
-#include "platform/db/CalcFields.h"
 
 #include <QDialog>
-#include <QList>
 #include <QStringList>
 
 class DataSet;
@@ -49,9 +46,6 @@ public:
     bool SortFieldNo = false;
     bool DescAllowed = false;
     bool DuplicMode = false;
-    // The kinds of field offered; a line of the list naming a field of another kind is
-    // dropped.
-    QList<FieldKind> FieldKinds{fkData};
 
     void LoadFieldLists(DataSet* DataSet, const QStringList& List, bool DuplicMode);
     void StoreSelection(DataSet* DataSet, QStringList& List);

@@ -82,10 +82,7 @@ void TQELDBLocateDialog::SetConfig(TQELConfig* Value)
         return;
     }
     // A store that goes away is forgotten as if it had been taken off.
-    connect(Value, &QObject::destroyed, this, [this] {
-        FConfig = nullptr;
-        FUseConfig = false;
-    });
+    connect(Value, &QObject::destroyed, this, [this] { FUseConfig = false; });
 }
 
 void TQELDBLocateDialog::SetUseConfig(bool Value)

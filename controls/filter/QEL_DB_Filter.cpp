@@ -672,7 +672,7 @@ void TQELUserFilter::SaveFilterAs(QTreeWidgetItem* Root, const QString& Name)
         return;
     auto Store = OpenStore();
     const QString Sect = Section();
-    if (Store->readSection(Sect).contains(OldName))
+    if (Store->valueExists(Sect, OldName))
         InsertFilterNode(FTreeView->indexOfTopLevelItem(Root), OldName, Store->readString(Sect, OldName, QString()),
                          true, false);
 }

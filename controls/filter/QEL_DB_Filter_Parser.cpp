@@ -311,7 +311,7 @@ void TQELExprParser::NextToken()
                 Fail(QStringLiteral("Neukončené jméno pole"));
             P = Close + 1;
         } else {
-            const bool Czech = QLocale().language() == QLocale::Czech;
+            const bool Czech = Language == QLocale::Czech;
             ++P;
             for (;;) {
                 const QChar D = At(P);

@@ -496,7 +496,6 @@ void TQELDBGrid::keyPressEvent(QKeyEvent* Event)
     if (notify) {
         NoteBookmark();
         AnchorRules(Event);
-        FNotedCount = FSelectedRows->Count();
     }
     try {
         KeyDown(Event);

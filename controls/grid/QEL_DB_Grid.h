@@ -324,7 +324,7 @@ private:
     QHash<QString, TColumnButtonStyle> FButtonStyles;   // by upper-case field name
     QPointer<TQELDBGridInplaceEdit> FEditor;
     std::unique_ptr<TQELDBGridBookmarks> FSelectedRows;
-    // The platform's selection from a row (Shift+Up/Down) ...
+    // The grid's anchor for extending the selection with Shift+Up/Down ...
     bool FSelecting = false;
     QByteArray FSelectionAnchor;
     // ... and the grid's own anchor, for the notifications.

@@ -233,7 +233,6 @@ void TQELDBGrid::DeleteRecord()
         return;
     if ((FOptions & vgConfirmDelete) && !MessageService::confirm(kDeleteQuestion, this))
         return;
-    FModel->RowsWillChange();
     if (FEditor) {
         FEditor->setModified(false);
         closeEditor(FEditor, QAbstractItemDelegate::RevertModelCache);

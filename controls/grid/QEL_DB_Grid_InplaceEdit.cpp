@@ -17,8 +17,6 @@ public:
         setCursor(Qt::ArrowCursor);
     }
 
-    bool Pressed() const { return FPressed; }
-
 protected:
     void paintEvent(QPaintEvent*) override
     {

@@ -57,10 +57,6 @@ public:
     // The row of the dataset's record (0-based; a new record's row follows the rows read); -1
     // without one.
     int CurrentRow() const;
-    // The dataset's record is a new one, shown after the rows read.
-    bool NewRowShown() const { return FNewRow; }
-    // The rows are about to change (a delete): the next change of the dataset counts them again.
-    void RowsWillChange() { FWritten = true; }
     // Moves the dataset's record to the row; errors of the dataset pass on.
     void MoveToRow(int Row);
 

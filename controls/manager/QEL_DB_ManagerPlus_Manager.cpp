@@ -6,6 +6,7 @@
 #include "controls/grid/QEL_DB_Controls_QuickFilter.h"
 #include "controls/grid/QEL_DB_Grid.h"
 #include "foundation/QEL_DB_Tables.h"
+#include "foundation/QEL_System.h"
 #include "platform/Exception.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -295,7 +296,14 @@ void TQELDBManagerPlus::DoSort()
     }
     struct CachedAgain {
         DataSet* D;
-        ~CachedAgain() { D->setCachedUpdates(true); }
+        ~CachedAgain()
+        {
+            try {
+                D->setCachedUpdates(true);
+            } catch (const std::exception& e) {
+                HandleApplicationException(e);
+            }
+        }
     } again{d};
     Sort();
 }
@@ -307,14 +315,9 @@ void TQELDBManagerPlus::ReopenDetailTable(DataSet* D)
     auto* table = dynamic_cast<Table*>(D);
     if (!table || !table->masterSource() || table->masterFields().isEmpty())
         return;
-    if (dynamic_cast<TQELTable*>(D)) {
-        const int count = GetOpenCount(D);
-        CountedOpenClose(D, false, count);
-        CountedOpenClose(D, true, count);
-    } else {
-        D->close();
-        D->open();
-    }
+    const int count = GetOpenCount(D);
+    CountedOpenClose(D, false, count);
+    CountedOpenClose(D, true, count);
 }
 
 void TQELDBManagerPlus::Sort()
