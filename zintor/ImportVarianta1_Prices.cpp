@@ -254,7 +254,10 @@ void TImpVarianta::UpdatePriceOnly()
         WorkQuery->close();
         return;
     }
-    const double discount = RequiredNumber(WorkQuery->fieldByName(QStringLiteral("VYCHOZI_RABAT")).value(), QStringLiteral("VARIANTA_CENIK.VYCHOZI_RABAT"));
+    // A row entered without a default discount (the column may be empty) has none: 0 %.
+    const QVariant storedDiscount = WorkQuery->fieldByName(QStringLiteral("VYCHOZI_RABAT")).value();
+    const double discount =
+        IsNullValue(storedDiscount) ? 0 : RequiredNumber(storedDiscount, QStringLiteral("VARIANTA_CENIK.VYCHOZI_RABAT"));
     const int rowID = WorkQuery->fieldByName(QStringLiteral("ID_VARIANTA_CENIK")).asInteger();
     WorkQuery->close();
     const double ratio = RequiredNumber(CardRatio, QStringLiteral("VARIANTA.PREVOD_JEDNOTEK"));

@@ -204,10 +204,29 @@ TEST_F(PriceOnly, LeavesAVatPayersPricesAlone)
 
 TEST_F(PriceOnly, AFailedUpdateIsAConversionErrorAndInsertsNothing)
 {
-    exec("update VARIANTA_CENIK set VYCHOZI_RABAT=null where ID_VARIANTA=120");
+    // A card without a unit ratio: its price per issue unit cannot be computed.
+    exec("update VARIANTA set PREVOD_JEDNOTEK=null where ID_VARIANTA=120");
     const Outcome o = run("ceny.dbf");
     EXPECT_EQ(o.conversionErrors, 1);
     EXPECT_EQ(o.log.filter("Chyba konverze    : VARIANTA_CENIK-ID_VARIANTA, P0001 | ").size(), 1);
+    EXPECT_EQ(priceOf("P0001"), "50|30|36");
+    EXPECT_EQ(value("select count(*) from VARIANTA_CENIK"), "3");
+}
+
+// A price row entered without a default discount (the column is nullable) is refreshed with
+// none: the new price is the purchase price per issue unit, rounded by the price list.
+TEST_F(PriceOnly, AnEmptyDefaultDiscountIsNoDiscount)
+{
+    exec("update VARIANTA_CENIK set VYCHOZI_RABAT=null where ID_VARIANTA in (120, 121)");
+    const Outcome o = run("ceny.dbf");
+    // 101 ÷ 2 = 50.50; the discount stays as it was entered.
+    EXPECT_EQ(priceOf("P0001", "CENA_NAKUP, CENA, CENA_S_DPH, VYCHOZI_RABAT"), "101|50.5|50.5|<null>");
+    // An unchanged purchase price still leaves its row alone.
+    EXPECT_EQ(priceOf("P0002", "CENA_NAKUP, CENA, CENA_S_DPH, VYCHOZI_RABAT"), "100|120|145|<null>");
+    EXPECT_EQ(o.conversionErrors, 0);
+    EXPECT_EQ(o.skipped, 1);   // the unknown card
+    EXPECT_EQ(o.log.filter("Chyba konverze").size(), 0) << o.log.join('\n').toStdString();
+    EXPECT_EQ(o.log.filter("VYCHOZI_RABAT").size(), 0) << o.log.join('\n').toStdString();
     EXPECT_EQ(value("select count(*) from VARIANTA_CENIK"), "3");
 }
 

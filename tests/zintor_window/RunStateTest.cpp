@@ -235,7 +235,7 @@ TEST_P(OptionBoxes, ReachTheJob)
     auto w = readyWindow();
     w->EPath->setText(QDir(tableDir).filePath(QStringLiteral("cenik.dbf")));
     if (QCheckBox* box = c.box ? w.get()->*c.box : nullptr)
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));   // on the box's square
+        tick(box);
     importRun(*w);
     ASSERT_EQ(results.size(), 1) << errors().join('\n').toStdString();
     if (c.box) {

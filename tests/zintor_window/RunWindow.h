@@ -9,6 +9,7 @@
 #include "support/TestDatabases.h"
 #include "tools/sampledata/DbfWriter.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -72,6 +73,9 @@ protected:
         return path;
     }
 
+    // A click on a check box's square, as the user ticks or unticks it.
+    static void tick(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
+
     // Presses "Importovat" and answers every result dialog with OK; `during` runs once while
     // the import runs (at the first row the engine lets the event loop see).
     void importRun(TFrmImport& w, const std::function<void()>& during = {})
@@ -84,13 +88,15 @@ protected:
         QTest::keyClick(w.BtImport, Qt::Key_Space);
     }
 
-    // While the timer runs, every result dialog is answered with OK (its skipped count noted).
+    // While the timer runs, every result dialog is answered with OK (its skipped and
+    // conversion error counts noted).
     void answerResults(QTimer& poll)
     {
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [this] {
             if (auto* d = qobject_cast<TDlgResult*>(QApplication::activeModalWidget())) {
                 results << d->L_SC->text();
+                conversionErrors << d->L_CEC->text();
                 d->BtnOK->click();
             }
         });
@@ -101,7 +107,8 @@ protected:
 
     QString tableDir;
     std::unique_ptr<Database> check;
-    QStringList results;   // the skipped count of each result dialog shown
+    QStringList results;            // the skipped count of each result dialog shown
+    QStringList conversionErrors;   // and its count of conversion errors
 };
 
 } // namespace zintorwindow
