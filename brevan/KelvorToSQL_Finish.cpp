@@ -200,7 +200,7 @@ struct TOverviewSource {
     const char* subtypeColumn;  // becomes SUBTYP, or none
     const char* userColumn;     // becomes ID_UZIVATEL, or none
     bool orgUnits;              // ID_ZARIZENI, ID_ODDELENI, ID_PRACOVISTE
-    bool allRows;               // no condition on date: every record a conversion makes
+    bool allRows;               // no condition on date: every record, the system ones too
 };
 
 const TOverviewSource kOverviewSources[] = {
@@ -247,10 +247,18 @@ QString OverviewInsert(const TOverviewSource& s)
     }
     QString sql = QStringLiteral("  insert into PREHLED_DOKUMENTACE (%1)\n    select %2 from %3")
                       .arg(columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), QLatin1String(s.table));
-    if (!s.allRows)
+    if (!s.allRows) {
         sql += QStringLiteral(" where %1>0 and %2 is not null").arg(QLatin1String(s.idColumn), QLatin1String(s.dateColumn));
-    else   // the records a conversion makes; a system record keeps the row it has
-        sql += QStringLiteral(" where ID_PACIENT>-1 or %1>0").arg(QLatin1String(s.idColumn));
+    } else {
+        // Every record gets its row. The delete above leaves the rows of system records (of
+        // the system patient -1 outside any daily record), so such a record that has its row
+        // already keeps that one and is not listed twice; one without a row gets it.
+        sql += QStringLiteral(
+                   " S\n    where S.ID_PACIENT>-1 or S.%1>0 or not exists (select 1 from PREHLED_DOKUMENTACE P\n"
+                   "      where P.TYP=%2 and P.ID_PACIENT is not distinct from S.ID_PACIENT and P.ID_ZAZNAM is not distinct from S.%1)")
+                   .arg(QLatin1String(s.idColumn))
+                   .arg(s.typ);
+    }
     return sql + QStringLiteral(";\n");
 }
 

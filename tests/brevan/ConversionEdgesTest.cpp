@@ -112,6 +112,68 @@ TEST_F(ConversionEdges, SecondConversionReplacesTheDataAfterTwoYes)
               probe().count(QStringLiteral("select max(ID_RADA) from RADA where ID_TYP_RADY=-14")));
 }
 
+// The documentation overview of recipes: a new database holds recipes of the system patient
+// -1 outside any daily record, one without an overview row and one with its own (its daily
+// record left empty), and an overview row of another kind that no conversion makes. A first
+// conversion gives every recipe its row; a second one keeps the system rows as they are, once.
+TEST_F(ConversionEdges, EveryRecipeHasItsOverviewRowAndTheSystemRowsStayOnce)
+{
+    useSource(sampleSource());
+    for (const char* sql :
+         {"insert into PACIENT_RECEPT (ID_PACIENT_RECEPT, ID_PACIENT, ID_DENNI_ZAZNAM, DATUM, RECEPT, ST, PORADOVE_CISLO, ID_MODIFIKOVAL, "
+          "ID_ZARIZENI, ID_ODDELENI, ID_PRACOVISTE) values (5, -1, -1, '2020-01-02', 'Rp. vzor receptu', 'E', 1, -1, 1, 1, 1)",
+          "insert into PACIENT_RECEPT (ID_PACIENT_RECEPT, ID_PACIENT, ID_DENNI_ZAZNAM, DATUM, RECEPT, ST, PORADOVE_CISLO) "
+          "values (6, -1, null, '2020-01-03', 'Rp. druhý vzor', 'E', 2)",
+          "insert into PREHLED_DOKUMENTACE (ID_PREHLED_DOKUMENTACE, ID_PACIENT, ID_ZAZNAM, DATUM, TYP, ST) "
+          "values (3, -1, null, '2020-01-03', 14, 'E')",
+          "insert into PREHLED_DOKUMENTACE (ID_PREHLED_DOKUMENTACE, ID_PACIENT, ID_ZAZNAM, DATUM, TYP, ST) "
+          "values (4, -1, -1, '2020-01-04', 8, 'E')",
+          "set generator GEN_PACIENT_RECEPT to 6", "set generator GEN_PREHLED_DOKUMENTACE to 4"})
+        probe().exec(QString::fromUtf8(sql));
+
+    const auto text = [](const QList<QVariantList>& rows) {
+        QStringList found;
+        for (const QVariantList& r : rows) {
+            QStringList values;
+            for (const QVariant& v : r)
+                values << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            found << values.join(QLatin1Char('|'));
+        }
+        return found;
+    };
+    const auto systemRows = [&] {
+        return text(probe().rows(QStringLiteral("select ID_PREHLED_DOKUMENTACE, ID_ZAZNAM, DATUM, TYP, ST, ID_UZIVATEL, ID_ZARIZENI, ID_ODDELENI, "
+                                                "ID_PRACOVISTE from PREHLED_DOKUMENTACE where ID_PACIENT=-1 and (ID_ZAZNAM<=0 or ID_ZAZNAM is null) "
+                                                "order by TYP, DATUM")));
+    };
+    // Recipes whose overview rows (of kind 14, by patient and daily record) are not as many
+    // as the recipes of that patient and daily record.
+    const QString unmatched = QStringLiteral(
+        "select count(*) from PACIENT_RECEPT R where (select count(*) from PACIENT_RECEPT R2 where R2.ID_PACIENT is not distinct from "
+        "R.ID_PACIENT and R2.ID_DENNI_ZAZNAM is not distinct from R.ID_DENNI_ZAZNAM) <> (select count(*) from PREHLED_DOKUMENTACE P "
+        "where P.TYP=14 and P.ID_PACIENT is not distinct from R.ID_PACIENT and P.ID_ZAZNAM is not distinct from R.ID_DENNI_ZAZNAM)");
+    const QString recipes = QStringLiteral("select count(*) from PACIENT_RECEPT");
+    const QString recipeRows = QStringLiteral("select count(*) from PREHLED_DOKUMENTACE where TYP=14");
+
+    const ConversionRun first = runConversion(*aliases, dir.path());
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    ASSERT_GT(probe().count(QStringLiteral("select count(*) from PACIENT_RECEPT where ID_PACIENT>-1")), 0);
+    EXPECT_EQ(probe().count(unmatched), 0);
+    EXPECT_EQ(probe().count(recipeRows), probe().count(recipes));
+    // The recipe without a row got one as the conversion writes it; the other two stay.
+    const QStringList systemAfterFirst = systemRows();
+    ASSERT_EQ(systemAfterFirst.size(), 3) << systemAfterFirst.join(u' ').toStdString();
+    EXPECT_EQ(systemAfterFirst.mid(0, 1), QStringList{QStringLiteral("4|-1|2020-01-04|8|E|<null>|<null>|<null>|<null>")});
+    EXPECT_TRUE(systemAfterFirst[1].endsWith(QStringLiteral("|-1|2020-01-02|14|I|-1|1|1|1"))) << systemAfterFirst[1].toStdString();
+    EXPECT_EQ(systemAfterFirst[2], QStringLiteral("3|<null>|2020-01-03|14|E|<null>|<null>|<null>|<null>"));
+
+    const ConversionRun second = runConversion(*aliases, dir.path(), {QMessageBox::Yes, QMessageBox::Yes});
+    ASSERT_TRUE(second.ok) << second.error.toStdString();
+    EXPECT_EQ(probe().count(unmatched), 0);
+    EXPECT_EQ(probe().count(recipeRows), probe().count(recipes));
+    EXPECT_EQ(systemRows(), systemAfterFirst);
+}
+
 TEST_F(ConversionEdges, MissingSourceTableStopsTheCountingBeforeAnythingChanges)
 {
     // A copy of the sample directory without uzivatel, which no step copies but the counting reads.
