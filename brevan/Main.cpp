@@ -1,6 +1,5 @@
 #include "brevan/Main.h"
 
-#include "brevan/FileCopyAnimation.h"
 #include "brevan/KelvorToSQL.h"
 #include "import/KV_Const.h"
 #include "import/KV_InactiveTriggers.h"
@@ -8,6 +7,7 @@
 #include "import/Results.h"
 #include "platform/Exception.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/FileCopyAnimation.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SettingsStore.h"

@@ -8,6 +8,7 @@
 #include "import/Results.h"
 #include "platform/Exception.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/FileCopyAnimation.h"
 #include "platform/ui/FormFont.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/SettingsStore.h"
@@ -26,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -39,6 +39,9 @@ namespace {
 constexpr int kClientWidth = 383;
 constexpr int kClientHeight = 367;
 constexpr int kPanelHeight = 102;
+// The file-copy animation's own size, centred on the panel.
+constexpr int kAnimationWidth = 272;
+constexpr int kAnimationHeight = 60;
 
 QCheckBox* checkBox(const char* name, const QString& text, QWidget* parent, int left, int top, int width)
 {
@@ -188,11 +191,10 @@ void TFrmImport::buildControls()
     Panel1->setFrameShape(QFrame::StyledPanel);
     Panel1->setAutoFillBackground(true);
     Panel1->setGeometry(0, 0, kClientWidth, kPanelHeight);
-    Animate1 = new QProgressBar(Panel1);
+    Animate1 = new TAnimate(Panel1);
     Animate1->setObjectName(QStringLiteral("Animate1"));
-    Animate1->setTextVisible(false);
-    Animate1->setGeometry(96, 39, 191, 24);
-    startAnimation(false);
+    Animate1->setGeometry((kClientWidth - kAnimationWidth) / 2, (kPanelHeight - kAnimationHeight) / 2, kAnimationWidth,
+                          kAnimationHeight);
     Panel1->raise();
     Panel1->hide();
 
@@ -260,13 +262,6 @@ void TFrmImport::LPPartnerLookup(QObject*, DataSet*, const QStringList& Columns,
     if (!ok)
         throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(value));
     SupplierID = id;
-}
-
-void TFrmImport::startAnimation(bool on)
-{
-    // A busy bar moves while its range is empty.
-    Animate1->setRange(0, on ? 0 : 1);
-    Animate1->setValue(0);
 }
 
 void TFrmImport::showEvent(QShowEvent* event)
@@ -363,7 +358,7 @@ void TFrmImport::BtImportClick()
     if (!Dst.connected()) {
         Label4->setText(QStringLiteral("Import byl přerušen..."));
         Panel1->hide();
-        startAnimation(false);
+        Animate1->SetActive(false);
         throw Exception(QStringLiteral("Databáze Kelvor nebyla nalezena..."));
     }
     if (EPath->text().isEmpty())
@@ -402,8 +397,10 @@ void TFrmImport::BtImportClick()
         }
         ~RunningGuard()
         {
-            // However the run ended, the window shows the figures the job reported last.
+            // However the run ended, the window shows the figures the job reported last,
+            // and the animation stops with it.
             Form->RowPacer_.Flush();
+            Form->Animate1->SetActive(false);
             Form->running_ = false;
             Form->runningJob_ = nullptr;
             Form->setInputsEnabled(true);
@@ -412,7 +409,7 @@ void TFrmImport::BtImportClick()
     std::optional<RunningGuard> running(std::in_place, this, Job.get());
     Panel1->show();
     Label5->show();
-    startAnimation(true);
+    Animate1->SetActive(true);
 
     Job->Execute();
     const int initErrors = Job->InitErrorCount();

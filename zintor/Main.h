@@ -16,6 +16,7 @@
 #include <QWidget>
 
 class DataSet;
+class TAnimate;
 class TQELDBLookupDialog;
 class TQELDBLookupEdit;
 class TQELLookupParams;
@@ -26,7 +27,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QShowEvent;
 class QTimer;
@@ -64,7 +64,7 @@ public:
     QLabel* Label4;
     QLabel* Label5;
     QFrame* Panel1;
-    QProgressBar* Animate1;   // the busy animation while the import runs
+    TAnimate* Animate1;   // the file-copy animation, running while the import runs
     QGroupBox* GBDel;
     QCheckBox* DelU;
     QCheckBox* DelL;
@@ -123,7 +123,6 @@ private:
     void buildSupplierPicker();
     // Enables or disables everything the user could change or start.
     void setInputsEnabled(bool on);
-    void startAnimation(bool on);
     QCheckBox* deleteBox(TCardGroup Group) const;
     QCheckBox* storeBox(TCardGroup Group) const;
 

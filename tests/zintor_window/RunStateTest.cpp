@@ -7,6 +7,7 @@
 
 #include "import/Results.h"
 #include "platform/db/Database.h"
+#include "platform/ui/FileCopyAnimation.h"
 #include "support/TestDatabases.h"
 #include "tools/sampledata/DbfWriter.h"
 
@@ -67,6 +68,38 @@ TEST_F(RunWindow, AWindowCloseDuringARunIsRefusedAndTheRunEndsWithItsResult)
     EXPECT_EQ(results, QStringList{"0"});
     EXPECT_EQ(rows("select count(*) from VARIANTA where VARIANTA starting with 'W'"), QStringList{"5"});
     EXPECT_FALSE(w->isVisible());   // closed once the run is over
+}
+
+// The file-copy animation sits in the middle of the panel that covers the inputs, at its own
+// size; it plays while the import runs and stops when the run is over.
+TEST_F(RunWindow, TheFileCopyAnimationPlaysOnThePanelWhileTheImportRuns)
+{
+    writeTable(20);
+    auto w = readyWindow();
+    w->EPath->setText(QDir(tableDir).filePath(QStringLiteral("cenik.dbf")));
+    auto* animation = w->findChild<TAnimate*>(QStringLiteral("Animate1"));
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->parentWidget(), w->Panel1);
+    EXPECT_EQ(animation->geometry(), QRect(55, 21, 272, 60));
+    EXPECT_EQ(animation->StopFrame, 34);
+    EXPECT_FALSE(animation->Active());
+    EXPECT_FALSE(animation->isVisible());
+
+    bool activeDuringRun = false;
+    bool visibleDuringRun = false;
+    bool movedDuringRun = false;
+    importRun(*w, [&] {
+        activeDuringRun = animation->Active();
+        visibleDuringRun = animation->isVisible();
+        // The user watches it for a while: its own timer moves it on.
+        const int first = animation->Frame();
+        movedDuringRun = QTest::qWaitFor([&] { return animation->Frame() != first; }, 5000);
+    });
+    EXPECT_TRUE(activeDuringRun);
+    EXPECT_TRUE(visibleDuringRun);
+    EXPECT_TRUE(movedDuringRun);
+    EXPECT_EQ(results, QStringList{"0"});
+    EXPECT_FALSE(animation->Active());
 }
 
 // A source that cannot be opened: the error names the file and the reason, and nothing is

@@ -1,6 +1,7 @@
 #pragma once
-// TAnimate: the small file-copy animation the conversion window plays while it works (a
-// sheet of paper flying from one folder to the other), drawn in code frame by frame.
+// TAnimate: the small file-copy animation a window plays while a long run copies data (a
+// sheet of paper flying from one folder to the other), drawn in code frame by frame on a
+// timer of its own, so that the run's work per row does not grow with it.
 
 #include <QTimer>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "brevan/FileCopyAnimation.h"
+#include "platform/ui/FileCopyAnimation.h"
 
 #include <QPainter>
 #include <QPainterPath>
