@@ -94,7 +94,8 @@ public:
     void SetEditControl(QLineEdit* Value);
     bool OwnEdit() const { return FOwnEdit; }
 
-    // Builds the condition of Field from Text and applies it.
+    // Builds the condition of Field from Text and applies it. A text for no field is searched
+    // in the dataset's first field when the edit is the form's, else nothing is built.
     void BuildCondition(const TApplyFieldName& Field, const QString& Text);
     // Writes Text as the filter text of the field and applies it at once.
     void SetFilterText(const QString& FieldName, const QString& Text, bool Focus);
@@ -157,6 +158,9 @@ private:
     bool GridKeyPress(QKeyEvent* Event, QChar ch);
     bool GridKeyDown(QKeyEvent* Event);
     bool EditKeyPress(QKeyEvent* Event, QChar ch);
+    // The dataset's first field, which a form's edit searches when no field is applied (empty
+    // for the own edit, which always types for the grid's column).
+    TApplyFieldName FirstField() const;
     Field* AppliedDataField() const;
 
     QColor FColor = QColor(0xFF, 0xFF, 0x00);

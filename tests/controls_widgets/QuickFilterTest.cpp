@@ -407,6 +407,76 @@ TEST_F(QuickFilter, AFilterTextSetInCodeIsAppliedAtOnce)
     EXPECT_EQ(grid->Model()->rowCount(), 0) << "searched for \"Nováček\" alone";
 }
 
+// A search that found nothing leaves the grid without rows but with its column: Ctrl+Q opens
+// the edit under that column, typing into the grid searches it again, and the column stays
+// current when the rows come back.
+TEST_F(QuickFilter, AfterASearchThatFoundNothingTypingInTheGridSearchesItsColumn)
+{
+    showTable();
+    attach();
+    selectColumn("PARTNER_NAZEV");
+    typeText(QStringLiteral("Xyz"));
+    ASSERT_TRUE(waitUntil([&] { return grid->Model()->rowCount() == 0; }));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    ASSERT_NE(grid->SelectedField(), nullptr);
+    EXPECT_EQ(grid->SelectedField()->fieldName(), QStringLiteral("PARTNER_NAZEV"));
+
+    QTest::keyClick(grid, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(edit()->isVisible());
+    EXPECT_EQ(edit()->text(), QStringLiteral("Xyz"));
+    // Under the column's place in the first row, not at the grid's corner.
+    const int columnLeft = grid->columnViewportPosition(column("PARTNER_NAZEV")) + grid->viewport()->x();
+    EXPECT_GE(edit()->x(), columnLeft);
+    EXPECT_GT(edit()->y(), grid->viewport()->y());
+    QTest::keyClick(edit(), Qt::Key_Return);
+
+    form->applied.clear();
+    typeText(QStringLiteral("Nov"));
+    ASSERT_TRUE(edit()->isVisible());
+    EXPECT_EQ(edit()->text(), QStringLiteral("Nov"));
+    ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList({"Nováček", "Novák", "novotný"}));
+    EXPECT_EQ(grid->FilterFrameField(), QStringLiteral("PARTNER_NAZEV"));
+    EXPECT_EQ(grid->currentIndex().column(), column("PARTNER_NAZEV"));
+}
+
+// A condition always names a column: a text a form gives for no field is searched in the
+// dataset's first field (ID_PARTNER, by which the table is ordered: the range from 5 to 6) when
+// the form's edit is in use, and builds nothing with the quick filter's own edit, which types
+// only for the grid's column.
+TEST_F(QuickFilter, ATextForNoFieldIsSearchedInTheFirstFieldOfAFormsEditOnly)
+{
+    struct Case {
+        const char* name;
+        bool formEdit;
+        const char* field;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"the form's edit", true, "ID_PARTNER", {"Novák", "O'Hara"}},
+        {"the own edit", false, "", {"Adam", "Bach", "Bílý", "Nováček", "Novák", "O'Hara", "novotný", "Žák"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        testsupport::ScriptedAnswers answers;
+        showTable();
+        attach();
+        if (c.formEdit) {
+            auto* formEdit = new QLineEdit(form.get());
+            formEdit->setGeometry(0, 370, 100, 20);
+            formEdit->show();
+            filter->SetEditControl(formEdit);
+        }
+        filter->BuildCondition(TApplyFieldName(), QStringLiteral("5"));
+        EXPECT_TRUE(answers.shown.empty()) << answers.shown.front().text.toStdString();
+        EXPECT_EQ(filter->AppliedField().FieldName, QString::fromUtf8(c.field));
+        EXPECT_EQ(shown("PARTNER_NAZEV"), c.rows);
+    }
+}
+
 // A new record started with the command manager's Insert button takes the filter off (the new
 // record would not be among the filtered rows) and stays a new record, which the user fills in
 // and posts.
