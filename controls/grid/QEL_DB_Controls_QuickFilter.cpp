@@ -575,10 +575,13 @@ void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString
     }
 
     // A table ordered by this field: a range. Not for a text: a range follows the exact order
-    // of the index, and a text is searched whatever its letter case.
+    // of the index, and a text is searched whatever its letter case. Nor for a value with an
+    // operator ("<3", ">1<6"), which is a condition like on any other column.
     auto* table = dynamic_cast<Table*>(ds);
+    QString afterOperator = Text;
     if (table && !Field.FieldName.isEmpty() && ds->active() && table->indexFieldCount() > 0
-        && table->indexFieldList().front() == Field.FieldName && !(field && isStringType(field->dataType()))) {
+        && table->indexFieldList().front() == Field.FieldName && !(field && isStringType(field->dataType()))
+        && TakeOperator(afterOperator).isEmpty()) {
         QString text = Text;
         TQuickCondition r;
         if (!text.isEmpty()) {
@@ -627,6 +630,9 @@ void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString
         } catch (const std::exception&) {
         }
         FRange = false;
+        // The table's count goes with the range.
+        if (auto* qel = dynamic_cast<TQELTable*>(ds))
+            qel->GetFilter()->RangeCondition.clear();
     }
     if (Text.isEmpty() && FCurrentCondition.isEmpty()) {
         FIncomplete = false;

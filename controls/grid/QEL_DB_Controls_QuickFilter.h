@@ -7,7 +7,8 @@
 // the grid. A pause of TimerInterval (400 ms) after the last change turns the text into a
 // condition for the column's field (QEL_DB_Controls_QuickFilterConditions.h) and applies it:
 //  - as a range on a table whose order begins with that field (not for a text field: texts are
-//    searched whatever their letter case, which an index's exact order cannot give);
+//    searched whatever their letter case, which an index's exact order cannot give; nor for a
+//    value after an operator, ">3" or "<1.2.2024", which is a condition as below);
 //  - otherwise by replacing the quick filter's previous condition among the Filter
 //    parameters of a TQELTable or TQELQuery and applying them again (a query is reopened as
 //    often as it was open).
