@@ -481,11 +481,19 @@ bool TQELQuickFilter::GridKeyDown(QKeyEvent* Event)
     return true;
 }
 
+TApplyFieldName TQELQuickFilter::FirstField() const
+{
+    TApplyFieldName first;
+    DataSet* ds = FilterDataSet();
+    if (!FOwnEdit && ds && ds->active() && ds->fieldCount() > 0)
+        GetApplyFieldName(ds->field(0)->fieldName(), ds, first);
+    return first;
+}
+
 bool TQELQuickFilter::EditKeyPress(QKeyEvent* Event, QChar ch)
 {
-    DataSet* ds = FilterDataSet();
-    if (!FOwnEdit && FApplied.FieldName.isEmpty() && ds && ds->active() && ds->fieldCount() > 0)
-        GetApplyFieldName(ds->field(0)->fieldName(), ds, FApplied);
+    if (FApplied.FieldName.isEmpty())
+        FApplied = FirstField();
     if (FApplied.FieldName.isEmpty())
         return true;
     Field* field = AppliedDataField();
@@ -537,9 +545,18 @@ void TQELQuickFilter::TimerTick()
 
 void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString& Text)
 {
-    FApplied = Field;
     DataSet* ds = FilterDataSet();
-    if (!ds)
+    // A condition names the column it compares: a text for no field searches the dataset's
+    // first field when the edit in use is the form's, and builds nothing otherwise.
+    if (Field.FieldName.isEmpty() && !Text.isEmpty()) {
+        const TApplyFieldName first = FirstField();
+        if (!first.FieldName.isEmpty()) {
+            BuildCondition(first, Text);
+            return;
+        }
+    }
+    FApplied = Field;
+    if (!ds || (FApplied.FieldName.isEmpty() && !Text.isEmpty()))
         return;
     const QString f = Field.SQLName.isEmpty() ? Field.FieldName : Field.SQLName;
     ::Field* field = ds->active() ? ds->findField(Field.FieldName) : nullptr;
@@ -558,10 +575,13 @@ void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString
     }
 
     // A table ordered by this field: a range. Not for a text: a range follows the exact order
-    // of the index, and a text is searched whatever its letter case.
+    // of the index, and a text is searched whatever its letter case. Nor for a value with an
+    // operator ("<3", ">1<6"), which is a condition like on any other column.
     auto* table = dynamic_cast<Table*>(ds);
+    QString afterOperator = Text;
     if (table && !Field.FieldName.isEmpty() && ds->active() && table->indexFieldCount() > 0
-        && table->indexFieldList().front() == Field.FieldName && !(field && isStringType(field->dataType()))) {
+        && table->indexFieldList().front() == Field.FieldName && !(field && isStringType(field->dataType()))
+        && TakeOperator(afterOperator).isEmpty()) {
         QString text = Text;
         TQuickCondition r;
         if (!text.isEmpty()) {
@@ -610,6 +630,9 @@ void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString
         } catch (const std::exception&) {
         }
         FRange = false;
+        // The table's count goes with the range.
+        if (auto* qel = dynamic_cast<TQELTable*>(ds))
+            qel->GetFilter()->RangeCondition.clear();
     }
     if (Text.isEmpty() && FCurrentCondition.isEmpty()) {
         FIncomplete = false;

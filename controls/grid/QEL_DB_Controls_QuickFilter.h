@@ -7,7 +7,8 @@
 // the grid. A pause of TimerInterval (400 ms) after the last change turns the text into a
 // condition for the column's field (QEL_DB_Controls_QuickFilterConditions.h) and applies it:
 //  - as a range on a table whose order begins with that field (not for a text field: texts are
-//    searched whatever their letter case, which an index's exact order cannot give);
+//    searched whatever their letter case, which an index's exact order cannot give; nor for a
+//    value after an operator, ">3" or "<1.2.2024", which is a condition as below);
 //  - otherwise by replacing the quick filter's previous condition among the Filter
 //    parameters of a TQELTable or TQELQuery and applying them again (a query is reopened as
 //    often as it was open).
@@ -94,7 +95,8 @@ public:
     void SetEditControl(QLineEdit* Value);
     bool OwnEdit() const { return FOwnEdit; }
 
-    // Builds the condition of Field from Text and applies it.
+    // Builds the condition of Field from Text and applies it. A text for no field is searched
+    // in the dataset's first field when the edit is the form's, else nothing is built.
     void BuildCondition(const TApplyFieldName& Field, const QString& Text);
     // Writes Text as the filter text of the field and applies it at once.
     void SetFilterText(const QString& FieldName, const QString& Text, bool Focus);
@@ -157,6 +159,9 @@ private:
     bool GridKeyPress(QKeyEvent* Event, QChar ch);
     bool GridKeyDown(QKeyEvent* Event);
     bool EditKeyPress(QKeyEvent* Event, QChar ch);
+    // The dataset's first field, which a form's edit searches when no field is applied (empty
+    // for the own edit, which always types for the grid's column).
+    TApplyFieldName FirstField() const;
     Field* AppliedDataField() const;
 
     QColor FColor = QColor(0xFF, 0xFF, 0x00);

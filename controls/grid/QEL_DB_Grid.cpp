@@ -312,9 +312,16 @@ void TQELDBGrid::DefaultDrawColumnCell(QPainter* Canvas, const QRect& Rect, int 
     Canvas->restore();
 }
 
+int TQELDBGrid::SelectedColumn() const
+{
+    if (currentIndex().isValid())
+        return currentIndex().column();
+    return FModel->columnCount() > 0 ? std::min(FColumn, FModel->columnCount() - 1) : -1;
+}
+
 Field* TQELDBGrid::SelectedField() const
 {
-    return FModel->ColumnField(currentIndex().isValid() ? currentIndex().column() : -1);
+    return FModel->ColumnField(SelectedColumn());
 }
 
 void TQELDBGrid::SetSelectedField(const QString& FieldName)
@@ -322,6 +329,8 @@ void TQELDBGrid::SetSelectedField(const QString& FieldName)
     const int column = FModel->FieldColumn(FieldName);
     if (column < 0)
         return;
+    // Without rows the column is kept for the rows to come.
+    FColumn = column;
     const int row = std::max(0, FModel->CurrentRow());
     if (row < FModel->rowCount())
         setCurrentIndex(FModel->index(row, column));
@@ -330,9 +339,14 @@ void TQELDBGrid::SetSelectedField(const QString& FieldName)
 QRect TQELDBGrid::SelectedCellRect() const
 {
     const QModelIndex current = currentIndex();
-    if (!current.isValid())
+    if (current.isValid())
+        return visualRect(current).translated(viewport()->pos());
+    // Without rows: where the first row's cell of the selected column would be.
+    const int column = SelectedColumn();
+    if (column < 0)
         return QRect();
-    return visualRect(current).translated(viewport()->pos());
+    return QRect(columnViewportPosition(column), 0, columnWidth(column), verticalHeader()->defaultSectionSize())
+        .translated(viewport()->pos());
 }
 
 void TQELDBGrid::SetFilterFrame(const QString& FieldName, const QColor& Color)
@@ -400,12 +414,12 @@ void TQELDBGrid::FollowRecord(int Row)
 {
     if (Row < 0 || Row >= FModel->rowCount())
         return;
-    const int column = currentIndex().isValid() ? currentIndex().column() : FColumn;
+    const int column = SelectedColumn();
     const bool following = FFollowing;
     {
         FFollowing = true;
         const auto done = qScopeGuard([this, following] { FFollowing = following; });
-        const QModelIndex target = FModel->index(Row, std::min(column, FModel->columnCount() - 1));
+        const QModelIndex target = FModel->index(Row, column);
         if (currentIndex() != target)
             setCurrentIndex(target);
         scrollTo(target);

@@ -192,9 +192,11 @@ public:
     // row's image (null when the index field is null or names no image of the list).
     bool IsImageCell(const QModelIndex& Index, QPixmap* Image) const;
 
-    // The field of the current column; nullptr without one.
+    // The field of the current column, also while the grid shows no rows (the column last
+    // current, the first one at the start); nullptr without columns.
     Field* SelectedField() const;
-    // Makes the column of the field current (nothing when the grid has none).
+    // Makes the column of the field current (nothing when the grid has none); without rows
+    // it is kept for the rows to come.
     void SetSelectedField(const QString& FieldName);
     // Lays the columns out by their fields: a field that is not visible has no column to see,
     // a field with a display width gets a column of that many digits, the titles are the
@@ -203,7 +205,8 @@ public:
     void LayoutColumns();
     // The width a column of the field's display width takes.
     int DisplayWidthPixels(int Characters) const;
-    // The current cell in the grid's coordinates (empty without one).
+    // The current cell in the grid's coordinates; without rows, the place of the selected
+    // column's cell in the first row (empty without columns).
     QRect SelectedCellRect() const;
     // The quick filter's frame around the title of the filtered column (empty: none).
     void SetFilterFrame(const QString& FieldName, const QColor& Color);
@@ -303,6 +306,8 @@ private:
     void NotifyBookmark(bool ClearOnFall);
     void AnchorRules(QKeyEvent* Event);
     void FollowRecord(int Row);
+    // The column of the current cell, or the one kept while there are no rows; -1 without columns.
+    int SelectedColumn() const;
     void CreateQuickFilter();
     void FreeQuickFilter();
 

@@ -46,6 +46,30 @@ INSTANTIATE_TEST_SUITE_P(
                       BarcodeCase{"Ordinary", "8591234567890", ""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A code scanned while the window shows no rows (the search before it found nothing) is
+// searched in the bar-code column all the same, and that column stays the current one.
+TEST_F(LookupWindowTest, AScanAfterASearchThatFoundNothingSearchesTheBarcodeColumn)
+{
+    testsupport::ScriptedAnswers boxes;
+    db->execute(QStringLiteral("update VARIANTA set CAROVY_KOD='8591234567890' "
+                               "where ID_VARIANTA=(select min(ID_VARIANTA) from VARIANTA)"));
+    prepareTable({{"VARIANTA", "Kód", 10}, {"VARIANTA_NAZEV", "Název", 40}, {"CAROVY_KOD", "Čárový kód", 13}},
+                 "VARIANTA", {}, "ID_VARIANTA");
+    show();
+    type("QQQ");
+    ASSERT_TRUE(waitUntil([&] { return window->GrdLookup->Model()->rowCount() == 0 && !window->QuickFilter->CurrentCondition().isEmpty(); }));
+
+    TBarcodeEvent scan(QStringLiteral("8591234567890"));
+    QCoreApplication::sendEvent(window, &scan);
+    ASSERT_NE(window->GrdLookup->SelectedField(), nullptr);
+    EXPECT_EQ(window->GrdLookup->SelectedField()->fieldName(), "CAROVY_KOD");
+    ASSERT_TRUE(waitUntil([&] { return window->GrdLookup->Model()->rowCount() == 1; }));
+    EXPECT_EQ(current("CAROVY_KOD"), "8591234567890");
+    EXPECT_EQ(window->GrdLookup->currentIndex().column(), window->GrdLookup->Model()->FieldColumn("CAROVY_KOD"));
+    EXPECT_EQ(window->GrdLookup->FilterFrameField(), "CAROVY_KOD");
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(" | ").toStdString();
+}
+
 TEST_F(LookupWindowTest, ALookupWithoutBarcodeColumnIgnoresAScan)
 {
     testsupport::ScriptedAnswers boxes;

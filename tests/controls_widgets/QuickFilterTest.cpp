@@ -21,6 +21,31 @@ protected:
         filter->SetGrid(grid);
     }
     QLineEdit* edit() const { return filter->GetEditControl(); }
+    // A TQELTable on the partners' advances of the Kelvor test database, ordered by sortBy:
+    //   ID  DATUM      CASTKA
+    //   1   1.1.2024    1.5
+    //   2   1.2.2024    2.5
+    //   3   15.2.2024   3
+    //   4   1.3.2024   10
+    //   5   1.4.2024   12.25
+    void showAdvances(const QString& sortBy)
+    {
+        db->execute(QStringLiteral("delete from PARTNER_ZALOHA"));
+        const char* rows[] = {"1, '2024-01-01', 1.5", "2, '2024-02-01', 2.5", "3, '2024-02-15', 3",
+                              "4, '2024-03-01', 10", "5, '2024-04-01', 12.25"};
+        for (const char* row : rows)
+            db->execute(QStringLiteral("insert into PARTNER_ZALOHA (ID_PARTNER_ZALOHA, DATUM, CASTKA) values (%1)")
+                            .arg(QString::fromLatin1(row)));
+        table = std::make_unique<TQELTable>();
+        table->setDatabaseName(QStringLiteral("KelvorDB"));
+        table->SetTableName(QStringLiteral("PARTNER_ZALOHA"));
+        table->GetSort()->SetUniqueField(QStringLiteral("ID_PARTNER_ZALOHA"));
+        table->GetSort()->UserList() = QStringList{sortBy};
+        table->GetSort()->Changed = true;
+        table->ApplyParams();
+        table->OpenCounted();
+        show(table.get());
+    }
 
     TQELQuickFilter* filter = nullptr;
 };
@@ -132,6 +157,88 @@ TEST_F(QuickFilter, AnUnfinishedRangeKeepsTheConditionInForce)
     EXPECT_FALSE(filter->Incomplete());
     EXPECT_EQ(shown("ID_TRIDA_PARTNERA"), QStringList({"1", "-1"}));
     EXPECT_EQ(query->OpenCount(), 1);
+}
+
+// On a table ordered by a number or date field, a text that begins with an operator ("?" and
+// ":" typed for "<" and ">") is a condition on that field, as on any other column: the rows it
+// gives are shown and counted. A text the user types over it (Ctrl+A in the edit) replaces it,
+// whether the one before was a condition or the plain value the table's order narrows to.
+TEST_F(QuickFilter, AnOperatorOnATableOrderedByTheFieldIsACondition)
+{
+    struct Case {
+        const char* table;   // "PARTNER" (rows shown by PARTNER_NAZEV) or the advances (by ID)
+        const char* field;   // the index field, and the column typed in
+        const char* typed;
+        const char* retyped;   // then typed over it; "" none
+        QStringList rows;
+    };
+    const char* trida = "ID_TRIDA_PARTNERA";
+    const Case cases[] = {
+        // ID_TRIDA_PARTNERA: Adam 1, Bach 2, Bílý -1, Nováček 4, Novák 5, O'Hara 6, novotný 7, Žák null
+        {"PARTNER", trida, ">3", "", {"Nováček", "Novák", "O'Hara", "novotný"}},
+        {"PARTNER", trida, "?3", "", {"Adam", "Bach", "Bílý"}},
+        {"PARTNER", trida, ":5", "", {"O'Hara", "novotný"}},
+        {"PARTNER", trida, ">=5", "", {"Novák", "O'Hara", "novotný"}},
+        {"PARTNER", trida, "<=-1", "", {"Bílý"}},
+        {"PARTNER", trida, "=4", "", {"Nováček"}},
+        {"PARTNER", trida, "<>4", "", {"Adam", "Bach", "Bílý", "Novák", "O'Hara", "novotný"}},
+        {"PARTNER", trida, ">1<6", "", {"Bach", "Nováček", "Novák"}},
+        {"PARTNER", trida, "<2>5", "", {"Adam", "Bílý", "O'Hara", "novotný"}},
+        {"PARTNER", trida, "4", "<3", {"Adam", "Bach", "Bílý"}},
+        {"PARTNER", trida, "4", ">5", {"O'Hara", "novotný"}},
+        {"PARTNER", trida, ">5", "4", {"Nováček", "Novák"}},
+        {"PARTNER", trida, "<3", ">=6", {"O'Hara", "novotný"}},
+        {"ADVANCES", "DATUM", ">1.2.2024", "", {"3", "4", "5"}},
+        {"ADVANCES", "DATUM", "?15.2.2024", "", {"1", "2"}},
+        {"ADVANCES", "DATUM", ":1.3.2024", "", {"5"}},
+        {"ADVANCES", "DATUM", ">=1.3.2024", "", {"4", "5"}},
+        {"ADVANCES", "DATUM", "<=1.2.2024", "", {"1", "2"}},
+        {"ADVANCES", "DATUM", "=15.2.2024", "", {"3"}},
+        {"ADVANCES", "DATUM", "<>15.2.2024", "", {"1", "2", "4", "5"}},
+        {"ADVANCES", "DATUM", ">1.1.2024<1.3.2024", "", {"2", "3"}},
+        {"ADVANCES", "DATUM", "<1.2.2024>1.3.2024", "", {"1", "5"}},
+        {"ADVANCES", "DATUM", "1.2.2024", "<1.3.2024", {"1", "2", "3"}},
+        {"ADVANCES", "CASTKA", ">2,5", "", {"3", "4", "5"}},
+        {"ADVANCES", "CASTKA", "<=3", "", {"1", "2", "3"}},
+        {"ADVANCES", "CASTKA", "<>10", "", {"1", "2", "3", "5"}},
+        {"ADVANCES", "CASTKA", "10", ":9,5<12", {"4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed + " " + c.retyped);
+        TearDown();
+        SetUp();
+        testsupport::ScriptedAnswers answers;
+        const bool advances = QByteArray(c.table) == "ADVANCES";
+        if (advances)
+            showAdvances(QString::fromLatin1(c.field));
+        else
+            showTable(QStringLiteral("KelvorDB"), QString::fromLatin1(c.field));
+        attach();
+        selectColumn(QString::fromLatin1(c.field));
+        typeText(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+        if (*c.retyped) {
+            form->applied.clear();
+            QTest::keyClick(edit(), Qt::Key_A, Qt::ControlModifier);
+            typeText(QString::fromUtf8(c.retyped));
+            ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+        }
+        EXPECT_TRUE(answers.shown.empty()) << answers.shown.front().text.toStdString();
+        QStringList rows = shown(advances ? "ID_PARTNER_ZALOHA" : "PARTNER_NAZEV");
+        rows.sort();
+        QStringList expected = c.rows;
+        expected.sort();
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(table->recordCount(), c.rows.size());
+        EXPECT_EQ(grid->FilterFrameField(), QString::fromLatin1(c.field));
+
+        // Esc: the condition goes, every row is back.
+        QTest::keyClick(edit(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
+        EXPECT_EQ(grid->Model()->rowCount(), advances ? 5 : 8);
+        EXPECT_TRUE(table->GetFilter()->GetParams().isEmpty());
+        EXPECT_TRUE(table->GetFilter()->RangeCondition.isEmpty());
+    }
 }
 
 TEST_F(QuickFilter, AKeyTheColumnDoesNotTakeIsSwallowed)
@@ -405,6 +512,76 @@ TEST_F(QuickFilter, AFilterTextSetInCodeIsAppliedAtOnce)
     EXPECT_TRUE(table->GetFilter()->GetParams().join(QString()).contains(QStringLiteral("'NOVÁČEK KAREL'")))
         << table->GetFilter()->GetParams().join(u'|').toStdString();
     EXPECT_EQ(grid->Model()->rowCount(), 0) << "searched for \"Nováček\" alone";
+}
+
+// A search that found nothing leaves the grid without rows but with its column: Ctrl+Q opens
+// the edit under that column, typing into the grid searches it again, and the column stays
+// current when the rows come back.
+TEST_F(QuickFilter, AfterASearchThatFoundNothingTypingInTheGridSearchesItsColumn)
+{
+    showTable();
+    attach();
+    selectColumn("PARTNER_NAZEV");
+    typeText(QStringLiteral("Xyz"));
+    ASSERT_TRUE(waitUntil([&] { return grid->Model()->rowCount() == 0; }));
+    QTest::keyClick(edit(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    ASSERT_NE(grid->SelectedField(), nullptr);
+    EXPECT_EQ(grid->SelectedField()->fieldName(), QStringLiteral("PARTNER_NAZEV"));
+
+    QTest::keyClick(grid, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(edit()->isVisible());
+    EXPECT_EQ(edit()->text(), QStringLiteral("Xyz"));
+    // Under the column's place in the first row, not at the grid's corner.
+    const int columnLeft = grid->columnViewportPosition(column("PARTNER_NAZEV")) + grid->viewport()->x();
+    EXPECT_GE(edit()->x(), columnLeft);
+    EXPECT_GT(edit()->y(), grid->viewport()->y());
+    QTest::keyClick(edit(), Qt::Key_Return);
+
+    form->applied.clear();
+    typeText(QStringLiteral("Nov"));
+    ASSERT_TRUE(edit()->isVisible());
+    EXPECT_EQ(edit()->text(), QStringLiteral("Nov"));
+    ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+    EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList({"Nováček", "Novák", "novotný"}));
+    EXPECT_EQ(grid->FilterFrameField(), QStringLiteral("PARTNER_NAZEV"));
+    EXPECT_EQ(grid->currentIndex().column(), column("PARTNER_NAZEV"));
+}
+
+// A condition always names a column: a text a form gives for no field is searched in the
+// dataset's first field (ID_PARTNER, by which the table is ordered: the range from 5 to 6) when
+// the form's edit is in use, and builds nothing with the quick filter's own edit, which types
+// only for the grid's column.
+TEST_F(QuickFilter, ATextForNoFieldIsSearchedInTheFirstFieldOfAFormsEditOnly)
+{
+    struct Case {
+        const char* name;
+        bool formEdit;
+        const char* field;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"the form's edit", true, "ID_PARTNER", {"Novák", "O'Hara"}},
+        {"the own edit", false, "", {"Adam", "Bach", "Bílý", "Nováček", "Novák", "O'Hara", "novotný", "Žák"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        testsupport::ScriptedAnswers answers;
+        showTable();
+        attach();
+        if (c.formEdit) {
+            auto* formEdit = new QLineEdit(form.get());
+            formEdit->setGeometry(0, 370, 100, 20);
+            formEdit->show();
+            filter->SetEditControl(formEdit);
+        }
+        filter->BuildCondition(TApplyFieldName(), QStringLiteral("5"));
+        EXPECT_TRUE(answers.shown.empty()) << answers.shown.front().text.toStdString();
+        EXPECT_EQ(filter->AppliedField().FieldName, QString::fromUtf8(c.field));
+        EXPECT_EQ(shown("PARTNER_NAZEV"), c.rows);
+    }
 }
 
 // A new record started with the command manager's Insert button takes the filter off (the new

@@ -305,6 +305,92 @@ TEST_F(LookupWindow, TheSearchFindsSuppliersWhateverTheLetterCase)
     }
 }
 
+// A code that finds nothing opens the window empty; the user then corrects the search in the
+// window, as often as needed, empties it, and takes a row with Enter. Each search shows its
+// suppliers, never an error.
+TEST_F(LookupWindow, AfterASearchThatFoundNothingTheWindowSearchesOn)
+{
+    struct Step {
+        QString typed;   // replaces the search text; empty: the text is deleted
+        QStringList rows;
+        bool inGrid = false;   // typed after a click into the list
+    };
+    struct Case {
+        const char* name;
+        QList<Step> steps;
+        QStringList taken;   // the row Enter takes at the end
+    };
+    const QStringList all{"ALFAVET", "BIOFARM", "ŽIVA"};
+    const Case cases[] = {
+        {"a correction", {{"bio", {"BIOFARM"}}}, testsupport::kBiofarm},
+        {"a second typo, then a correction", {{"bip", {}}, {"živ", {"ŽIVA"}}}, {"ŽIVA", "3"}},
+        {"emptied", {{"", all}}, testsupport::kAlfavet},
+        {"emptied, then typed", {{"", all}, {"bio", {"BIOFARM"}}}, testsupport::kBiofarm},
+        {"a correction, emptied, a typo, a correction",
+         {{"alf", {"ALFAVET"}}, {"", all}, {"x", {}}, {"b", {"BIOFARM"}}},
+         testsupport::kBiofarm},
+        {"typed into the empty list", {{"alf", {"ALFAVET"}, true}}, testsupport::kAlfavet},
+        {"a typo typed into the list, then a correction there",
+         {{"bip", {}, true}, {"bio", {"BIOFARM"}, true}},
+         testsupport::kBiofarm},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = activeWindow();
+        noteLookups(*w);
+        typeInto(w->E_Dodavatel, QStringLiteral("ziva"));
+        QStringList opened;
+        QList<QStringList> found;
+        QStringList frames;
+        const bool seen = onModal<TQELLookupDialog32>(
+            [&](TQELLookupDialog32* d) {
+                waitUntil([&] { return d->isActiveWindow(); }, 3000);
+                opened = shownCodes(d);
+                for (const Step& step : c.steps) {
+                    if (step.inGrid)
+                        QTest::mouseClick(d->GrdLookup->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+                    if (step.typed.isEmpty()) {
+                        QTest::mouseClick(d->EdLookup, Qt::LeftButton);
+                        QTest::keyClick(d->EdLookup, Qt::Key_A, Qt::ControlModifier);
+                        QTest::keyClick(d->EdLookup, Qt::Key_Backspace);
+                    } else if (QApplication::focusWidget() == d->EdLookup && !step.inGrid) {
+                        QTest::keyClick(d->EdLookup, Qt::Key_A, Qt::ControlModifier);
+                        testsupport::typeInto(d->EdLookup, step.typed);
+                    } else {
+                        // In the list (also where an emptied search left the user): the
+                        // first key goes to the search edit, each key to where the one before
+                        // left the focus.
+                        for (QChar ch : step.typed)
+                            testsupport::typeInto(QApplication::focusWidget(), QString(ch));
+                    }
+                    waitUntil([&] { return shownCodes(d) == step.rows && !d->QuickFilter->Incomplete(); }, 3000);
+                    QTest::qWait(d->QuickFilter->TimerInterval + 100);   // nothing else comes after the pause
+                    found << shownCodes(d);
+                    // The search is in the supplier's code, the list's first column.
+                    frames << d->GrdLookup->FilterFrameField();
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            },
+            [&] { QTest::keyClick(w->E_Dodavatel, Qt::Key_Tab); });
+        QApplication::processEvents();
+        testsupport::activateAgain(*w);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(opened, QStringList());
+        for (int i = 0; i < c.steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            EXPECT_EQ(found.value(i), c.steps[i].rows);
+            EXPECT_EQ(frames.value(i), c.steps[i].typed.isEmpty() ? QString() : QStringLiteral("PARTNER"));
+        }
+        EXPECT_EQ(errors(), QStringList());
+        ASSERT_EQ(taken.size(), 1);
+        EXPECT_EQ(taken[0].values.mid(0, c.taken.size()), c.taken);
+        EXPECT_EQ(w->E_Dodavatel->text(), c.taken.value(0));
+        EXPECT_EQ(w->SupplierID, c.taken.value(1).toInt());
+        asked.clear();
+        taken.clear();
+    }
+}
+
 // A whole import after the supplier was picked in the window by keyboard or by mouse.
 struct PickCase {
     const char* name;
