@@ -69,9 +69,9 @@ class Database;
 class DataSet;
 class DataSource;
 class QMenu;
-class TCharCaseValidator;
 class TLookupDialogIntf;
 class TLookupEditLines;
+class TQELMaskValidator;
 // One row of a lookup statement's answer: the texts of its columns, in select-list order.
 using TLookupRow = QStringList;
 
@@ -350,8 +350,9 @@ private:
     QPointer<TQELLookupParams> FLookupParams;
     int FBorderStyle = bsSingle;
     int FCharCase = ccNormal;
-    // Keeps the text in upper or lower case (CharCase); none otherwise.
-    TCharCaseValidator* FCaseValidator = nullptr;
+    // Keeps the text in upper or lower case (CharCase) and typing in the bound field's edit
+    // mask.
+    TQELMaskValidator* FTyping = nullptr;
     int FColorOptions = 0;
     bool FDefaultGlyph = true;
     QString FDisableChars;
@@ -365,7 +366,6 @@ private:
     // Lookup and binding state.
     bool FWasEditing = false;
     int FFieldAlignment = Qt::AlignLeft;
-    QString FEditMask;   // the bound field's, in the dataset's mask language
     bool FInEditCanModify = false;
     bool FSkipDataChange = false;
     bool FResetStateOnActivate = false;
