@@ -45,8 +45,9 @@
 //
 // MultiLine: a text area laid over the edit shows and edits the text in lines (Enter starts a
 // new line); the edit keeps the value and its keys, focus and menu rules
-// (QEL_DB_Controls_LookupEdit_Lines.h). A text that does not fit the field's edit mask stops
-// the record update.
+// (QEL_DB_Controls_LookupEdit_Lines.h). Typing in the area follows the field's edit mask as in
+// the line (controls/widgets/QEL_MaskValidator.h); a text that does not fit the mask stops the
+// record update.
 
 #include "controls/lookupedit/QEL_DB_Controls_DataLink.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupButton.h"

@@ -28,6 +28,8 @@ inline const MaskTypingCase kMaskTypingCases[] = {
     {"!999;0;_", "123\x01\x7f", "_23", " 23"},
     {"!99-99;1;_", "5-7", "_5-_7", " 5- 7"},
     {"!99-99;1;_", "123", "12-_3", "12- 3"},
+    // Past the last position nothing more is taken.
+    {"!999;0;_", "1234", "123", "123"},
     // A literal ";" is a literal like any other: typed past, saved or not.
     {"99\\;99;1;_", "1x2;34", "12;34", "12;34"},
     {"99\\;99;0;_", "1234", "12;34", "1234"},
