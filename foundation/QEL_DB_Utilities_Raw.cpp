@@ -195,7 +195,7 @@ bool GetActiveRecordBuffer(DataSet* DataSet, char*& Buffer)
     case dsBrowse:
     case dsEdit:
     case dsInsert:
-    case dsSetKey:
+    case dsNewValue:
         Buffer = DataSet->activeBuffer();
         break;
     case dsOldValue:
@@ -276,7 +276,7 @@ void SetFieldText(Field* Field, const void* Buffer)
             indexed = index.isEmpty() || index.contains(Field->fieldName(), Qt::CaseInsensitive);
         }
         if (!indexed)
-            throw EDatabaseError(QStringLiteral("Pole '%1' není indexováno a nelze jej modifikovat").arg(Field->fieldName()));
+            throw EDatabaseError(QStringLiteral("Pole '%1' není indexováno a nelze jej modifikovat").arg(Field->displayLabel()));
     }
     char* record = nullptr;
     if (!GetActiveRecordBuffer(ds, record) || Field->fieldNo() <= 0)
@@ -284,7 +284,7 @@ void SetFieldText(Field* Field, const void* Buffer)
     if (state == dsCalcFields)
         throw EDatabaseError(kNotEditing);
     if (Field->readOnly() && state != dsSetKey && state != dsFilter)
-        throw EDatabaseError(QStringLiteral("Pole '%1' nelze modifikovat").arg(Field->fieldName()));
+        throw EDatabaseError(QStringLiteral("Pole '%1' nelze modifikovat").arg(Field->displayLabel()));
     if (isBlobType(Field->dataType())) {
         QVariant value;
         if (Buffer) {

@@ -40,8 +40,9 @@ void CloseBDECursor(hDBICur& Cursor);
 void GetBDEFieldValue(hDBICur Cursor, std::uint16_t FieldNo, char* RecordBuffer, QVariant& Value);
 
 // The dataset's active record buffer: the current row while browsing a dataset that has one,
-// the record being edited or inserted, the key in the set-key state; nullptr otherwise (then
-// Buffer is left as it was in the old-value state). True when Buffer is set.
+// the record being edited or inserted, and in the new-value state the record whose new values
+// are given; nullptr otherwise, the set-key state included (a key is no record), except that
+// Buffer is left as it was in the old-value state. True when Buffer is set.
 bool GetActiveRecordBuffer(DataSet* DataSet, char*& Buffer);
 
 // Converts a native value of SourceType into DestType. An empty text only clears the first
@@ -51,6 +52,8 @@ bool GetActiveRecordBuffer(DataSet* DataSet, char*& Buffer);
 void SetBDEFieldValue(FieldType SourceType, FieldType DestType, const void* Source, void* Dest, int DestSize = -1);
 
 // Writes a native value (nullptr: blank) into the field of its dataset's active record, with
-// the checks of a field write (edit state, index field in the set-key state, read-only), and
-// without telling the data sources.
+// the checks of a field write (edit state, index field in the set-key state, read-only; the
+// messages name the field by its display label), and without telling the data sources. A
+// dataset without an active record buffer (GetActiveRecordBuffer: in the set-key state too)
+// gets nothing written.
 void SetFieldText(Field* Field, const void* Buffer);

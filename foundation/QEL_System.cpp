@@ -12,7 +12,9 @@
 #include <QFileInfo>
 #include <QMetaProperty>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <optional>
 
 namespace {
@@ -425,7 +427,21 @@ bool TQELFormManager::eventFilter(QObject* Watched, QEvent* Event)
         applySizeLock();
         break;
     case QEvent::WindowStateChange:
-        applySizeLock();
+        // Back from maximized, the window system gives the form its former size: it is told
+        // that size at once, not the one the form still has.
+        applySizeLock(true);
+        break;
+    case QEvent::Resize:
+        // Resized by the program (or placed by the window system): the window system is told
+        // the new size.
+        if (FSizeLocked)
+            applySizeLock();
+        break;
+    case QEvent::LayoutRequest:
+        // A layout that sets the form's own limits anew also sets the window's size hints:
+        // they are set back once it has.
+        if (FSizeLocked)
+            QTimer::singleShot(0, this, [this] { applySizeLock(); });
         break;
     case QEvent::Hide:
         if (Event->spontaneous())
@@ -466,23 +482,42 @@ int TQELFormManager::FilterHitTest(int HitTest) const
     return HitTest;
 }
 
-void TQELFormManager::applySizeLock()
+void TQELFormManager::applySizeLock(bool StateChanged)
 {
     QWidget* f = form();
     if (!f)
         return;
-    // Always prevented: the form keeps its size. A maximized form cannot be resized by its
-    // borders on the window systems Qt runs on, so pmIfMaximized needs no lock.
-    const bool lock = FPreventMove == pmYes;
-    if (lock && !FSizeLocked) {
-        FSavedMinimum = f->minimumSize();
-        FSavedMaximum = f->maximumSize();
-        f->setFixedSize(f->size());
+    QWindow* window = f->windowHandle();
+    // Only the user's dragging of the borders is prevented: the window system is told that the
+    // window has the size it has (its minimum and maximum size), while the form keeps its own
+    // limits, so that the program still sizes it (the stored placement, the form's code) and
+    // the window system is then told the new size. A maximized form cannot be resized by its
+    // borders on the window systems Qt runs on, so pmIfMaximized needs no lock, and neither
+    // does a form of pmYes while it is maximized, minimized or full screen (the window system
+    // may then size it).
+    const bool normal = !(f->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    if (FPreventMove == pmYes && window && normal) {
+        if (!(StateChanged && !FSizeLocked && FLockedSize.isValid()))
+            FLockedSize = f->size();
+        window->setMinimumSize(FLockedSize);
+        window->setMaximumSize(FLockedSize);
         FSizeLocked = true;
-    } else if (!lock && FSizeLocked) {
-        f->setMinimumSize(FSavedMinimum);
-        f->setMaximumSize(FSavedMaximum);
+        return;
+    }
+    if (!normal) {
+        // The size the form comes back to.
+        const QSize back = f->normalGeometry().size();
+        if (!back.isEmpty())
+            FLockedSize = back;
+    } else {
+        FLockedSize = QSize();
+    }
+    if (FSizeLocked) {
         FSizeLocked = false;
+        if (window) {
+            window->setMinimumSize(f->minimumSize());
+            window->setMaximumSize(f->maximumSize());
+        }
     }
 }
 

@@ -7,7 +7,8 @@
 // events; TQELConfigManager also saves and restores published properties of the owner's
 // components ("Component.Property" lines); TQELFormManager keeps a form's placement, gives a
 // form without a stored placement a default position, pulls a stored position that lies off
-// the screen back, and can forbid resizing the form by its borders.
+// the screen back, and can forbid resizing the form by its borders (the user's dragging only:
+// the program still sizes it).
 //
 // Owner events: a manager takes over the owner's "OnCreate" and "OnDestroy" event properties
 // (Q_PROPERTY of type TNotifyEvent, which the owner fires at the end of its construction and
@@ -198,12 +199,13 @@ protected:
 
 private:
     QWidget* form() const;
-    void applySizeLock();
+    // Tells the window system whether the form may be sized by its borders (StateChanged:
+    // after a change of the window state).
+    void applySizeLock(bool StateChanged = false);
 
     TPreventMove FPreventMove = pmNo;
     bool FFilterInstalled = false;
     bool FShown = false;
-    bool FSizeLocked = false;
-    QSize FSavedMinimum;
-    QSize FSavedMaximum;
+    bool FSizeLocked = false;   // the window system is told the window's size is fixed
+    QSize FLockedSize;          // the size it was told (kept while the form is maximized)
 };

@@ -1,6 +1,6 @@
 #include "controls/grid/QEL_DB_Grid_InplaceEdit.h"
 
-#include "platform/db/EditMask.h"
+#include "controls/widgets/QEL_MaskValidator.h"
 #include "platform/db/Field.h"
 
 #include <QKeyEvent>
@@ -72,7 +72,7 @@ private:
 };
 
 TQELDBGridInplaceEdit::TQELDBGridInplaceEdit(QWidget* Parent, bool Ellipsis, TGetButtonBitmapEvent GetButtonBitmap)
-    : QLineEdit(Parent), FGetButtonBitmap(std::move(GetButtonBitmap))
+    : QLineEdit(Parent), FGetButtonBitmap(std::move(GetButtonBitmap)), FTyping(new TQELMaskValidator(this))
 {
     setFrame(false);
     if (Ellipsis)
@@ -94,34 +94,27 @@ QPixmap TQELDBGridInplaceEdit::ButtonBitmap()
 
 void TQELDBGridInplaceEdit::FollowField(const Field* F)
 {
-    FEditMask = F ? F->editMask() : QString();
-    // A mask bounds the length itself; without one the length the grid set stays.
-    const QString mask = EditMask(FEditMask).inputMask();
-    if (mask != inputMask())
-        setInputMask(mask);
+    FTyping->SetMask(F ? F->editMask() : QString());
+    // A mask bounds the length itself (its edit text may be longer than the value); without
+    // one the length the grid set stays.
+    if (FTyping->Masked())
+        setMaxLength(32767);
     const int horizontal = F ? F->alignment() & Qt::AlignHorizontal_Mask : int(Qt::AlignLeft);
     setAlignment(Qt::Alignment(horizontal) | Qt::AlignVCenter);
 }
 
 void TQELDBGridInplaceEdit::ShowField(const Field* F)
 {
-    if (!F) {
+    if (!F)
         clear();
-        return;
-    }
-    const bool text = F->dataType() == ftString || F->dataType() == ftFixedChar;
-    if (!text || FEditMask.isEmpty())
-        setText(F->asString());
-    else if (inputMask().isEmpty())
-        setText(F->displayText());
     else
-        // Every position with the mask's blank where nothing is, as the line edit takes it.
-        setText(EditMask(FEditMask).editText(F->asString()));
+        // With a mask, every position with the mask's blank where nothing is.
+        FTyping->SetText(F->asString());
 }
 
 QString TQELDBGridInplaceEdit::FieldText() const
 {
-    return inputMask().isEmpty() ? text() : displayText();
+    return text();
 }
 
 void TQELDBGridInplaceEdit::resizeEvent(QResizeEvent* Event)

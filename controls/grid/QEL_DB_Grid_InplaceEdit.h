@@ -6,9 +6,10 @@
 // more each way while pressed, inside a raised edge that is flat while pressed), or three
 // dots without one.
 //
-// The editor follows its cell's field: typing follows the field's edit mask (the platform's
-// masked typing: each position takes what the mask allows, in the case it asks for, and the
-// cursor passes the literals) and the text is placed by the field's alignment.
+// The editor follows its cell's field: typing follows the field's edit mask
+// (QEL_MaskValidator.h: each position takes what the mask allows, in the case it asks for,
+// the cursor passes the literals, and the text is the mask's edit text, as the field takes
+// it) and the text is placed by the field's alignment.
 
 #include "controls/grid/QEL_DB_Grid.h"
 
@@ -16,6 +17,7 @@
 
 class Field;
 class TQELDBGridEditButton;
+class TQELMaskValidator;
 
 class TQELDBGridInplaceEdit : public QLineEdit {
     Q_OBJECT
@@ -32,8 +34,7 @@ public:
 
     // Takes the field's edit mask and alignment.
     void FollowField(const Field* F);
-    // Shows the field's value: a string with an edit mask as the mask places it, anything
-    // else as its plain value.
+    // Shows the field's value; with an edit mask as the mask places it.
     void ShowField(const Field* F);
     // The text as the field takes it (Field::setEditText): with an edit mask every position,
     // blank ones included, so that the field says which one is missing.
@@ -45,5 +46,5 @@ protected:
 private:
     TQELDBGridEditButton* FButton = nullptr;
     TGetButtonBitmapEvent FGetButtonBitmap;
-    QString FEditMask;   // the field's, in the dataset's mask language
+    TQELMaskValidator* FTyping;   // the field's edit mask
 };

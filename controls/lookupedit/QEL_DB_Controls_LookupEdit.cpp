@@ -3,9 +3,9 @@
 #include "controls/lookupedit/QEL_DB_Controls_LookupDialogIntf.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupEdit_Lines.h"
 #include "controls/widgets/QEL_Glyphs.h"
+#include "controls/widgets/QEL_MaskValidator.h"
 #include "platform/Exception.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/EditMask.h"
 #include "platform/db/Field.h"
 #include "platform/ui/ErrorBox.h"
 
@@ -22,7 +22,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTimer>
-#include <QValidator>
 #include <QWindow>
 
 namespace {
@@ -33,29 +32,6 @@ constexpr int kFrame = 2;
 constexpr int kButtonWidth = 16;
 
 } // namespace
-
-// Upper or lower case for the whole text of the line, however it comes: typed, pasted, dropped
-// or set by the program. Qt puts every change of the line through its validator, which may
-// rewrite the text.
-class TCharCaseValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& Input, int&) const override
-    {
-        const QString cased = CharCase == ccLowerCase ? Input.toLower() : Input.toUpper();
-        if (cased != Input) {
-            Input = cased;
-            Converted = true;
-        }
-        return Acceptable;
-    }
-
-    int CharCase = ccUpperCase;
-    // The text was rewritten: the line then forgets that the user changed it (and its undo
-    // steps), so the edit marks it changed again.
-    mutable bool Converted = false;
-};
 
 TQELDBLookupEdit::TQELDBLookupEdit(QWidget* Parent) : QLineEdit(Parent), FButton(new TLookupButton(this))
 {
@@ -74,6 +50,9 @@ TQELDBLookupEdit::TQELDBLookupEdit(QWidget* Parent) : QLineEdit(Parent), FButton
     // The default refuses nothing until another text is set (the supplier edit lets an
     // apostrophe be typed; the check quotes it).
     FDisableChars = QStringLiteral("&;\";'");
+    // Before the edit's own handler of typed text: the validator marks a text it rewrote as
+    // changed first.
+    FTyping = new TQELMaskValidator(this);
     connect(this, &QLineEdit::textEdited, this, [this] { TextEdited(); });
     connect(this, &QLineEdit::textChanged, this, [this] {
         ShowTextInLines();
@@ -115,28 +94,15 @@ void TQELDBLookupEdit::SetCharCase(int Value)
     if (Value == FCharCase)
         return;
     FCharCase = Value;
-    if (Value != ccUpperCase && Value != ccLowerCase) {
-        // Normal, or the capital letter that only typing makes.
-        setValidator(nullptr);
-        delete std::exchange(FCaseValidator, nullptr);
-        return;
-    }
-    if (!FCaseValidator) {
-        FCaseValidator = new TCharCaseValidator(this);
-        setValidator(FCaseValidator);
-    }
-    FCaseValidator->CharCase = Value;
-    // The text shown takes the new case at once; a change the user made stays a change.
-    const QString cased = GetShownText();
-    if (cased != text()) {
-        const bool modified = isModified();
-        const int at = cursorPosition();
-        const QScopedValueRollback<bool> setting(FSettingText, true);
-        setText(cased);
-        setModified(modified);
-        setCursorPosition(at);
-    }
-    FCaseValidator->Converted = false;
+    // Upper and lower case hold for the whole text however it comes, and the text shown takes
+    // the new case at once; the capital letter is made only by typing.
+    const QScopedValueRollback<bool> setting(FSettingText, true);
+    if (Value == ccUpperCase)
+        FTyping->SetCase([](const QString& Text) { return Text.toUpper(); });
+    else if (Value == ccLowerCase)
+        FTyping->SetCase([](const QString& Text) { return Text.toLower(); });
+    else
+        FTyping->SetCase(nullptr);
 }
 
 QColor TQELDBLookupEdit::GetColor() const
@@ -276,26 +242,18 @@ QString TQELDBLookupEdit::GetEditValue() const
 
 QString TQELDBLookupEdit::EditorText() const
 {
-    if (FEditMask.isEmpty() || inputMask().isEmpty())
+    if (!FTyping->Masked())
         return text();
-    // The shown text has every position: the typed characters where they were typed.
-    const EditMask mask(FEditMask);
-    const QString shown = displayText();
+    // The text has every position: the typed characters where the mask put them.
+    const EditMask& mask = FTyping->Mask();
+    const QString shown = text();
     return mask.isBlank(shown) ? QString() : mask.value(shown);
 }
 
 void TQELDBLookupEdit::SetEditMask(const QString& Mask)
 {
-    if (Mask == FEditMask)
-        return;
-    FEditMask = Mask;
-    const QString input = EditMask(Mask).inputMask();
-    if (input != inputMask()) {
-        const bool was = FSettingText;
-        FSettingText = true;
-        setInputMask(input);
-        FSettingText = was;
-    }
+    const QScopedValueRollback<bool> setting(FSettingText, true);
+    FTyping->SetMask(Mask);
 }
 
 void TQELDBLookupEdit::ApplyAlignment()
@@ -315,12 +273,8 @@ void TQELDBLookupEdit::SetRawText(const QString& Value)
     // lookup window just handed back.
     if (!FResultAssigned)
         FEntryText = Value;
-    const bool was = FSettingText;
-    FSettingText = true;
-    setText(Value);
-    FSettingText = was;
-    if (FCaseValidator)
-        FCaseValidator->Converted = false;
+    const QScopedValueRollback<bool> setting(FSettingText, true);
+    FTyping->SetText(Value);
 }
 
 QString TQELDBLookupEdit::GetShownText() const
@@ -536,8 +490,6 @@ void TQELDBLookupEdit::TextEdited()
 {
     if (FSettingText)
         return;
-    if (FCaseValidator && std::exchange(FCaseValidator->Converted, false))
-        setModified(true);
     FDataLink.modified();
     FFieldPending = true;
 }

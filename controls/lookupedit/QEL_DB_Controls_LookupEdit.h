@@ -45,8 +45,9 @@
 //
 // MultiLine: a text area laid over the edit shows and edits the text in lines (Enter starts a
 // new line); the edit keeps the value and its keys, focus and menu rules
-// (QEL_DB_Controls_LookupEdit_Lines.h). A text that does not fit the field's edit mask stops
-// the record update.
+// (QEL_DB_Controls_LookupEdit_Lines.h). Typing in the area follows the field's edit mask as in
+// the line (controls/widgets/QEL_MaskValidator.h); a text that does not fit the mask stops the
+// record update.
 
 #include "controls/lookupedit/QEL_DB_Controls_DataLink.h"
 #include "controls/lookupedit/QEL_DB_Controls_LookupButton.h"
@@ -69,9 +70,9 @@ class Database;
 class DataSet;
 class DataSource;
 class QMenu;
-class TCharCaseValidator;
 class TLookupDialogIntf;
 class TLookupEditLines;
+class TQELMaskValidator;
 // One row of a lookup statement's answer: the texts of its columns, in select-list order.
 using TLookupRow = QStringList;
 
@@ -350,8 +351,9 @@ private:
     QPointer<TQELLookupParams> FLookupParams;
     int FBorderStyle = bsSingle;
     int FCharCase = ccNormal;
-    // Keeps the text in upper or lower case (CharCase); none otherwise.
-    TCharCaseValidator* FCaseValidator = nullptr;
+    // Keeps the text in upper or lower case (CharCase) and typing in the bound field's edit
+    // mask.
+    TQELMaskValidator* FTyping = nullptr;
     int FColorOptions = 0;
     bool FDefaultGlyph = true;
     QString FDisableChars;
@@ -365,7 +367,6 @@ private:
     // Lookup and binding state.
     bool FWasEditing = false;
     int FFieldAlignment = Qt::AlignLeft;
-    QString FEditMask;   // the bound field's, in the dataset's mask language
     bool FInEditCanModify = false;
     bool FSkipDataChange = false;
     bool FResetStateOnActivate = false;

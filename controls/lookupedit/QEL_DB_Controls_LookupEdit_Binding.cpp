@@ -10,6 +10,8 @@
 
 #include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
 
+#include "controls/widgets/QEL_MaskValidator.h"
+
 #include "platform/db/DataSet.h"
 #include "platform/db/Field.h"
 #include "platform/ui/MessageService.h"
@@ -32,9 +34,10 @@ void TQELDBLookupEdit::DataChange()
         FFieldAlignment = fieldAlignment;
         ApplyAlignment();
     }
-    // Typing follows the field's mask, which also bounds the length.
+    // Typing follows the field's mask, which then bounds the length (its edit text may be
+    // longer than the value it stands for).
     SetEditMask(f->editMask());
-    setMaxLength(f->dataType() == ftString && f->size() > 0 ? f->size() : 32767);
+    setMaxLength(f->editMask().isEmpty() && f->dataType() == ftString && f->size() > 0 ? f->size() : 32767);
     if (FSkipDataChange) {
         FSkipDataChange = false;
         return;
@@ -188,11 +191,11 @@ bool TQELDBLookupEdit::DropTypingThatRestoredTheText()
 void TQELDBLookupEdit::ValidateEdit()
 {
     Field* f = FDataLink.field();
-    if (FEditMask.isEmpty() || inputMask().isEmpty() || !f || !isModified())
+    if (!FTyping->Masked() || !f || !isModified())
         return;
     try {
         // Every position as shown, so that the error says which one is missing.
-        f->maskedValue(displayText());
+        f->maskedValue(text());
     } catch (const EDatabaseError&) {
         QApplication::beep();
         if (!hasFocus()) {

@@ -3,6 +3,7 @@
 #include "controls/lookupedit/QEL_DB_Controls_LookupEdit_Lines.h"
 
 #include "controls/lookupedit/QEL_DB_Controls_LookupEdit.h"
+#include "controls/widgets/QEL_MaskValidator.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -84,6 +85,7 @@ void TQELDBLookupEdit::SetMultiLine(bool Value)
         FLines = new TLookupEditLines(this);
         FLines->setFocusPolicy(focusPolicy());
         FLines->setReadOnly(isReadOnly());
+        FTyping->Watch(FLines);
         ShowTextInLines();
         setFocusProxy(FLines);
         connect(FLines, &QPlainTextEdit::textChanged, this, [this] { LinesEdited(); });
@@ -124,13 +126,31 @@ void TQELDBLookupEdit::LinesEdited()
         cursor.setPosition(int(qBound<qsizetype>(0, At, text().size())));
         FLines->setTextCursor(cursor);
     };
+    // Where the cursor was before a refused change.
+    const qsizetype before = FLines->textCursor().position() - (typed.size() - text().size());
+    if (FTyping->Masked()) {
+        // The change is typed into the field's mask as the edit's line takes it.
+        int cursor = FLines->textCursor().position();
+        const QString masked = FTyping->Edited(text(), typed, cursor);
+        if (masked.isNull()) {
+            showText(before);
+            return;
+        }
+        if (masked != text()) {
+            FTyping->SetText(masked);
+            setModified(true);
+            TextEdited();
+        }
+        showText(cursor);
+        return;
+    }
     if (typed.size() > maxLength()) {
         // Past the edit's maximum length (a field's size): refused, as the one-line edit
         // refuses it; the cursor stays where the text was typed.
-        showText(FLines->textCursor().position() - (typed.size() - text().size()));
+        showText(before);
         return;
     }
-    setText(typed);
+    FTyping->SetText(typed);
     setModified(true);
     TextEdited();
     // A text the edit took in its character case (pasted, dropped) is shown so.

@@ -1016,6 +1016,7 @@ char* DataSet::activeBuffer()
         return isEmpty() ? nullptr : reinterpret_cast<char*>(&record_);
     case dsEdit:
     case dsInsert:
+    case dsNewValue:
         return reinterpret_cast<char*>(&record_);
     case dsSetKey:
         return reinterpret_cast<char*>(&keyBuffer_);

@@ -299,8 +299,9 @@ public:
     hDBICur handle();            // the dataset's engine cursor; nullptr while closed
     void updateCursorPos();      // the engine cursor goes to the current row
     void resync();               // the dataset goes to the engine cursor's row
-    // The active record buffer for DbiPutField: the record being edited or inserted, the key
-    // in the set-key state, the current row while browsing; nullptr without one.
+    // The active record buffer for DbiPutField: the record being edited or inserted (or given
+    // its new values), the key in the set-key state, the current row while browsing; nullptr
+    // without one.
     char* activeBuffer();
     // Opens on the request of another dataset's engine cursor (DbiCloneCursor) from the next
     // open on; nullptr returns to the dataset's own.

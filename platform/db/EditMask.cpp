@@ -91,6 +91,161 @@ bool EditMask::isBlankAt(int i, QChar c) const
     return c == blank_ || (c == u' ' && positions_[i].kind != AnyChar);
 }
 
+bool EditMask::isLiteral(int position) const
+{
+    return position >= 0 && position < positions_.size() && positions_[position].kind == Literal;
+}
+
+bool EditMask::takes(int i, QChar c) const
+{
+    const Position& p = positions_[i];
+    if (isBlankAt(i, c))
+        return !p.required;
+    switch (p.kind) {
+    case Literal: return c == p.literal;
+    case Letter: return c.isLetter();
+    case LetterOrDigit: return c.isLetter() || isAsciiDigit(c);
+    case Digit: return isAsciiDigit(c);
+    case DigitOrSign: return isAsciiDigit(c) || c == u'+' || c == u'-';
+    default: return true;
+    }
+}
+
+EditMask::Group EditMask::groupAt(int i) const
+{
+    Group g{i, i};
+    while (g.start > 0 && positions_[g.start - 1].kind != Literal)
+        --g.start;
+    while (g.end < positions_.size() && positions_[g.end].kind != Literal)
+        ++g.end;
+    return g;
+}
+
+QString EditMask::groupChars(const QString& editText, const Group& g) const
+{
+    QString chars;
+    for (int i = g.start; i < g.end; ++i)
+        if (!isBlankAt(i, editText[i]))
+            chars += editText[i];
+    return chars;
+}
+
+void EditMask::fillGroup(QString& editText, const Group& g, const QString& chars) const
+{
+    const int first = g.end - int(chars.size());
+    for (int i = g.start; i < g.end; ++i)
+        editText[i] = i < first ? blank_ : shaped(i, chars[i - first]);
+}
+
+QString EditMask::edited(const QString& current, int from, int removed, const QString& inserted, int* cursor) const
+{
+    const int n = length();
+    QString out = literalsInPlace(current) ? current : editText(current);
+    from = qBound(0, from, n);
+    const int to = qBound(from, from + removed, n);
+    int p = from;
+
+    // Taken out: the positions become blank; with "!" the groups close up towards their ends
+    // and the cursor stays among the same characters of its group.
+    if (to > from) {
+        if (!leadingBlanks_) {
+            for (int i = from; i < to; ++i)
+                if (positions_[i].kind != Literal)
+                    out[i] = blank_;
+        } else {
+            for (int i = from; i < to; ++i) {
+                if (positions_[i].kind == Literal)
+                    continue;
+                const Group g = groupAt(i);
+                QString kept;
+                int before = 0;   // characters left before the cursor
+                for (int k = g.start; k < g.end; ++k) {
+                    if (isBlankAt(k, out[k]) || (k >= from && k < to))
+                        continue;
+                    kept += out[k];
+                    if (k < from)
+                        ++before;
+                }
+                fillGroup(out, g, kept);
+                if (from >= g.start && from < g.end)
+                    p = g.end - int(kept.size()) + before;
+                i = g.end - 1;
+            }
+        }
+    }
+
+    bool taken = false;
+    bool full = true;   // the group typed into last is full (typing then passes its end)
+    for (const QChar c : inserted) {
+        int in = -1;   // a position of the group that takes the character
+        // With "!", a group that is not full goes on taking characters at its end.
+        if (leadingBlanks_ && p > 0 && positions_[p - 1].kind != Literal
+            && (p == n || positions_[p].kind == Literal)) {
+            const Group g = groupAt(p - 1);
+            if (groupChars(out, g).size() < g.size())
+                in = p - 1;
+        }
+        if (in < 0) {
+            // Literals are passed; the one typed passes its own place.
+            bool passed = false;
+            while (p < n && positions_[p].kind == Literal) {
+                passed = c == positions_[p].literal;
+                ++p;
+                if (passed)
+                    break;
+            }
+            if (passed) {
+                taken = true;
+                continue;
+            }
+            if (p >= n)
+                break;   // nothing takes the rest
+            in = p;
+        }
+        const Group g = groupAt(in);
+        // The literal that ends the group, typed, takes the typing past it.
+        if (g.end < n && c == positions_[g.end].literal) {
+            p = g.end + 1;
+            taken = true;
+            continue;
+        }
+        if (!leadingBlanks_) {
+            if (!takes(p, c))
+                continue;
+            out[p] = isBlankAt(p, c) ? blank_ : shaped(p, c);
+            ++p;
+            taken = true;
+            full = true;
+            continue;
+        }
+        QString chars = groupChars(out, g);
+        const int k = qBound(0, p - (g.end - int(chars.size())), int(chars.size()));
+        int at;   // where the character lands
+        if (chars.size() < g.size()) {
+            chars.insert(k, c);
+            at = g.end - int(chars.size()) + k;
+        } else {
+            chars[k] = c;
+            at = g.start + k;
+        }
+        if (isBlankAt(at, c) || !takes(at, c))
+            continue;
+        fillGroup(out, g, chars);
+        p = at + 1;
+        taken = true;
+        full = chars.size() == g.size();
+    }
+    if (!inserted.isEmpty() && !taken)
+        return {};
+    // Past the literals that follow what was typed, unless a group goes on taking characters.
+    if (!inserted.isEmpty() && full)
+        while (p < n && positions_[p].kind == Literal)
+            ++p;
+    if (cursor)
+        *cursor = p;
+    return out;
+}
+
 QChar EditMask::shaped(int i, QChar c) const
 {
     switch (positions_[i].letterCase) {
@@ -172,20 +327,7 @@ int EditMask::firstMismatch(const QString& editText) const
                 return i;
             continue;
         }
-        if (isBlankAt(i, c)) {
-            if (p.required)
-                return i;
-            continue;
-        }
-        bool fits = true;
-        switch (p.kind) {
-        case Letter: fits = c.isLetter(); break;
-        case LetterOrDigit: fits = c.isLetter() || isAsciiDigit(c); break;
-        case Digit: fits = isAsciiDigit(c); break;
-        case DigitOrSign: fits = isAsciiDigit(c) || c == u'+' || c == u'-'; break;
-        default: break;
-        }
-        if (!fits)
+        if (!takes(i, c))
             return i;
     }
     return editText.size() > positions_.size() ? int(positions_.size()) : -1;
@@ -220,40 +362,6 @@ QString EditMask::value(const QString& editText) const
     }
     while (out.endsWith(u' '))
         out.chop(1);
-    return out;
-}
-
-QString EditMask::inputMask() const
-{
-    if (isEmpty())
-        return {};
-    QString out;
-    Case letterCase = AsTyped;
-    for (const Position& p : positions_) {
-        if (p.kind == Literal) {
-            // Qt ends its mask at the first ";", escaped or not: such a mask cannot be given
-            // to the line edit (its positions would shift), and typing is left free.
-            if (p.literal == u';')
-                return {};
-            // Escaped, whatever it is: a literal never stands for a position.
-            out += u'\\' + QString(p.literal);
-            continue;
-        }
-        if (p.letterCase != letterCase) {
-            letterCase = p.letterCase;
-            out += letterCase == Upper ? u'>' : letterCase == Lower ? u'<' : u'!';
-        }
-        switch (p.kind) {
-        case Letter: out += p.required ? u'A' : u'a'; break;
-        case LetterOrDigit: out += p.required ? u'N' : u'n'; break;
-        case AnyChar: out += p.required ? u'X' : u'x'; break;
-        case Digit: out += p.required ? u'9' : u'0'; break;
-        case DigitOrSign: out += u'#'; break;
-        default: break;
-        }
-    }
-    out += u';';
-    out += blank_;
     return out;
 }
 

@@ -53,12 +53,23 @@ public:
     // A stored value as the mask shows it: its edit text with blanks as spaces, without
     // trailing blanks.
     QString displayText(const QString& value) const;
-    // The mask in the input-mask language of Qt's line edit (QLineEdit::setInputMask), so that
-    // typing follows it: each position takes what it takes here, in the case asked for, the
-    // cursor passes the literals, and the blank character is the same. Positions left empty
-    // lie where they were typed (the "!" of this language has no counterpart). Empty for an
-    // empty mask and for one with the literal ";", which Qt's language cannot hold.
-    QString inputMask() const;
+    // Whether the position holds a literal (which nothing typed changes).
+    bool isLiteral(int position) const;
+    // Typing into an edit text: the characters from `from` to `from + removed` are taken out
+    // (a key, a cut, a selection typed over) and `inserted` is typed at `from` (keys, a paste,
+    // a drop), so that the result is again an edit text of this mask:
+    //  - a position that loses its character becomes blank; no other character moves, except
+    //    that with "!" a group's characters move up to its end again;
+    //  - a typed character takes the position at the cursor as a character put into the mask
+    //    takes it: literals are passed, the literal that ends the group takes the typing on
+    //    past it, a position takes what it accepts (in the case it asks for) and overwrites
+    //    what it held, a character no position takes there is dropped. With "!" a character
+    //    typed into a group that is not full is put in at the cursor and the group's
+    //    characters before it move towards the group's start;
+    //  - `cursor` is set to where typing goes on.
+    // Null when `inserted` is not empty and none of its characters was taken: the key is
+    // refused and the text stays as it was.
+    QString edited(const QString& editText, int from, int removed, const QString& inserted, int* cursor) const;
 
 private:
     enum Kind { Literal, Letter, LetterOrDigit, AnyChar, Digit, DigitOrSign };
@@ -70,7 +81,20 @@ private:
         QChar literal;
     };
 
+    struct Group {
+        int start = 0;
+        int end = 0;   // the literal after the group, or the length
+        int size() const { return end - start; }
+    };
+
     bool isBlankAt(int i, QChar c) const;
+    // Whether position i takes the character (a blank only where nothing is required).
+    bool takes(int i, QChar c) const;
+    Group groupAt(int i) const;
+    // The characters of a group, without its blanks, in their order.
+    QString groupChars(const QString& editText, const Group& g) const;
+    // The characters put into a group, at its end ("!").
+    void fillGroup(QString& editText, const Group& g, const QString& chars) const;
     QChar shaped(int i, QChar c) const;
     bool literalsInPlace(const QString& text) const;
 

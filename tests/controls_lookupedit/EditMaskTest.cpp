@@ -1,11 +1,16 @@
 // The lookup edit bound to a field with an edit mask and an alignment: the postal code (PSC)
 // of the partner table of the Kelvor test database, looked up among the partners' codes, whose
-// town (OBEC) the lookup writes into the record. Typing follows the field's mask, the value is
-// the text as the mask shapes it, and a text that does not fit stops with the field's error.
+// town (OBEC) the lookup writes into the record. Typing follows the field's mask (in the line
+// and in the text area of a multi-line edit), the value is the text as the mask shapes it, and
+// a text that does not fit stops with the field's error.
 
 #include "BoundLookupForm.h"
 #include "platform/db/Field.h"
 #include "support/FieldLayout.h"
+#include "support/MaskTyping.h"
+
+#include <QClipboard>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -81,6 +86,70 @@ TEST_F(LookupEditMask, TypingFollowsTheFieldsMaskAndTheShapedCodeIsStored)
         if (c.town)
             EXPECT_EQ(row[1].toString(), QString::fromUtf8(c.town));
         EXPECT_TRUE(form.boxes.shown.empty()) << form.boxes.shown.front().text.toStdString();
+    }
+}
+
+// Every mask the field may have, "!" and a literal ";" among them, typed key by key into the
+// edit's line and into the text area of a multi-line edit: the edit shows what the field holds.
+TEST_F(LookupEditMask, TheLineAndTheTextAreaTypeAsTheMaskShapesTheCode)
+{
+    for (const bool multiLine : {false, true}) {
+        for (const testsupport::MaskTypingCase& c : testsupport::kMaskTypingCases) {
+            SCOPED_TRACE(std::string(multiLine ? "text area, " : "line, ") + c.mask + " " + c.keys);
+            TearDown();
+            SetUp();
+            table->setFieldDisplays({postalCode(QString::fromLatin1(c.mask))}, false);
+            table->open();
+            goToPartner(3);
+            PostalCodeForm form(source.get());
+            form.edit->SetMultiLine(multiLine);
+            auto* area = form.edit->findChild<QPlainTextEdit*>();
+            ASSERT_EQ(area != nullptr, multiLine);
+
+            form.edit->setFocus(Qt::TabFocusReason);
+            testsupport::emptyFocusedEditor();
+            testsupport::pressMaskKeys(c);
+            EXPECT_EQ(form.edit->displayText(), QString::fromLatin1(c.shown));
+            if (area)
+                EXPECT_EQ(area->toPlainText(), QString::fromLatin1(c.shown));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_TRUE(form.next->hasFocus());
+            table->post();
+            EXPECT_EQ(stored(3).value(0).toString(), QString::fromLatin1(c.stored));
+            // Shown again from the field, the code is in the places it was typed into.
+            goToPartner(2);
+            goToPartner(3);
+            EXPECT_EQ(form.edit->displayText(), QString::fromLatin1(c.shown));
+            EXPECT_TRUE(form.boxes.shown.empty()) << form.boxes.shown.front().text.toStdString();
+        }
+    }
+}
+
+// The edit's upper case holds for what is typed, pasted or shown, and the mask's own case
+// where it asks for one, in the line and in the text area alike.
+TEST_F(LookupEditMask, TheEditsLetterCaseAndTheMasksCaseHoldTogether)
+{
+    for (const bool multiLine : {false, true}) {
+        SCOPED_TRACE(multiLine ? "text area" : "line");
+        TearDown();
+        SetUp();
+        table->setFieldDisplays({postalCode(QStringLiteral("L<L-00;1;_"))}, false);
+        table->open();
+        goToPartner(3);
+        PostalCodeForm form(source.get());
+        form.edit->SetCharCase(ccUpperCase);
+        form.edit->SetMultiLine(multiLine);
+        form.edit->setFocus(Qt::TabFocusReason);
+        testsupport::emptyFocusedEditor();
+        testsupport::typeInto(QApplication::focusWidget(), QStringLiteral("ab12"));
+        EXPECT_EQ(form.edit->displayText(), QStringLiteral("Ab-12"));
+        QApplication::clipboard()->setText(QStringLiteral("xy-34"));
+        testsupport::emptyFocusedEditor();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(form.edit->displayText(), QStringLiteral("Xy-34"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        table->post();
+        EXPECT_EQ(stored(3).value(0).toString(), QStringLiteral("Xy-34"));
     }
 }
 

@@ -237,7 +237,7 @@ TEST_F(PendingValue, ATextThatFailsTheFieldsMaskStopsThePostWithItsMessage)
                   QStringList{"Hodnota 'bio_______' pole 'ID_PREDEK' neodpovídá masce 'CCCCcccccc': na 4. místě chybí znak."});
         EXPECT_EQ(table->state(), dsEdit);
         EXPECT_EQ(partner(), 2);
-        EXPECT_EQ(form.edit->text(), QStringLiteral("bio"));
+        EXPECT_EQ(form.edit->displayText(), QStringLiteral("bio_______"));
         EXPECT_TRUE(form.edit->hasFocus());
         EXPECT_TRUE(form.dialog->SearchTexts.isEmpty()) << "checked before the mask";
         EXPECT_EQ(storedPredek(2), QStringLiteral("-3"));

@@ -8,6 +8,7 @@
 #include "platform/db/Field.h"
 #include "support/CapturedErrors.h"
 #include "support/FieldLayout.h"
+#include "support/MaskTyping.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -61,6 +62,20 @@ protected:
             QTest::keyClick(grid, Qt::Key_Down);
         selectColumn(column);
         ASSERT_EQ(grid->currentIndex().row(), row);
+    }
+
+    // Down leaves the row typed into: its postal code is stored, and the editor opened on
+    // the cell again shows it in the mask's places.
+    void leaveAndReopenPostalCode(int row, const QString& shown, const QString& storedCode)
+    {
+        QTest::keyClick(focused(), Qt::Key_Down);
+        EXPECT_EQ(table->recNo(), row + 2) << "the row was left";
+        EXPECT_EQ(stored(row + 1, "PSC"), storedCode);
+        goTo(row, "PSC");
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(grid->GetEditorMode());
+        EXPECT_EQ(grid->InplaceEditor()->displayText(), shown);
+        QTest::keyClick(focused(), Qt::Key_Escape);
     }
 
     QLineEdit* other = nullptr;
@@ -564,6 +579,8 @@ TEST_F(GridEditing, TypingIntoACellFollowsTheFieldsEditMask)
         {"000 00;0;_", "60200", "602 00", "60200"},
         // Upper case from the second position; the blank character is a star.
         {"0>L-0;1;*", "5a7", "5A-7", "5A-7"},
+        // The blanks of a "!" group lie at its start from the first key on.
+        {"!999;1;_", "57", "_57", " 57"},
     };
     showPartners();
     int row = 0;
@@ -576,16 +593,7 @@ TEST_F(GridEditing, TypingIntoACellFollowsTheFieldsEditMask)
         ASSERT_TRUE(grid->GetEditorMode());
         typeText(typed.mid(1));
         EXPECT_EQ(grid->InplaceEditor()->displayText(), QString::fromLatin1(c.shown));
-        QTest::keyClick(focused(), Qt::Key_Down);
-        EXPECT_EQ(table->recNo(), row + 2) << "the row was left";
-        EXPECT_EQ(stored(row + 1, "PSC"), QString::fromLatin1(c.stored));
-
-        // Opened again, the editor shows the stored code in the mask's places.
-        goTo(row, "PSC");
-        QTest::keyClick(grid, Qt::Key_F2);
-        ASSERT_TRUE(grid->GetEditorMode());
-        EXPECT_EQ(grid->InplaceEditor()->displayText(), QString::fromLatin1(c.shown));
-        QTest::keyClick(focused(), Qt::Key_Escape);
+        leaveAndReopenPostalCode(row, QString::fromLatin1(c.shown), QString::fromLatin1(c.stored));
         ++row;
     }
 
@@ -603,6 +611,26 @@ TEST_F(GridEditing, TypingIntoACellFollowsTheFieldsEditMask)
     goTo(row, "PSC");
     QTest::keyClick(grid, Qt::Key_F2);
     EXPECT_EQ(grid->InplaceEditor()->displayText(), QStringLiteral("_12"));
+}
+
+// Every mask the field may have, "!" and a literal ";" among them, typed key by key into the
+// cell's editor: it shows what the field holds, and shows it so again.
+TEST_F(GridEditing, TheEditorTypesAsTheMaskShapesTheValue)
+{
+    showPartners();
+    int typed = 0;
+    for (const testsupport::MaskTypingCase& c : testsupport::kMaskTypingCases) {
+        SCOPED_TRACE(std::string(c.mask) + " " + c.keys);
+        const int row = typed++ % 4;   // rows with a row below them
+        table->setFieldDisplays({postalCode(QString::fromLatin1(c.mask))}, false);
+        goTo(row, "PSC");
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(grid->GetEditorMode());
+        testsupport::emptyFocusedEditor();
+        testsupport::pressMaskKeys(c);
+        EXPECT_EQ(grid->InplaceEditor()->displayText(), QString::fromLatin1(c.shown));
+        leaveAndReopenPostalCode(row, QString::fromLatin1(c.shown), QString::fromLatin1(c.stored));
+    }
 }
 
 TEST_F(GridEditing, ACellThatDoesNotFitTheMaskKeepsTheUserInItWithTheFieldsError)

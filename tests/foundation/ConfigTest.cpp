@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -630,12 +631,62 @@ TEST_F(FormManager, PreventMoveBlocksTheSizingBorders)
     form.showNormal();
     EXPECT_FALSE(manager.SizingPrevented());
 
+    // The window system is told that the window's size is fixed (what it reads to let the
+    // borders be dragged or not).
     manager.SetPreventMove(TQELFormManager::pmYes);
     EXPECT_TRUE(manager.SizingPrevented());
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    QWindow* window = form.windowHandle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->minimumSize(), form.size());
+    EXPECT_EQ(window->maximumSize(), form.size());
     manager.SetPreventMove(TQELFormManager::pmNo);
-    EXPECT_NE(form.minimumSize(), form.maximumSize());
+    EXPECT_NE(window->minimumSize(), window->maximumSize());
     form.close();
+}
+
+// Resizing forbidden before the form is shown: the stored size is restored, the program still
+// sizes the form, and the window system is told the size the form has each time, so that only
+// the user's dragging of the borders is prevented. Maximized, the form may be sized; back, it
+// is held at its former size.
+TEST_F(FormManager, ResizingForbiddenPreventsOnlyTheUsersDragging)
+{
+    auto store = SettingsStore::openKey(QStringLiteral("Software\\Dromal\\Fixed"));
+    for (const auto& [name, value] :
+         {std::pair{"Left", 40}, std::pair{"Top", 30}, std::pair{"Width", 320}, std::pair{"Height", 240}})
+        store->writeInteger(QStringLiteral("TestForm"), QString::fromLatin1(name), value);
+    TestForm form;
+    form.resize(200, 100);
+    TQELFormManager manager(&form);
+    manager.SetIniFileName(QStringLiteral("Software\\Dromal\\Fixed"));
+    manager.SetPreventMove(TQELFormManager::pmYes);
+    form.show();
+    EXPECT_EQ(form.size(), QSize(320, 240));
+    QWindow* window = form.windowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto toldFixedAt = [window](const QSize& Size) {
+        return window->minimumSize() == Size && window->maximumSize() == Size;
+    };
+    EXPECT_TRUE(toldFixedAt(QSize(320, 240)));
+
+    form.resize(400, 300);
+    EXPECT_EQ(form.size(), QSize(400, 300));
+    EXPECT_TRUE(toldFixedAt(QSize(400, 300)));
+    form.resize(250, 150);
+    EXPECT_EQ(form.size(), QSize(250, 150));
+    EXPECT_TRUE(toldFixedAt(QSize(250, 150)));
+
+    form.showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(toldFixedAt(form.size()));
+    form.showNormal();
+    EXPECT_TRUE(toldFixedAt(QSize(250, 150))) << "at once, not the maximized size";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(250, 150));
+    EXPECT_TRUE(toldFixedAt(QSize(250, 150)));
+
+    form.close();
+    EXPECT_EQ(store->readInteger(QStringLiteral("TestForm"), QStringLiteral("Width"), -1), 250);
+    EXPECT_EQ(store->readInteger(QStringLiteral("TestForm"), QStringLiteral("Height"), -1), 150);
 }
 
 } // namespace

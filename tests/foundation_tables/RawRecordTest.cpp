@@ -5,6 +5,8 @@
 #include "foundation/QEL_DB_Utilities_Raw.h"
 #include "platform/Exception.h"
 #include "platform/text/CodePage.h"
+#include "support/FieldLayout.h"
+#include "support/TestDatabases.h"
 
 #include <cstring>
 
@@ -138,6 +140,10 @@ TEST_F(TablesTest, FieldTextGoesIntoTheActiveRecord)
     Table t;
     t.setDatabaseName("TablesFB");
     t.setTableName("PARTNER");
+    // The messages name a field as users know it, by its label.
+    t.setFieldDisplays({testsupport::fieldLayout("DATUM", {}, 0, QStringLiteral("Datum založení")),
+                        testsupport::fieldLayout("TOTAL", {}, 0, QStringLiteral("Celkem"))},
+                       false);
     t.open();
     Field& name = t.fieldByName("PARTNER");
     const QByteArray novy = text("Nový");
@@ -162,7 +168,7 @@ TEST_F(TablesTest, FieldTextGoesIntoTheActiveRecord)
         SetFieldText(&t.fieldByName("TOTAL"), &day);
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.message(), QString::fromUtf8("Pole 'TOTAL' nelze modifikovat"));
+        EXPECT_EQ(e.message(), QString::fromUtf8("Pole 'Celkem' nelze modifikovat"));
     }
     t.post();
     t.refresh();
@@ -171,23 +177,60 @@ TEST_F(TablesTest, FieldTextGoesIntoTheActiveRecord)
     char* buffer = nullptr;
     EXPECT_TRUE(GetActiveRecordBuffer(&t, buffer));
 
-    // In the set-key state only the order's fields take a value, and they do take it.
+    // In the set-key state a field outside the order is refused; the key is no record, so
+    // there is no active record buffer and an index field takes nothing either.
     t.setIndexFieldNames("PARTNER");
     t.setKey();
+    buffer = nullptr;
+    EXPECT_FALSE(GetActiveRecordBuffer(&t, buffer));
+    EXPECT_EQ(buffer, nullptr);
     try {
         SetFieldText(&t.fieldByName("DATUM"), &day);
         FAIL();
     } catch (const EDatabaseError& e) {
-        EXPECT_EQ(e.message(), QString::fromUtf8("Pole 'DATUM' není indexováno a nelze jej modifikovat"));
+        EXPECT_EQ(e.message(), QString::fromUtf8("Pole 'Datum založení' není indexováno a nelze jej modifikovat"));
     }
     const QByteArray novak = text("Novák");
     SetFieldText(&name, novak.constData());
-    EXPECT_TRUE(t.gotoKey());
-    EXPECT_EQ(t.fieldByName("ID_PARTNER").asInteger(), 5);
+    EXPECT_TRUE(name.isNull());
+    t.cancel();
 
     t.close();
     EXPECT_FALSE(GetActiveRecordBuffer(&t, buffer));
     EXPECT_EQ(buffer, nullptr);
+}
+
+// A table whose records are given their new values (the state in which the new values of a
+// record are read and written, entered only from within the dataset layer).
+class NewValueTable : public Table {
+public:
+    void giveNewValues(bool on) { setState(on ? dsNewValue : dsEdit); }
+};
+
+TEST_F(TablesTest, TheNewValueStateHasTheRecordAsItsActiveBuffer)
+{
+    NewValueTable t;
+    t.setDatabaseName("TablesFB");
+    t.setTableName("PARTNER");
+    t.open();
+    t.next();   // Bach
+    const int id = t.fieldByName("ID_PARTNER").asInteger();
+    t.edit();
+    char* edited = nullptr;
+    ASSERT_TRUE(GetActiveRecordBuffer(&t, edited));
+    t.giveNewValues(true);
+    char* buffer = nullptr;
+    EXPECT_TRUE(GetActiveRecordBuffer(&t, buffer));
+    EXPECT_EQ(buffer, edited);
+    const QByteArray novy = text("Nová hodnota");
+    SetFieldText(&t.fieldByName("PARTNER"), novy.constData());
+    EXPECT_EQ(t.fieldByName("PARTNER").asString(), QString::fromUtf8("Nová hodnota"));
+    t.giveNewValues(false);
+    t.post();
+
+    EXPECT_EQ(testsupport::fileRows(fbDir.filePath(QStringLiteral("tables.fdb")),
+                                    QStringLiteral("select PARTNER from PARTNER where ID_PARTNER = %1").arg(id)),
+              (QList<QVariantList>{{QString::fromUtf8("Nová hodnota")}}));
 }
 
 } // namespace
