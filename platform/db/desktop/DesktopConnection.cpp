@@ -960,7 +960,5 @@ FieldDefs DesktopConnection::describeQuery(const QString& sql, const QVector<QVa
 
 IndexDefs DesktopConnection::describeIndexes(const QString& tableName)
 {
-    if (d->resolve(tableName).isEmpty())
-        openTable(tableName);   // the error naming the table
-    return {};
+    return openTableReader(tablePathOf(tableName), &d->cache)->indexDefs();
 }
