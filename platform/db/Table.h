@@ -5,8 +5,9 @@
 // (setIndexFieldNames, "A;B"); without either the table is read in the database's own order.
 // An open table that cannot read the new order (a field it lacks) keeps its previous one
 // and the error passes on.
-// The index definitions come from the database (Firebird: its active indexes; desktop tables
-// have none here).
+// The index definitions come from the database (Firebird: its active indexes; a desktop table:
+// what its files declare, a Paradox table's primary key or the tags of a .DBF table's
+// production index, a tag on an expression having no fields).
 //
 // Keys, ranges and master fields all work on the current order's fields (the index fields):
 //  - set-key state: setKey() (or editKey()) makes the fields take key values instead of the

@@ -255,8 +255,8 @@ TEST_F(FieldsDialog, DuplicateFieldsAreMovedAllAtOnceAndKeepTheChosenOrder)
 
 TEST_F(FieldsDialog, DesktopTablesAreSortedOnlyByFieldsThatHaveAnIndexOfTheirOwn)
 {
-    // The desktop layer knows no index of a .DBF table: the sort dialog offers nothing there,
-    // the duplicate-fields dialog every field.
+    // A .DBF table without a production index file has no index: the sort dialog offers
+    // nothing there, the duplicate-fields dialog every field.
     const QString folder = dir.filePath(QStringLiteral("dbf"));
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(testsupport::writeDbf(folder + QStringLiteral("/CENIK.DBF"), QStringLiteral("KOD C(10); CENA N(10,2)"),

@@ -3,6 +3,7 @@
 // moves like Tab.
 
 #include "ControlsFixture.h"
+#include "support/IndexFiles.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -118,6 +119,40 @@ TEST_F(GridTest, ATitleClickOnAQuerySortsAndReopensIt)
     EXPECT_EQ(grid->Model()->index(0, c).data().toString(), QStringLiteral("Adam"));
     EXPECT_EQ(grid->Model()->index(7, c).data().toString(), QStringLiteral("Žák"));
     EXPECT_TRUE(hasFirstSortMark(header, c));
+}
+
+// A desktop table is ordered only by a field that an index of its files consists of alone:
+// Shift and a click on such a field's title sorts by it; on the title of a field whose only
+// index is on an expression of it nothing is sorted.
+TEST_F(GridTest, ATitleClickOnADesktopTableSortsOnlyByAFieldWithAnIndexOfItsOwn)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::copy(Files::instance().dbfDir() + QStringLiteral("/PARTNER.DBF"), folder.filePath("PARTNER.DBF")));
+    testsupport::writeFile(folder.filePath("PARTNER.CDX"),
+                           testsupport::compoundIndexFile({{"TRIDA", "ID_TRIDA"}, {"NAZEV", "UPPER(PARTNER_NA)"}}));
+    testsupport::markProductionIndex(folder.filePath("PARTNER.DBF"));
+    Database indexed(QStringLiteral("IndexedDBF"));
+    testsupport::setDesktopAlias(indexed, folder.path());
+    showTable(QStringLiteral("IndexedDBF"));
+    QHeaderView* header = grid->horizontalHeader();
+    auto shiftClick = [&](const char* field) {
+        const int c = column(field);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
+    };
+
+    shiftClick("PARTNER_NA");
+    EXPECT_TRUE(table->GetSort()->GetUserList().isEmpty());
+    EXPECT_FALSE(hasFirstSortMark(header, column("PARTNER_NA")));
+    EXPECT_EQ(shown("PARTNER_NA").front(), QStringLiteral("Adam"));
+
+    shiftClick("ID_TRIDA");
+    EXPECT_EQ(table->GetSort()->GetUserList(), QStringList{"ID_TRIDA"});
+    EXPECT_TRUE(hasFirstSortMark(header, column("ID_TRIDA")));
+    EXPECT_EQ(shown("PARTNER_NA"), (QStringList{"Žák", "Bílý", "Adam", "Bach", "Nováček", "Novák", "O'Hara", "novotný"}));
+    form.reset();
+    source.reset();
+    table.reset();
 }
 
 TEST_F(GridTest, TitlesMarkTheTypeOfTheirField)

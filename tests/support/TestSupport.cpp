@@ -82,17 +82,17 @@ bool runIsql(const QString& databasePath, const QString& sql, bool create, QByte
                       text.toUtf8(), output, QStringLiteral("isql"));
 }
 
-bool writeDbf(const QString& path, const QString& fields, const QString& rows)
+bool writeDbf(const QString& path, const QString& fields, const QString& rows, const QString& type)
 {
     const QString script = QStringLiteral(
                                "import dbf, datetime, sys\n"
-                               "t = dbf.Table(sys.argv[1], sys.argv[2], codepage='cp1250', dbf_type='vfp')\n"
+                               "t = dbf.Table(sys.argv[1], sys.argv[2], codepage='cp1250', dbf_type=sys.argv[3])\n"
                                "t.open(dbf.READ_WRITE)\n"
                                "for r in %1:\n"
                                "    t.append(r)\n"
                                "t.close()\n")
                                .arg(rows);
-    return runPython(script, {path, fields});
+    return runPython(script, {path, fields, type});
 }
 
 // Puts a copy of the template database `made` at `path`; the first call makes the template with

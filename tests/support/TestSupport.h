@@ -22,8 +22,9 @@ bool runIsql(const QString& databasePath, const QString& sql, bool create, QByte
 
 // Writes a Visual FoxPro table (code page 1250) with python3-dbf, an implementation
 // independent of ours. `fields` is dbf's field list ("NAME C(20); QTY N(5,0); D D; M M"),
-// `rows` a python list of tuples ("[('a', 1, None, 'memo')]"; datetime is imported).
-bool writeDbf(const QString& path, const QString& fields, const QString& rows);
+// `rows` a python list of tuples ("[('a', 1, None, 'memo')]"; datetime is imported). `type`
+// is dbf's name of another kind of table ("db3": dBASE).
+bool writeDbf(const QString& path, const QString& fields, const QString& rows, const QString& type = QStringLiteral("vfp"));
 
 // Puts a Kelvor test database (schema/create-kelvor-db.sh; with `practice` a small
 // practice's data; then `sql`, when given, run on it through runIsql) at `path`, replacing a

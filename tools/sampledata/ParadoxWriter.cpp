@@ -96,12 +96,14 @@ private:
     }
 };
 
-ParadoxWriter::ParadoxWriter(const QString& path, const QVector<ParadoxField>& fields, int codePage)
+ParadoxWriter::ParadoxWriter(const QString& path, const QVector<ParadoxField>& fields, int codePage, int keyFields)
     : path_(path), fields_(fields), codePage_(codePage)
 {
     PxLibrary::boot();
     if (fields_.isEmpty())
         throw EInOutError(QStringLiteral("%1: a table needs at least one field").arg(path_));
+    if (keyFields < 0 || keyFields > fields_.size())
+        throw EInOutError(QStringLiteral("%1: a key of %2 fields in a table of %3").arg(path_).arg(keyFields).arg(fields_.size()));
     int recordLength = 0;
     for (const ParadoxField& field : fields_) {
         const QString where = QStringLiteral("%1: field %2").arg(path_, field.name);
@@ -143,10 +145,12 @@ ParadoxWriter::ParadoxWriter(const QString& path, const QVector<ParadoxField>& f
         pxFields[i].px_flen = fieldLength(fields_.at(i));
         pxFields[i].px_fdc = 0;
     }
-    if (PX_create_fp(px, pxFields, int(fields_.size()), doc_->file, pxfFileTypNonIndexDB) < 0)
+    if (PX_create_fp(px, pxFields, int(fields_.size()), doc_->file, keyFields > 0 ? pxfFileTypIndexDB : pxfFileTypNonIndexDB) < 0)
         throw EInOutError(QStringLiteral("Cannot write %1: %2").arg(path_, doc_->error()));
     doc_->open = true;
     PX_set_value(px, "codepage", float(codePage_));
+    if (keyFields > 0)
+        PX_set_value(px, "numprimkeys", float(keyFields));
 }
 
 ParadoxWriter::~ParadoxWriter() = default;

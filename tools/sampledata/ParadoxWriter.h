@@ -1,6 +1,8 @@
 #pragma once
 // Writes a Paradox table (.DB) row by row through pxlib. Text is stored in the table's code
-// page (Windows-1250 unless told otherwise).
+// page (Windows-1250 unless told otherwise). With `keyFields` the table is keyed: its first so
+// many fields are its primary key (pxlib writes no primary index file beside it, and keeps the
+// rows in the order they are appended).
 
 #include <QString>
 #include <QVariant>
@@ -23,7 +25,7 @@ struct ParadoxField {
 // the file, the row and the field.
 class ParadoxWriter {
 public:
-    ParadoxWriter(const QString& path, const QVector<ParadoxField>& fields, int codePage = 1250);
+    ParadoxWriter(const QString& path, const QVector<ParadoxField>& fields, int codePage = 1250, int keyFields = 0);
     ~ParadoxWriter();   // closes the table if finish() was not called; never throws
     ParadoxWriter(const ParadoxWriter&) = delete;
     ParadoxWriter& operator=(const ParadoxWriter&) = delete;

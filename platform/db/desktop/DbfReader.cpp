@@ -1,4 +1,6 @@
 #include "platform/db/desktop/DbfReader.h"
+#include "platform/db/desktop/CompoundIndexFile.h"
+#include "platform/db/desktop/MultipleIndexFile.h"
 #include "platform/db/ValueText.h"
 #include "platform/db/desktop/DbfFiles.h"
 #include "platform/db/desktop/DbfLongNames.h"
@@ -137,6 +139,7 @@ void DbfReader::readHeader(bool longNames)
         fail(QStringLiteral("the file is shorter than a table header (%1 bytes)").arg(fileSize));
     const auto* h = reinterpret_cast<const uchar*>(start.constData());
     version_ = h[0];
+    tableFlags_ = h[28];
     rowCount_ = qFromLittleEndian<quint32>(h + 4);
     headerLength_ = qFromLittleEndian<quint16>(h + 8);
     recordLength_ = qFromLittleEndian<quint16>(h + 10);
@@ -244,6 +247,34 @@ void DbfReader::locateMemoFile()
         memoFormat_ = DbfMemoFile::Format::Fpt;
     else   // bit 3 of the version: a dBASE IV (or later) memo file
         memoFormat_ = (version_ & 0x08) ? DbfMemoFile::Format::Dbt4 : DbfMemoFile::Format::Dbt3;
+}
+
+IndexDefs DbfReader::indexDefs()
+{
+    // Bit 0 of the table flags: the table has a production index, kept beside it under its
+    // name. FoxPro writes a compound .CDX, dBASE a multiple .MDX; a table of the version both
+    // write (0x03) may have either.
+    constexpr unsigned char hasProductionIndex = 0x01;
+    if (!(tableFlags_ & hasProductionIndex))
+        return {};
+    const bool foxPro = isVisualFoxPro(version_) || version_ == 0xF5 || version_ == 0xFB;
+    QStringList kinds;
+    if (foxPro || version_ == 0x03)
+        kinds << QStringLiteral(".CDX");
+    if (!foxPro)
+        kinds << QStringLiteral(".MDX");
+    const QFileInfo info(path_);
+    for (const QString& kind : kinds) {
+        const QString name = info.completeBaseName() + kind;
+        const QString path = files_ ? files_->findFile(info.absolutePath(), name) : findFileIgnoringCase(info.absolutePath(), name);
+        QFile file;
+        if (QString error; path.isEmpty() || !openRegularFile(file, path, &error))
+            continue;
+        const IndexTags tags = kind == QLatin1String(".CDX") ? readCompoundIndexTags(file, codePage_)
+                                                            : readMultipleIndexTags(file, codePage_);
+        return indexDefsOf(tags, defs_);
+    }
+    return {};
 }
 
 int DbfReader::readDescriptors(const QByteArray& header, bool level7, bool visualFoxPro)

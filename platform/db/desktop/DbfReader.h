@@ -32,6 +32,9 @@ public:
     bool canSeek() const override { return true; }
     bool seek(qint64 row) override;
     qint64 currentRow() const override { return record_ ? row_ : -1; }
+    // The tags of the production index file (FoxPro's structural .CDX, dBASE's .MDX) that
+    // the header says the table has.
+    IndexDefs indexDefs() override;
 
 private:
     enum class Kind : unsigned char {
@@ -74,6 +77,7 @@ private:
     QFile file_;
     CodePage codePage_;
     unsigned char version_ = 0;
+    unsigned char tableFlags_ = 0;
     qint64 headerLength_ = 0;
     int recordLength_ = 0;
     qint64 rowCount_ = 0;

@@ -617,17 +617,17 @@ struct DesktopConnection::Impl {
         return text.rewritten();
     }
 
-    // The directory's file names, listed again only when the directory changed, and the
-    // table files names were found to refer to in that listing.
+    // The directory's file names, listed again when the directory changed (or had changed so
+    // shortly before it was listed that another change in the same tick of the file system's
+    // clock would not show), and the table files names were found to refer to in that listing.
     mutable QStringList files;
-    mutable QDateTime filesListed;
+    mutable FileStamp filesListed;
     mutable QHash<QString, QString> tableFiles;   // by the case-folded name
     void listFiles() const
     {
-        const QDateTime changed = QFileInfo(directory).lastModified();
-        if (files.isEmpty() || changed != filesListed) {
+        if (!filesListed.holds(directory)) {
+            filesListed = FileStamp::of(directory);
             files = QDir(directory).entryList(QDir::Files | QDir::Hidden);
-            filesListed = changed;
             tableFiles.clear();
         }
     }
@@ -960,7 +960,5 @@ FieldDefs DesktopConnection::describeQuery(const QString& sql, const QVector<QVa
 
 IndexDefs DesktopConnection::describeIndexes(const QString& tableName)
 {
-    if (d->resolve(tableName).isEmpty())
-        openTable(tableName);   // the error naming the table
-    return {};
+    return openTableReader(tablePathOf(tableName), &d->cache)->indexDefs();
 }

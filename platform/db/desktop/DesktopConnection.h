@@ -7,8 +7,9 @@
 //
 // Datasets: a table read in its file's order streams straight from its reader; a condition
 // or an order runs through SQLite over the table (its rows numbered in file order, which is
-// what a row's identity is). .DBF and .DB tables have no index definitions here: an order is
-// always a sort.
+// what a row's identity is). A table's index definitions are what its files declare (a
+// Paradox table's primary key, the tags of a .DBF table's production index file); the index
+// files themselves are never read for rows: an order is always a sort.
 
 #include "platform/db/Driver.h"
 

@@ -402,6 +402,21 @@ void ParadoxReader::readFieldDefs()
                                           .arg(recordSize_)));
 }
 
+IndexDefs ParadoxReader::indexDefs()
+{
+    const pxhead_t* head = doc_->px->px_head;
+    const int keyFields = head->px_primarykeyfields;
+    if (head->px_filetype != pxfFileTypIndexDB || keyFields < 1 || keyFields > fields_.size())
+        return {};
+    QStringList names;
+    for (int i = 0; i < keyFields; ++i)
+        names << fields_.at(i).name;
+    IndexDef key;
+    key.fields = names.join(QLatin1Char(';'));
+    key.options = ixPrimary | ixUnique;
+    return {key};
+}
+
 void ParadoxReader::openBlobFile()
 {
     if (std::none_of(rawTypes_.cbegin(), rawTypes_.cend(), isBlobColumn))

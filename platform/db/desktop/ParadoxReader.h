@@ -32,6 +32,8 @@ public:
     void rewind() override;
     bool next() override;
     QVariant value(int index) override;
+    // A keyed table's primary key: its first fields, as many as its header says.
+    IndexDefs indexDefs() override;
 
     const CodePage& codePage() const { return codePage_; }
     // The blob file found beside the table; empty when there is none.

@@ -36,6 +36,11 @@ public:
     virtual bool seek(qint64 row) { Q_UNUSED(row); return false; }
     // Physical number of the current row; -1 when there is none.
     virtual qint64 currentRow() const { return -1; }
+
+    // The indexes the table's own files declare: a Paradox table's primary key, the tags of a
+    // .DBF table's production index file. None when the table has none, or when its index file
+    // is missing or cannot be read (the table itself is read all the same).
+    virtual IndexDefs indexDefs() { return {}; }
 };
 
 // Opens a table file by its extension (.dbf or .db, any case). Throws EDatabaseError that

@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -153,6 +155,17 @@ TEST_F(LocalSql, TableNamesFollowTheFolder)
     EXPECT_EQ(count("Uzivatel"), "3");
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(count("uzivatel"), "missing");
+
+    // A table added in the same tick of a coarse clock as the change before it leaves the
+    // folder's time as it was when it was listed: a folder listed so soon after its last
+    // change is listed again.
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path()).constData(), &folder), 0);
+    const timespec listed[2] = {folder.st_mtim, folder.st_mtim};
+    EXPECT_EQ(count("sklad"), "2");
+    ASSERT_TRUE(fixtures::writeDbf(path, "ID N(3,0)", "[(1,), (2,), (3,)]"));
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dir.path()).constData(), listed, 0), 0);
+    EXPECT_EQ(count("uzivatel"), "3");
 }
 
 TEST_F(LocalSql, BadStatementsGiveClearErrors)
