@@ -408,6 +408,9 @@ void TQELDBManagerPlus::DataSetChanged()
         RuleDelete();
         RuleForward();
         RuleInsertFromTemplate();
+        // Duplicating needs a record: it follows the dataset becoming empty or getting its
+        // first record, as Delete does (the deleted-record rule may then take it back).
+        RuleDuplicate();
         RuleDeletedRecord();
         RuleRefresh();
         RuleBackward();
@@ -445,9 +448,9 @@ void TQELDBManagerPlus::EditingChanged()
         FEditingChangePending = false;
         EndUpdate();
     } else {
-        // Inserting and posting tell no data-set change after the editing change (cancelling
-        // does, at once): a batch still open when control returns to the event loop is sent
-        // then, so that it is never held back.
+        // Starting an insert tells no data-set change after the editing change (posting and
+        // cancelling do, at once): a batch still open when control returns to the event loop
+        // is sent then, so that it is never held back.
         QTimer::singleShot(0, this, [this] {
             if (!FEditingChangePending)
                 return;
