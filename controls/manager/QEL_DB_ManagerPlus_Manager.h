@@ -266,6 +266,8 @@ private:
     void Duplicate();
     // Posts the modified record of the old dataset when the new source shows its detail.
     void PostForDetail(DataSource* NewSource);
+    // Posts a record being edited (or ends the set-key state).
+    void PostEdited();
     // Posts a record being edited, then inserts one.
     void PostAndInsert();
 

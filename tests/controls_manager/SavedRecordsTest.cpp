@@ -29,6 +29,8 @@ protected:
         commands.SetButtons({nbFirst, nbNext, nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
         commands.SetToolBar(toolBar);
         manager->SetCommands(&commands);
+        toolBar->show();
+        memo->show();
         table->open();
     }
     void TearDown() override
@@ -258,5 +260,42 @@ TEST_F(SavedRecords, TheFirstRecordSavedIntoAnEmptyDatasetCanBeDeletedAtOnce)
 
         manager->SetDataSource(source.get());
         memo->SetDataSource(source.get());
+    }
+}
+
+// Duplicate saves the record first and copies what was saved: a name still pending in the memo
+// goes into the stored record and into the duplicate alike.
+TEST_F(SavedRecords, DuplicateCopiesWhatTheMemoStillHeldWhenItWasClicked)
+{
+    manager->DuplicFields = QStringList{"PARTNER_NAZEV", "OBEC"};
+    manager->SetAvailableCommands({ciFirst, ciNext, ciInsert, ciDuplicate, ciDelete, ciEdit, ciPost, ciCancel});
+    commands.SetButtons({nbFirst, nbNext, nbInsert, nbDuplicate, nbDelete, nbEdit, nbPost, nbCancel});
+    struct Case {
+        const char* name;
+        TNavigateBtn start;   // the record is edited or a new one inserted
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"a partner being edited", nbEdit, "Zverinec Opava"},
+        {"a new partner", nbInsert, "Zverinec Karvina"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString typed = QString::fromUtf8(c.typed);
+        goToPartner(1);
+        const QString town = table->fieldByName(QStringLiteral("OBEC")).asString();
+        click(c.start);
+        type(typed);
+        ASSERT_TRUE(memo->hasFocus());
+        click(nbDuplicate);
+        ASSERT_EQ(table->state(), dsInsert);
+        EXPECT_EQ(storedCount(typed), 1) << "the record was not saved first";
+        EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(), typed);
+        EXPECT_EQ(memo->toPlainText(), typed);
+        if (c.start == nbEdit) {
+            EXPECT_EQ(table->fieldByName(QStringLiteral("OBEC")).asString(), town);
+        }
+        click(nbPost);
+        EXPECT_EQ(storedCount(typed), 2);
     }
 }
