@@ -187,7 +187,9 @@ public:
 
 protected:
     friend class TQELNavDataLink;
-    void ActiveChanged();
+    // The dataset became active or inactive (or Enabled changed): the states, the status bar,
+    // the count and OnActiveChange follow; with ReadStore the settings are read first.
+    void ActiveChanged(bool ReadStore = true);
     void DataSetChanged();
     void EditingChanged();
     void RecordChanged(Field* Field);
@@ -311,6 +313,7 @@ private:
     bool FDataChangePending = false;
     bool FEditingChangePending = false;
     bool FSuppressStateChange = false;
+    bool FChangingDataSource = false;   // the link takes a new source: SetDataSource tells it
     int FRecordStatusMarker = 0;
     bool FLoading = false;
     bool FDestroying = false;

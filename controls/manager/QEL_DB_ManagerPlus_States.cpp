@@ -328,8 +328,10 @@ void TQELDBManagerPlus::UpdateAllStates()
     EndUpdate();
 }
 
-void TQELDBManagerPlus::ActiveChanged()
+void TQELDBManagerPlus::ActiveChanged(bool ReadStore)
 {
+    if (FChangingDataSource)
+        return;
     DataSet* d = GetDataSet();
     if (E()) {
         if (FStatusBar) {
@@ -344,7 +346,8 @@ void TQELDBManagerPlus::ActiveChanged()
             TakeCountAnew();
         if (!FLoading) {
             try {
-                ReadSettings();
+                if (ReadStore)
+                    ReadSettings();
             } catch (const std::exception&) {
                 // An unreadable store leaves the defaults; the dataset opens all the same.
             }
