@@ -866,17 +866,12 @@ void DataSet::postRecord()
     }
     saved_.clear();
     setState(dsBrowse);
-    // Committed once the dataset is in browse state: a failed commit leaves the row written
-    // (it goes with the next commit), never posted twice. A post is an editing change followed
-    // by a data-set change, so that the links follow the stored record (the first one of a
-    // dataset that showed none among them), also when the commit failed.
-    try {
-        written(db);
-    } catch (...) {
-        notify(DataSource::DataSetChange);
-        throw;
-    }
+    // A post is an editing change followed by a data-set change: the links follow the stored
+    // record (the first one of a dataset that showed none among them).
     notify(DataSource::DataSetChange);
+    // Committed once the dataset is in browse state: a failed commit leaves the row written
+    // (it goes with the next commit), never posted twice.
+    written(db);
 }
 
 void DataSet::written(Database& db, int rows)
@@ -908,7 +903,6 @@ void DataSet::queuePost()
     eof_ = bof_ = false;
     saved_.clear();
     setState(dsBrowse);
-    notify(DataSource::DataSetChange);
 }
 
 void DataSet::flushPosts(const RowWriter::RowFailed& failed)
