@@ -162,6 +162,15 @@ void TQELDBGridModel::activeChanged()
 void TQELDBGridModel::dataSetChanged()
 {
     DataSet* ds = dataSet();
+    if (FNewRow && active() && ds->state() == dsBrowse && ds->showsPostedRow() && ds->fieldCount() == FColumns
+        && ds->rowsVersion() == FRowsVersion && SameRequest(ds->request())) {
+        // The new row was posted: it stays where it was typed, after the rows read, until the
+        // record moves (which reads the rows again, the new one among them).
+        recordChanged(nullptr);
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+        emit currentRecordChanged(CurrentRow());
+        return;
+    }
     if (!active() || FWritten || ds->fieldCount() != FColumns || ds->rowsVersion() != FRowsVersion
         || !SameRequest(ds->request())) {
         Reset();

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include "platform/Exception.h"
 
 namespace {
@@ -306,6 +307,7 @@ TQELDBCommands::TQELDBCommands(QObject* Owner)
 TQELDBCommands::~TQELDBCommands()
 {
     FDestroying = true;
+    SyncPopupShortcuts();
     RemoveMenuItems(false);
     RemoveMenuItems(true);
     // The form's own controls outlive the component with their own handlers.
@@ -328,6 +330,69 @@ void TQELDBCommands::Loaded()
     }
     for (int i = 0; i < ButtonCount; ++i)
         ConnectButton(i);
+    SyncPopupShortcuts();
+}
+
+void TQELDBCommands::SetManager(IQELCommandManager* Value)
+{
+    FManager = Value;
+    SyncPopupShortcuts();
+}
+
+QWidget* TQELDBCommands::OwnerForm() const
+{
+    if (FManager)
+        if (QWidget* form = FManager->GetOwnerForm())
+            return form;
+    for (QObject* o = parent(); o; o = o->parent())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            return w->window();
+    return nullptr;
+}
+
+void TQELDBCommands::SyncPopupShortcuts()
+{
+    QWidget* form = FDestroying || FLoading ? nullptr : OwnerForm();
+    for (int i = 0; i < CommandCount; ++i) {
+        QAction* item = FPopupRegistry.Get(TCommandIndex(i));
+        QAction* mainItem = FMenuRegistry.Get(TCommandIndex(i));
+        TPopupShortcut& entry = FPopupShortcuts[i];
+        // The main menu's item answers its keys itself (two answers would cancel each other).
+        const bool needed = form && item && !item->shortcut().isEmpty()
+                            && !(mainItem && mainItem->shortcut() == item->shortcut());
+        if (entry.Shortcut && (!needed || entry.Shortcut->parent() != form || entry.Item != item))
+            delete entry.Shortcut.data();
+        if (!needed)
+            continue;
+        if (!entry.Shortcut) {
+            entry.Shortcut = new QShortcut(form);
+            entry.Item = item;
+            connect(entry.Shortcut, &QShortcut::activated, item, [item] {
+                // As a click on the item: its own handlers first, then the command.
+                if (item->isVisible() && item->isEnabled())
+                    item->trigger();
+            });
+            connect(item, &QAction::changed, entry.Shortcut, [this, i] { SyncPopupShortcut(i); });
+            // An item that goes (with its menu) takes its keys with it.
+            connect(item, &QObject::destroyed, entry.Shortcut, [shortcut = entry.Shortcut.data()] {
+                shortcut->setEnabled(false);
+                shortcut->deleteLater();
+            });
+        }
+        SyncPopupShortcut(i);
+    }
+}
+
+void TQELDBCommands::SyncPopupShortcut(int Slot)
+{
+    QShortcut* shortcut = FPopupShortcuts[Slot].Shortcut;
+    QAction* item = FPopupShortcuts[Slot].Item;
+    if (!shortcut || !item)
+        return;
+    shortcut->setKey(item->shortcut());
+    // A command that cannot run leaves its keys to the focused control, as a disabled menu
+    // item does.
+    shortcut->setEnabled(item->isVisible() && item->isEnabled());
 }
 
 void TQELDBCommands::ConnectButton(int Slot)
@@ -363,6 +428,7 @@ void TQELDBCommands::SetMenu(QMenuBar* Value)
     RemoveMenuItems(false);
     FMenu = Value;
     BuildMenuItems(false);
+    SyncPopupShortcuts();
 }
 
 void TQELDBCommands::SetMenuItems(TMenuSet Value)
@@ -378,6 +444,7 @@ void TQELDBCommands::SetPopupMenu(QMenu* Value)
     RemoveMenuItems(true);
     FPopupMenu = Value;
     BuildMenuItems(true);
+    SyncPopupShortcuts();
 }
 
 void TQELDBCommands::SetPopupMenuItems(TMenuSet Value)
@@ -390,12 +457,14 @@ void TQELDBCommands::RebuildMenu()
 {
     RemoveMenuItems(false);
     BuildMenuItems(false);
+    SyncPopupShortcuts();
 }
 
 void TQELDBCommands::RebuildPopupMenu()
 {
     RemoveMenuItems(true);
     BuildMenuItems(true);
+    SyncPopupShortcuts();
 }
 
 void TQELDBCommands::BuildMenuItems(bool Popup)

@@ -7,7 +7,9 @@
 // back through UpdateCommandsState.
 //
 // Created menu items are QActions whose "Tag" property is the command index; created group
-// items and separators carry Tag -1. Menus, option items, tool bars and registered controls
+// items and separators carry Tag -1. The shortcuts are menu shortcuts: the main menu's items
+// answer them on the form that shows the menu, the popup menu's items on the owner form while
+// it is active (once: not where the command's main-menu item answers the same keys). Menus, option items, tool bars and registered controls
 // are followed by QPointer: one that goes away counts as none.
 
 #include "controls/widgets/QEL_Buttons.h"
@@ -17,6 +19,7 @@
 #include <QMenuBar>
 #include <QObject>
 #include <QPointer>
+#include <QShortcut>
 #include <array>
 #include <functional>
 
@@ -242,7 +245,10 @@ public:
 
     // Written by the command manager when it is joined to or parted from this component.
     IQELCommandManager* GetManager() const { return FManager; }
-    void SetManager(IQELCommandManager* Value) { FManager = Value; }
+    void SetManager(IQELCommandManager* Value);
+    // The form the commands serve: the manager's owner form, else the window of the widget
+    // that owns the component; nullptr when neither.
+    QWidget* OwnerForm() const;
 
     QMenuBar* GetMenu() const { return FMenu; }
     void SetMenu(QMenuBar* Value);
@@ -277,6 +283,12 @@ protected:
     void ButtonMouseDown(QObject* Sender, Qt::MouseButton Button);
     void MenuItemClick(TQELManagerMenuItems& Registry, QAction* Item);
     void FocusOwner();
+    // The popup menu's items answer their shortcuts on the owner form while it is active, as
+    // the main menu's do on the form that shows it: each item with a shortcut gets one of the
+    // form's, unless the command's main-menu item answers the same keys.
+    void SyncPopupShortcuts();
+    // The shortcut follows its item's keys and whether the item can be clicked.
+    void SyncPopupShortcut(int Slot);
     // Sends the clicks of the slot's control to the commands; its own OnClick is kept and runs
     // first. A control connected already is left as it is.
     void ConnectButton(int Slot);
@@ -299,6 +311,12 @@ private:
     TPopupMenuItemsOptions* FPopupMenuItemsOptions;
     TMenuSet FPopupMenuItems = DefaultMenuItems;
     QPointer<QMenu> FPopupMenu;
+    // Per command: the form's shortcut and the popup item it answers for.
+    struct TPopupShortcut {
+        QPointer<QShortcut> Shortcut;
+        QPointer<QAction> Item;
+    };
+    std::array<TPopupShortcut, CommandCount> FPopupShortcuts;
     int FSeparatorMarker = -1;
 };
 

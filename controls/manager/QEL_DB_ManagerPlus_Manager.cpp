@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 namespace {
@@ -177,7 +178,12 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
     }
     PostForDetail(Value);
     BeginUpdate();
-    FDataLink.setDataSource(Value);
+    {
+        // The link's report of the change waits: the manager tells it once, below, when it
+        // has read the new dataset's settings.
+        const QScopedValueRollback<bool> quiet(FChangingDataSource, true);
+        FDataLink.setDataSource(Value);
+    }
     // The dataset's cached updates are the manager's (taken before the settings are read, so
     // that a stored choice to show deleted records can hold).
     if (DataSet* d = GetDataSet())
@@ -200,10 +206,9 @@ void TQELDBManagerPlus::SetDataSource(DataSource* Value)
     RuleShowDetailVisible();
     RuleTemplates();
     RulePrint();
+    // Whether the new dataset is open or not, told once with the settings read above.
+    ActiveChanged(false);
     EndUpdate();
-    // The link told nothing when the new source's dataset is already open.
-    if (FDataLink.active())
-        ActiveChanged();
     if (storeError)
         std::rethrow_exception(storeError);
 }

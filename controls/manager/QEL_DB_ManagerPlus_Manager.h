@@ -187,7 +187,9 @@ public:
 
 protected:
     friend class TQELNavDataLink;
-    void ActiveChanged();
+    // The dataset became active or inactive (or Enabled changed): the states, the status bar,
+    // the count and OnActiveChange follow; with ReadStore the settings are read first.
+    void ActiveChanged(bool ReadStore = true);
     void DataSetChanged();
     void EditingChanged();
     void RecordChanged(Field* Field);
@@ -266,6 +268,8 @@ private:
     void Duplicate();
     // Posts the modified record of the old dataset when the new source shows its detail.
     void PostForDetail(DataSource* NewSource);
+    // Posts a record being edited (or ends the set-key state).
+    void PostEdited();
     // Posts a record being edited, then inserts one.
     void PostAndInsert();
 
@@ -309,6 +313,7 @@ private:
     bool FDataChangePending = false;
     bool FEditingChangePending = false;
     bool FSuppressStateChange = false;
+    bool FChangingDataSource = false;   // the link takes a new source: SetDataSource tells it
     int FRecordStatusMarker = 0;
     bool FLoading = false;
     bool FDestroying = false;

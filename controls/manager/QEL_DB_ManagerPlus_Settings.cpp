@@ -24,13 +24,18 @@ QString DataSetOwnerName(DataSet* D)
     return o && o->parent() ? o->parent()->objectName() : QString();
 }
 
-void TQELDBManagerPlus::PostAndInsert()
+void TQELDBManagerPlus::PostEdited()
 {
     DataSet* d = GetDataSet();
     const DataSetState s = d->state();
     if (s == dsEdit || s == dsInsert || s == dsSetKey)
         d->post();
-    d->insert();
+}
+
+void TQELDBManagerPlus::PostAndInsert()
+{
+    PostEdited();
+    GetDataSet()->insert();
 }
 
 void TQELDBManagerPlus::SetConfig(TQELFormManager* Value)
@@ -126,13 +131,16 @@ void TQELDBManagerPlus::Duplicate()
     DataSet* d = GetDataSet();
     if (DuplicFields.isEmpty())
         return;
+    // The record being edited is saved first (with what its controls still hold), and the
+    // values are read from what was saved.
+    PostEdited();
     std::vector<std::pair<Field*, QString>> values;
     // A field whose Tag is 1 is never copied.
     for (const QString& name : std::as_const(DuplicFields))
         for (int i = 0; i < d->fieldCount(); ++i)
             if (d->field(i)->fieldName() == name && d->field(i)->tag() != 1)
                 values.emplace_back(d->field(i), d->field(i)->asString());
-    PostAndInsert();
+    d->insert();
     for (const auto& [field, text] : values)
         if (!text.isEmpty())
             field->setAsString(text);

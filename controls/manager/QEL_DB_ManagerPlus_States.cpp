@@ -328,8 +328,10 @@ void TQELDBManagerPlus::UpdateAllStates()
     EndUpdate();
 }
 
-void TQELDBManagerPlus::ActiveChanged()
+void TQELDBManagerPlus::ActiveChanged(bool ReadStore)
 {
+    if (FChangingDataSource)
+        return;
     DataSet* d = GetDataSet();
     if (E()) {
         if (FStatusBar) {
@@ -344,7 +346,8 @@ void TQELDBManagerPlus::ActiveChanged()
             TakeCountAnew();
         if (!FLoading) {
             try {
-                ReadSettings();
+                if (ReadStore)
+                    ReadSettings();
             } catch (const std::exception&) {
                 // An unreadable store leaves the defaults; the dataset opens all the same.
             }
@@ -408,6 +411,9 @@ void TQELDBManagerPlus::DataSetChanged()
         RuleDelete();
         RuleForward();
         RuleInsertFromTemplate();
+        // Duplicating needs a record: it follows the dataset becoming empty or getting its
+        // first record, as Delete does (the deleted-record rule may then take it back).
+        RuleDuplicate();
         RuleDeletedRecord();
         RuleRefresh();
         RuleBackward();
@@ -445,9 +451,9 @@ void TQELDBManagerPlus::EditingChanged()
         FEditingChangePending = false;
         EndUpdate();
     } else {
-        // Inserting and posting tell no data-set change after the editing change (cancelling
-        // does, at once): a batch still open when control returns to the event loop is sent
-        // then, so that it is never held back.
+        // Starting an insert tells no data-set change after the editing change (posting and
+        // cancelling do, at once): a batch still open when control returns to the event loop
+        // is sent then, so that it is never held back.
         QTimer::singleShot(0, this, [this] {
             if (!FEditingChangePending)
                 return;

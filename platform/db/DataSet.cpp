@@ -866,6 +866,9 @@ void DataSet::postRecord()
     }
     saved_.clear();
     setState(dsBrowse);
+    // A post is an editing change followed by a data-set change: the links follow the stored
+    // record (the first one of a dataset that showed none among them).
+    notify(DataSource::DataSetChange);
     // Committed once the dataset is in browse state: a failed commit leaves the row written
     // (it goes with the next commit), never posted twice.
     written(db);

@@ -138,6 +138,9 @@ public:
     bool eof() const { return eof_; }
     bool bof() const { return bof_; }
     bool isEmpty() const { return recNo_ == 0 && !detached_; }
+    // The record is a new row posted since the rows were read: it is not among them until the
+    // next move reads them again.
+    bool showsPostedRow() const { return detached_; }
     // Number of the current row from 1; 0 without one.
     qint64 recNo() const { return recNo_; }
     // Moves to row `n` when it exists; false (and no move) otherwise.

@@ -271,6 +271,35 @@ TEST_F(PendingValue, ARowOfTheSameNameTakenFromTheWindowIsStored)
     EXPECT_TRUE(form.quiet());
 }
 
+// Duplicate saves the record first, the typed partner looked up as a post does, and copies
+// what was saved: the new record is under the partner typed, not under the one before.
+TEST_F(PendingValue, DuplicateCopiesTheTypedPartnerItSavedFirst)
+{
+    table->open();
+    PostingForm form(source.get());
+    form.manager->DuplicFields = QStringList{"ID_PREDEK"};
+    form.manager->SetAvailableCommands({ciNext, ciInsert, ciEdit, ciPost, ciCancel, ciDuplicate});
+    form.commands.SetButtons({nbNext, nbDuplicate, nbPost});
+    const int underCustomers = int(testsupport::fileRows(dir.filePath(QStringLiteral("kelvor.fdb")),
+                                                         QStringLiteral("select ID_PARTNER from PARTNER where ID_PREDEK = -2"))
+                                       .size());
+    goToPartner(2);   // BIOFARM, under the suppliers (-3)
+    form.retype(QStringLiteral("odběratelé"));
+    ASSERT_EQ(table->state(), dsEdit);
+    form.click(nbDuplicate);
+    EXPECT_EQ(storedPredek(2), QStringLiteral("-2"));
+    ASSERT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("ID_PREDEK")).asString(), QStringLiteral("-2"));
+    EXPECT_EQ(form.edit->text(), QStringLiteral("Odběratelé"));
+    form.click(nbPost);
+    ASSERT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(testsupport::fileRows(dir.filePath(QStringLiteral("kelvor.fdb")),
+                                    QStringLiteral("select ID_PARTNER from PARTNER where ID_PREDEK = -2"))
+                  .size(),
+              underCustomers + 2);
+    EXPECT_TRUE(form.quiet());
+}
+
 // Cut and Paste of the context menu: disabled without EditorEnabled; otherwise a pasted partner
 // edits the record and is stored by the post.
 TEST_F(PendingValue, CutAndPasteFromTheContextMenuOnlyWhileTheEditorIsEnabled)

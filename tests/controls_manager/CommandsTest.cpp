@@ -12,6 +12,7 @@
 #include "controls/widgets/QEL_DB_Controls_Memo.h"
 #include "controls/grid/QEL_DB_Grid.h"
 #include "controls/lookup/QEL_RichText.h"
+#include "controls/manager/QEL_StatusBar.h"
 #include "platform/Exception.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -28,6 +29,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -64,6 +66,23 @@ void includeField(TDlgFields* d, const QString& Name)
     d->SrcList->setCurrentItem(items[0]);
     QTest::mouseClick(d->IncludeBtn, Qt::LeftButton);
 }
+
+// The partner table as the form "FrmPartneri" shows it, under the alias PARTNER, and the form's
+// configuration manager "Config" with its settings in MANAGER.INI.
+struct PartnerFormSettings {
+    PartnerFormSettings(TQELTable& Table, QWidget* Form) : config(Form), table(Table)
+    {
+        owner.setObjectName(QStringLiteral("FrmPartneri"));
+        table.setParent(&owner);
+        table.SetAliasName(QStringLiteral("PARTNER"));
+        config.setObjectName(QStringLiteral("Config"));
+        config.SetIniFileName(QStringLiteral("MANAGER.INI"));
+    }
+    ~PartnerFormSettings() { table.setParent(nullptr); }
+    QObject owner;
+    TQELFormManager config;
+    TQELTable& table;
+};
 
 } // namespace
 
@@ -489,13 +508,8 @@ TEST_F(ManagerCommands, SettingsFollowTheUserInTheProgramOptionsStoreWhenOneIsIn
     options.UserIdent = QStringLiteral("novak");
     options.Connect(params);
     ASSERT_EQ(GetOptionStore(), &options);
-    QObject tableOwner;
-    tableOwner.setObjectName(QStringLiteral("FrmPartneri"));
-    table->setParent(&tableOwner);
-    table->SetAliasName(QStringLiteral("PARTNER"));
-    TQELFormManager config(form);
-    config.setObjectName(QStringLiteral("Config"));
-    config.SetIniFileName(QStringLiteral("MANAGER.INI"));
+    PartnerFormSettings partnerForm(*table, form);
+    TQELFormManager& config = partnerForm.config;
     config.SetUseRegistry(true);
     useAllCommands();
     manager->SetConfig(&config);
@@ -531,7 +545,6 @@ TEST_F(ManagerCommands, SettingsFollowTheUserInTheProgramOptionsStoreWhenOneIsIn
     manager->SetDataSource(source.get());
     EXPECT_TRUE(table->GetOrderFields());
     EXPECT_EQ(manager->DuplicFields, QStringList{"OBEC"});
-    table->setParent(nullptr);
     SettingsStore::setBaseFolder(QString());
 }
 
@@ -710,6 +723,79 @@ TEST_F(ManagerCommands, ActivatingTheFormPointsLocateAtTheGridsFieldUnlessAComma
     ASSERT_TRUE(activate(&other));
     ASSERT_TRUE(activate(form));
     EXPECT_EQ(locate.GetActiveField(), QStringLiteral("ULICE"));
+}
+
+// A data source set after the form has loaded tells the form once that the manager's dataset
+// is active or not, with the settings read and the records counted by then; the table name is
+// asked for once.
+TEST_F(ManagerCommands, ADataSourceSetAfterLoadingTellsItsActiveChangeOnce)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    SettingsStore::setBaseFolder(settings.path());
+    PartnerFormSettings partnerForm(*table, form);
+    TQELFormManager& config = partnerForm.config;
+    config.SetUseRegistry(false);
+    SettingsStore::openIniFile(QStringLiteral("MANAGER.INI"))
+        ->writeString(QStringLiteral("FrmPartneri\\DuplicFields"), QStringLiteral("PARTNER"), QStringLiteral("OBEC|ULICE"));
+    TStatusBar bar(form);
+    const auto restore = qScopeGuard([&] {
+        manager->OnActiveChange = nullptr;
+        manager->OnGetTableName = nullptr;
+        manager->SetDataSource(nullptr);
+        manager->SetStatusBar(nullptr);
+        SettingsStore::setBaseFolder(QString());
+    });
+    load([&] {
+        manager->SetAvailableCommands({ciFirst, ciNext, ciDuplicate});
+        manager->SetConfig(&config);
+        manager->SetStatusBar(&bar);
+        manager->SetCountRecords(true);
+    });
+    struct Told {
+        DataSource* source;
+        bool active;
+        int records;
+        QStringList duplicFields;
+    };
+    std::vector<Told> told;
+    int tableNames = 0;
+    manager->OnActiveChange = [&](QObject* Sender, DataSource* Source, bool Active) {
+        EXPECT_EQ(Sender, manager);
+        told.push_back({Source, Active, manager->RecordCount(), manager->DuplicFields});
+    };
+    manager->OnGetTableName = [&](QObject*, DataSet*, QString&) { ++tableNames; };
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        DataSource* source;
+        bool active;
+        int tableNames;
+    };
+    const Step steps[] = {
+        {"an open table", [&] { table->open(); manager->SetDataSource(source.get()); }, source.get(), true, 1},
+        {"no data source", [&] { manager->SetDataSource(nullptr); }, nullptr, false, 0},
+        {"a closed table", [&] { table->close(); manager->SetDataSource(source.get()); }, source.get(), false, 0},
+        {"the table opens", [&] { table->open(); }, source.get(), true, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        told.clear();
+        tableNames = 0;
+        manager->DuplicFields.clear();
+        step.act();
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].source, step.source);
+        EXPECT_EQ(told[0].active, step.active);
+        EXPECT_EQ(tableNames, step.tableNames);
+        if (step.active) {
+            EXPECT_EQ(told[0].records, 8);
+            EXPECT_EQ(told[0].duplicFields, (QStringList{"OBEC", "ULICE"}));
+            EXPECT_EQ(bar.Panels()[4].Text, QStringLiteral("8 záznamů "));
+            EXPECT_EQ(manager->CommandsState()[ciDuplicate], 4);
+        }
+    }
 }
 
 TEST_F(ManagerCommands, ARefusedDataSourceChangeHoldsUntilAHandlerAllowsIt)

@@ -29,6 +29,8 @@ protected:
         commands.SetButtons({nbFirst, nbNext, nbInsert, nbDelete, nbEdit, nbPost, nbCancel});
         commands.SetToolBar(toolBar);
         manager->SetCommands(&commands);
+        toolBar->show();
+        memo->show();
         table->open();
     }
     void TearDown() override
@@ -196,4 +198,104 @@ TEST_F(SavedRecords, ANewRecordShowsEmptyAndCancelShowsTheRecordAgain)
     click(nbPost);
     EXPECT_EQ(storedCount(QStringLiteral("Zverinec Pisek")), 1);
     EXPECT_EQ(storedRows(QStringLiteral("select ID_PARTNER from PARTNER")), partners + 1);
+}
+
+// The first record saved where the table showed none (a table without rows, or a filter that
+// lets none through) can be deleted or duplicated at once: the commands follow the post, not
+// the next move.
+TEST_F(SavedRecords, TheFirstRecordSavedIntoAnEmptyDatasetCanBeDeletedAtOnce)
+{
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* field;   // the memo's
+        QStringList filter;
+    };
+    const Case cases[] = {
+        {"a table without rows", "FRAZE", "FRAZE", {}},
+        {"a filter that lets no partner through", "PARTNER", "PARTNER_NAZEV", {"ID_PARTNER > 100000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TQELTable empty;
+        empty.setDatabaseName(QStringLiteral("DestDB"));
+        empty.SetTableName(QString::fromLatin1(c.table));
+        empty.SetAliasName(QString::fromLatin1(c.table));
+        if (!c.filter.isEmpty())
+            empty.GetFilter()->SetUserList(c.filter);
+        empty.open();
+        ASSERT_TRUE(empty.isEmpty());
+        DataSource emptySource(&empty);
+        memo->SetDataSource(&emptySource);
+        memo->SetDataField(QString::fromLatin1(c.field));
+        manager->DuplicFields = QStringList{QString::fromLatin1(c.field)};
+        manager->SetAvailableCommands({ciFirst, ciNext, ciInsert, ciDelete, ciEdit, ciPost, ciCancel, ciDuplicate});
+        commands.SetButtons({nbFirst, nbNext, nbInsert, nbDuplicate, nbDelete, nbEdit, nbPost, nbCancel});
+        manager->SetDataSource(&emptySource);
+        TQELSpeedButton* deleteButton = commands.ButtonRegistry().Get(nbDelete);
+        TQELSpeedButton* duplicateButton = commands.ButtonRegistry().Get(nbDuplicate);
+        ASSERT_FALSE(deleteButton->isEnabled());
+        ASSERT_FALSE(duplicateButton->isEnabled());
+        const QString stored = QStringLiteral("select %1 from %2 where %1 = 'Zverinec Most'")
+                                   .arg(QString::fromLatin1(c.field), QString::fromLatin1(c.table));
+
+        click(nbInsert);
+        type(QStringLiteral("Zverinec Most"));
+        // The buttons follow the post itself, before the event loop runs again.
+        QTest::mouseClick(commands.ButtonRegistry().Get(nbPost), Qt::LeftButton);
+        ASSERT_EQ(empty.state(), dsBrowse);
+        ASSERT_EQ(storedRows(stored), 1);
+        EXPECT_TRUE(deleteButton->isEnabled()) << "the saved record cannot be deleted";
+        EXPECT_TRUE(duplicateButton->isEnabled()) << "the saved record cannot be duplicated";
+        EXPECT_TRUE(commands.ButtonRegistry().Get(nbEdit)->isEnabled());
+        EXPECT_FALSE(commands.ButtonRegistry().Get(nbPost)->isEnabled());
+
+        {
+            testsupport::ScriptedAnswers answers({QMessageBox::Yes});
+            click(nbDelete);
+            EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("Smazat záznam?\r") + QString::fromLatin1(c.table)});
+        }
+        EXPECT_EQ(storedRows(stored), 0) << "the record was not deleted";
+        EXPECT_FALSE(deleteButton->isEnabled()) << "nothing is left to delete";
+
+        manager->SetDataSource(source.get());
+        memo->SetDataSource(source.get());
+    }
+}
+
+// Duplicate saves the record first and copies what was saved: a name still pending in the memo
+// goes into the stored record and into the duplicate alike.
+TEST_F(SavedRecords, DuplicateCopiesWhatTheMemoStillHeldWhenItWasClicked)
+{
+    manager->DuplicFields = QStringList{"PARTNER_NAZEV", "OBEC"};
+    manager->SetAvailableCommands({ciFirst, ciNext, ciInsert, ciDuplicate, ciDelete, ciEdit, ciPost, ciCancel});
+    commands.SetButtons({nbFirst, nbNext, nbInsert, nbDuplicate, nbDelete, nbEdit, nbPost, nbCancel});
+    struct Case {
+        const char* name;
+        TNavigateBtn start;   // the record is edited or a new one inserted
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"a partner being edited", nbEdit, "Zverinec Opava"},
+        {"a new partner", nbInsert, "Zverinec Karvina"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString typed = QString::fromUtf8(c.typed);
+        goToPartner(1);
+        const QString town = table->fieldByName(QStringLiteral("OBEC")).asString();
+        click(c.start);
+        type(typed);
+        ASSERT_TRUE(memo->hasFocus());
+        click(nbDuplicate);
+        ASSERT_EQ(table->state(), dsInsert);
+        EXPECT_EQ(storedCount(typed), 1) << "the record was not saved first";
+        EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(), typed);
+        EXPECT_EQ(memo->toPlainText(), typed);
+        if (c.start == nbEdit) {
+            EXPECT_EQ(table->fieldByName(QStringLiteral("OBEC")).asString(), town);
+        }
+        click(nbPost);
+        EXPECT_EQ(storedCount(typed), 2);
+    }
 }

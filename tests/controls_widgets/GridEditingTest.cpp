@@ -248,6 +248,38 @@ TEST_F(GridEditing, NewRowsComeAfterTheRowsAndAreStoredWhenLeft)
     EXPECT_EQ(storedCount(), 9);
 }
 
+// A new row that a form posts while it is the current row stays where it was typed, after the
+// rows, until the record moves; the row the insert started from keeps showing its own values.
+TEST_F(GridEditing, APostedNewRowStaysAfterTheRowsUntilTheRecordMoves)
+{
+    showPartners();
+    goTo(2, "ID_PARTNER");
+    const QString third = grid->Model()->index(2, column("PARTNER")).data().toString();
+    ASSERT_FALSE(third.isEmpty());
+    QTest::keyClick(grid, Qt::Key_Insert);
+    ASSERT_EQ(table->state(), dsInsert);
+    ASSERT_EQ(grid->currentIndex().row(), 8);
+    QTest::keyClicks(grid, QStringLiteral("9"));
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    QTest::keyClick(focused(), Qt::Key_Tab);
+    typeText(QStringLiteral("NOVY"));
+    table->post();   // a form's Post button
+    ASSERT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(stored(9, "PARTNER"), QStringLiteral("NOVY"));
+    EXPECT_EQ(grid->Model()->rowCount(), 9);
+    EXPECT_EQ(grid->currentIndex().row(), 8);
+    EXPECT_EQ(indicator(8), QStringLiteral("\u25B6"));
+    EXPECT_EQ(grid->Model()->index(8, column("PARTNER")).data().toString(), QStringLiteral("NOVY"));
+    EXPECT_EQ(grid->Model()->index(2, column("PARTNER")).data().toString(), third) << "the new row covers another";
+    EXPECT_EQ(indicator(2), QString());
+
+    // A move reads the rows again, the new one among them.
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid->Model()->rowCount(), 9);
+    EXPECT_EQ(grid->Model()->index(2, column("PARTNER")).data().toString(), third);
+    EXPECT_EQ(grid->Model()->index(8, column("PARTNER")).data().toString(), QStringLiteral("NOVY"));
+}
+
 TEST_F(GridEditing, AnUntouchedNewRowGoesWhenAnotherRowIsClicked)
 {
     showPartners();
