@@ -591,9 +591,12 @@ void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString
         FIncomplete = r.Incomplete;
         if (FOwnEdit)
             colourEdit(FEdit, FIncomplete ? WaitColor : FColor);
+        const bool narrow = !text.isEmpty() && !FIncomplete;
+        const TQuickRange range = narrow ? IndexRange(field->dataType(), f, text, isLocalDataSet(ds)) : TQuickRange();
         try {
             if (auto* qel = dynamic_cast<TQELTable*>(ds)) {
-                qel->GetFilter()->RangeCondition = r.Condition == IncompleteCondition() ? QString() : r.Condition;
+                // The table counts the rows of the range.
+                qel->GetFilter()->RangeCondition = range.Condition;
                 if (!FCurrentCondition.isEmpty()) {
                     ds->disableControls();
                     const auto enable = qScopeGuard([ds] { ds->enableControls(); });
@@ -603,9 +606,8 @@ void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString
                     qel->ApplyParams();
                 }
             }
-            if (!text.isEmpty() && !FIncomplete) {
-                const QString end = text.chopped(1) + NextCollationLetter(text.back(), false, true);
-                table->setRange({text}, {end});
+            if (narrow) {
+                table->setRange({range.Start}, {range.End});
                 FRange = true;
             } else if (text.isEmpty() && FRange) {
                 table->cancelRange();

@@ -1,6 +1,7 @@
 #include "controls/grid/QEL_DB_Controls_QuickFilterConditions.h"
 
 #include "foundation/QEL_String_Utilities.h"
+#include "platform/db/ValueText.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -176,6 +177,33 @@ QString numberLiteral(const QString& text)
     return number.match(n).hasMatch() ? n : QString();
 }
 
+// The digits of a number without its sign, the last digit one more and carried over: "19" ->
+// "20", "2.99" -> "3.00", "9" -> "10".
+QString nextInLastDigit(QString digits)
+{
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] == u'.')
+            continue;
+        if (digits[i] != u'9') {
+            digits[i] = QChar(char16_t(digits[i].unicode() + 1));
+            return digits;
+        }
+        digits[i] = u'0';
+    }
+    return u'1' + digits;
+}
+
+QString dateLiteral(const QDate& date)
+{
+    return literal(date.toString(QStringLiteral("d.M.yyyy")));
+}
+
+// F from Start to End, both included.
+QString between(const QString& F, const QString& Start, const QString& End)
+{
+    return enclose(F + QStringLiteral(">=") + Start + QStringLiteral(" and ") + F + QStringLiteral("<=") + End);
+}
+
 } // namespace
 
 const QString& IncompleteCondition()
@@ -329,7 +357,7 @@ TQuickCondition DateCondition(const QString& F, const QString& Text, bool LocalT
     TQuickCondition r;
     const auto isDate = [LocalTable](const QString& v) { return IsValidDateText(v, LocalTable); };
     const auto value = [LocalTable](const QString& v) {
-        return literal(FilterTextToDate(v, LocalTable).toString(QStringLiteral("d.M.yyyy")));
+        return dateLiteral(FilterTextToDate(v, LocalTable));
     };
     if (const auto b = completeBounds(Text, r, isDate))
         r.Condition = enclose(boundsCondition(F, r.Operator, *b, QStringLiteral("="), value));
@@ -371,6 +399,49 @@ TQuickCondition GenericCondition(const QString& F, const QString& Text, bool Col
     const bool ch = applyChRule(t, Collate);
     r.Condition = enclose(prefixCondition(F, t, Collate, LocalTable, ch));
     return r;
+}
+
+TQuickRange IndexRange(FieldType Type, const QString& F, const QString& Text, bool LocalTable)
+{
+    TQuickRange r;
+    switch (Type) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftBCD:
+    case ftFloat:
+    case ftCurrency: {
+        const QString n = numberLiteral(Text);
+        const bool negative = n.startsWith(u'-');
+        const QString next = nextInLastDigit(negative ? n.mid(1) : n);
+        const QString start = negative ? u'-' + next : n;
+        const QString end = negative ? n : next;
+        r.Start = start;
+        r.End = end;
+        r.Condition = between(F, start, end);
+        return r;
+    }
+    case ftDate:
+    case ftTime:
+    case ftDateTime: {
+        // The last part typed goes one further: the year, or the month of a day and month.
+        const QDate start = FilterTextToDate(Text, LocalTable);
+        const QDate end = Text.count(kFilterDateSeparator) == 1 ? start.addMonths(1) : start.addYears(1);
+        r.Start = plainDateTime(start, QTime(0, 0));
+        r.End = plainDateTime(end, QTime(0, 0));
+        r.Condition = between(F, dateLiteral(start), dateLiteral(end));
+        return r;
+    }
+    default: {
+        r.Start = Text;
+        r.End = Text.chopped(1) + NextCollationLetter(Text.back(), false, true);
+        QString t = Text;
+        TQuickCondition c;
+        FieldCondition(Type, F, t, false, false, LocalTable, c);
+        r.Condition = c.Condition;
+        return r;
+    }
+    }
 }
 
 bool FieldCondition(FieldType Type, const QString& F, QString& Text, bool Collate, bool Contains, bool LocalTable,

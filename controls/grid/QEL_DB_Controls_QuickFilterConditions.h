@@ -25,6 +25,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QVariant>
 
 // A two-part range whose second value is still missing: remembered like a condition, never
 // applied, so that the condition in force stays while the user types the range.
@@ -73,6 +74,19 @@ TQuickCondition GenericCondition(const QString& F, const QString& Text, bool Col
 class QDate;
 QDate FilterTextToDate(const QString& Text, bool LocalTable);
 bool IsValidDateText(const QString& Text, bool LocalTable);
+
+// A plain value typed for the field a table is ordered by, read as the range of that order the
+// table is narrowed to: from the value up to the value whose last typed digit is one more,
+// carried over ("19" to 20, "2,9" to 3,0, "1.1.2019" to 1.1.2020, a day and month "15.12" to
+// 15.1 of the next year), both ends included. A negative number runs from the value its last
+// digit makes one further from zero up to itself ("-1": -2 to -1). A field of another type
+// runs from the text to the text with its last character's successor.
+struct TQuickRange {
+    QVariant Start, End;   // the keys of the range
+    QString Condition;     // the same rows as a condition of F, for the table's count
+};
+// Text: a complete value without an operator, as the builder for Type accepts it.
+TQuickRange IndexRange(FieldType Type, const QString& F, const QString& Text, bool LocalTable);
 
 // The builder for the field's type; false (Result untouched) for a type without one.
 bool FieldCondition(FieldType Type, const QString& F, QString& Text, bool Collate, bool Contains, bool LocalTable,

@@ -492,14 +492,23 @@ void Table::cancelRange()
 
 void Table::setRange(const QVariantList& start, const QVariantList& end)
 {
-    setRangeStart();
-    for (int i = 0; i < start.size(); ++i)
-        if (Field* f = indexField(i))
-            f->setValue(start[i]);
-    setRangeEnd();
-    for (int i = 0; i < end.size(); ++i)
-        if (Field* f = indexField(i))
-            f->setValue(end[i]);
+    // A value an index field refuses leaves the table browsing its rows, its range unchanged.
+    const QVector<QVariant> oldStart = rangeStart_, oldEnd = rangeEnd_;
+    try {
+        setRangeStart();
+        for (int i = 0; i < start.size(); ++i)
+            if (Field* f = indexField(i))
+                f->setValue(start[i]);
+        setRangeEnd();
+        for (int i = 0; i < end.size(); ++i)
+            if (Field* f = indexField(i))
+                f->setValue(end[i]);
+    } catch (...) {
+        cancel();
+        rangeStart_ = oldStart;
+        rangeEnd_ = oldEnd;
+        throw;
+    }
     applyRange();
 }
 

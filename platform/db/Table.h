@@ -18,6 +18,8 @@
 //  - a range keeps the rows whose index fields lie between a start and an end key (both
 //    inclusive, compared field after field); setRangeStart / setRangeEnd take the keys in the
 //    set-key state, applyRange reads the rows of the range, cancelRange all rows again.
+//    setRange does all three; a value an index field refuses leaves the table browsing the
+//    range it had, and the error passes on.
 //  - master fields: with a master data source, the table shows the rows whose index fields
 //    (or, without enough of them, the fields named like the master fields) equal the master's
 //    current values of the master fields (Null: "is null"); a closed master narrows nothing.

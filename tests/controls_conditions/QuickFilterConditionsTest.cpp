@@ -4,6 +4,7 @@
 #include "controls/grid/QEL_DB_Controls_QuickFilterConditions.h"
 #include "foundation/QEL_DB_Tables_SqlText.h"
 #include "platform/db/FilterExpression.h"
+#include "platform/db/ValueText.h"
 
 #include <QDate>
 #include <gtest/gtest.h>
@@ -191,6 +192,55 @@ TEST(QuickFilterConditions, DateConditions)
         const TQuickCondition r = DateCondition(QStringLiteral("D"), c.typed, c.local);
         EXPECT_EQ(r.Condition, c.condition);
         EXPECT_EQ(r.Incomplete, c.incomplete);
+    }
+}
+
+// A plain value on a table ordered by its field: the keys of the range and the condition the
+// table counts its rows by, which stays a condition of the dataset filter syntax.
+TEST(QuickFilterConditions, APlainValueOfTheOrdersFieldIsARange)
+{
+    const int year = QDate::currentDate().year();
+    const auto d = [](int y, int m, int day) { return QVariant(plainDateTime(QDate(y, m, day), QTime(0, 0))); };
+    struct RangeCase {
+        FieldType type;
+        QString typed;
+        QVariant start, end;
+        QString condition;
+    };
+    const RangeCase cases[] = {
+        {ftInteger, "5", "5", "6", "(F>=5 and F<=6)"},
+        {ftInteger, "9", "9", "10", "(F>=9 and F<=10)"},
+        {ftInteger, "199", "199", "200", "(F>=199 and F<=200)"},
+        {ftInteger, "1 099", "1099", "1100", "(F>=1099 and F<=1100)"},
+        {ftInteger, "-1", "-2", "-1", "(F>=-2 and F<=-1)"},
+        {ftInteger, "-19", "-20", "-19", "(F>=-20 and F<=-19)"},
+        {ftInteger, "-0", "-1", "-0", "(F>=-1 and F<=-0)"},
+        {ftSmallint, "0", "0", "1", "(F>=0 and F<=1)"},
+        {ftFloat, "2,8", "2.8", "2.9", "(F>=2.8 and F<=2.9)"},
+        {ftFloat, "2,9", "2.9", "3.0", "(F>=2.9 and F<=3.0)"},
+        {ftCurrency, "9,99", "9.99", "10.00", "(F>=9.99 and F<=10.00)"},
+        {ftFloat, "-0,5", "-0.6", "-0.5", "(F>=-0.6 and F<=-0.5)"},
+        {ftDate, "1.1.2018", d(2018, 1, 1), d(2019, 1, 1), "(F>='1.1.2018' and F<='1.1.2019')"},
+        {ftDate, "1.1.2019", d(2019, 1, 1), d(2020, 1, 1), "(F>='1.1.2019' and F<='1.1.2020')"},
+        {ftDate, "1.1.19", d(2019, 1, 1), d(2020, 1, 1), "(F>='1.1.2019' and F<='1.1.2020')"},
+        {ftDate, "1.1.49", d(2049, 1, 1), d(2050, 1, 1), "(F>='1.1.2049' and F<='1.1.2050')"},
+        {ftDate, "1.1.99", d(1999, 1, 1), d(2000, 1, 1), "(F>='1.1.1999' and F<='1.1.2000')"},
+        {ftDate, "29.2.2024", d(2024, 2, 29), d(2025, 2, 28), "(F>='29.2.2024' and F<='28.2.2025')"},
+        {ftDateTime, "1.12.2019", d(2019, 12, 1), d(2020, 12, 1), "(F>='1.12.2019' and F<='1.12.2020')"},
+        {ftDate, "1.2", d(year, 2, 1), d(year, 3, 1),
+         QStringLiteral("(F>='1.2.%1' and F<='1.3.%1')").arg(year)},
+        {ftDate, "15.12", d(year, 12, 15), d(year + 1, 1, 15),
+         QStringLiteral("(F>='15.12.%1' and F<='15.1.%2')").arg(year).arg(year + 1)},
+        {ftDate, "31.1", d(year, 1, 31), d(year, 2, QDate(year, 2, 1).daysInMonth()),
+         QStringLiteral("(F>='31.1.%1' and F<='%2.2.%1')").arg(year).arg(QDate(year, 2, 1).daysInMonth())},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const TQuickRange r = IndexRange(c.type, QStringLiteral("F"), c.typed, false);
+        EXPECT_EQ(r.Start, c.start);
+        EXPECT_EQ(r.End, c.end);
+        EXPECT_EQ(r.Condition, c.condition);
+        EXPECT_NO_THROW(checkFilterSyntax(r.Condition));
     }
 }
 

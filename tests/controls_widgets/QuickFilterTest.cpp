@@ -7,7 +7,9 @@
 #include "controls/widgets/QEL_DB_Controls_Memo.h"
 #include "support/CapturedErrors.h"
 
+#include <QDate>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace controls {
 namespace {
@@ -28,14 +30,15 @@ protected:
     //   3   15.2.2024   3
     //   4   1.3.2024   10
     //   5   1.4.2024   12.25
-    void showAdvances(const QString& sortBy)
+    // Rows: other advances, each "ID, 'yyyy-MM-dd', CASTKA".
+    void showAdvances(const QString& sortBy, QStringList rows = {})
     {
         db->execute(QStringLiteral("delete from PARTNER_ZALOHA"));
-        const char* rows[] = {"1, '2024-01-01', 1.5", "2, '2024-02-01', 2.5", "3, '2024-02-15', 3",
-                              "4, '2024-03-01', 10", "5, '2024-04-01', 12.25"};
-        for (const char* row : rows)
-            db->execute(QStringLiteral("insert into PARTNER_ZALOHA (ID_PARTNER_ZALOHA, DATUM, CASTKA) values (%1)")
-                            .arg(QString::fromLatin1(row)));
+        if (rows.isEmpty())
+            rows = QStringList{"1, '2024-01-01', 1.5", "2, '2024-02-01', 2.5", "3, '2024-02-15', 3",
+                               "4, '2024-03-01', 10", "5, '2024-04-01', 12.25"};
+        for (const QString& row : rows)
+            db->execute(QStringLiteral("insert into PARTNER_ZALOHA (ID_PARTNER_ZALOHA, DATUM, CASTKA) values (%1)").arg(row));
         table = std::make_unique<TQELTable>();
         table->setDatabaseName(QStringLiteral("KelvorDB"));
         table->SetTableName(QStringLiteral("PARTNER_ZALOHA"));
@@ -241,6 +244,137 @@ TEST_F(QuickFilter, AnOperatorOnATableOrderedByTheFieldIsACondition)
     }
 }
 
+// Keys as the user presses them into the widget that has the focus; "\b" is Backspace.
+void pressKeys(const QString& keys)
+{
+    for (QChar c : keys) {
+        if (c == u'\b')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        else
+            typeText(QString(c));
+    }
+}
+
+// On a table ordered by a number or date field, a plain value typed for that field narrows the
+// rows to a range of the order: from the value up to the value whose last typed digit is one
+// more, carried over ("19" to 20, "2,9" to 3,0, "1.1.2019" to 1.1.2020; a day and month alone
+// to the same day a month later), both included. A negative value runs from the one its last
+// digit makes further from zero up to itself ("-1": -2 to -1). The table counts the rows it
+// shows. A value the field cannot hold is shown as an error and leaves the table browsing all
+// its rows. Each case is typed, corrected after the pause, deleted with Backspace, typed again
+// and taken off with Esc.
+TEST_F(QuickFilter, APlainValueOnATableOrderedByTheFieldIsARangeOfIt)
+{
+    const int year = QDate::currentDate().year();
+    const QStringList advances = {
+        "-2, '2018-12-31', -1.6",
+        "-1, '2019-01-01', -1.5",
+        "1, '2019-01-02', 2.8",
+        "2, '2019-12-31', 2.9",
+        QStringLiteral("3, '%1-12-20', 50").arg(year),
+        QStringLiteral("4, '%1-01-10', 60").arg(year + 1),
+        "9, '2020-01-01', 3",
+        "10, '2020-01-02', 3.05",
+        "19, '2020-12-31', 9.5",
+        "20, '2024-01-01', 10",
+        "99, '2024-02-01', 10.5",
+        "100, '2024-02-15', 0.99",
+    };
+    const QStringList all = {"-2", "-1", "1", "2", "3", "4", "9", "10", "19", "20", "99", "100"};
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* corrected;   // keys pressed after the pause ("\b": Backspace); "" none
+        QStringList rows;        // by ID; empty: the value fails
+        const char* error;       // what the message says then
+    };
+    const char* id = "ID_PARTNER_ZALOHA";
+    const Case cases[] = {
+        {id, "1", "", {"1", "2"}, ""},
+        {id, "9", "", {"9", "10"}, ""},
+        {id, "18", "\b9", {"19", "20"}, ""},
+        {id, "99", "", {"99", "100"}, ""},
+        {id, "-1", "", {"-2", "-1"}, ""},
+        {id, "-2", "", {"-2"}, ""},
+        {id, "3000000000", "", {}, "Hodnota 3000000000 je mimo rozsah položky 'ID_PARTNER_ZALOHA'"},
+        {"CASTKA", "2,8", "", {"1", "2"}, ""},
+        {"CASTKA", "2,8", "\b9", {"2", "9"}, ""},
+        {"CASTKA", "-1,5", "", {"-2", "-1"}, ""},
+        {"CASTKA", "9", "", {"19", "20"}, ""},
+        {"CASTKA", "0,99", "", {"100"}, ""},
+        {"DATUM", "31.12.2018", "", {"-2", "-1", "1", "2"}, ""},
+        {"DATUM", "1.1.2018", "\b9", {"-1", "1", "2", "9"}, ""},
+        {"DATUM", "1.1.19", "", {"-1", "1", "2", "9"}, ""},
+        {"DATUM", "15.12", "", {"3", "4"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed + " " + c.corrected);
+        TearDown();
+        SetUp();
+        testsupport::ScriptedAnswers answers;
+        showAdvances(QString::fromLatin1(c.field), advances);
+        attach();
+        selectColumn(QString::fromLatin1(c.field));
+        const auto rows = [&] {
+            QStringList ids = shown(id);
+            std::sort(ids.begin(), ids.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+            return ids;
+        };
+        const auto pause = [&](int applied) { return waitUntil([&] { return form->applied.size() == applied; }); };
+
+        pressKeys(QString::fromUtf8(c.typed));
+        ASSERT_TRUE(pause(1));
+        if (*c.corrected) {
+            pressKeys(QString::fromUtf8(c.corrected));
+            ASSERT_TRUE(pause(2));
+        }
+        const QString text = edit()->text();
+        EXPECT_EQ(table->state(), dsBrowse);
+        if (*c.error) {
+            ASSERT_EQ(answers.shown.size(), 1u);
+            EXPECT_EQ(answers.shown[0].text, QStringLiteral("Chyba výběru:\r") + QString::fromUtf8(c.error));
+            EXPECT_EQ(text, QString());
+            EXPECT_FALSE(filter->RangeActive());
+            EXPECT_EQ(rows(), all);
+            EXPECT_EQ(table->recordCount(), all.size());
+            // Typed again, a value the field holds narrows the table as any other.
+            answers.shown.clear();
+            EXPECT_EQ(QApplication::focusWidget(), grid);
+            pressKeys(QStringLiteral("9"));
+            ASSERT_TRUE(pause(form->applied.size() + 1));
+            EXPECT_TRUE(answers.shown.empty()) << answers.shown.front().text.toStdString();
+            EXPECT_EQ(rows(), QStringList({"9", "10"}));
+            continue;
+        }
+        EXPECT_TRUE(answers.shown.empty()) << answers.shown.front().text.toStdString();
+        EXPECT_TRUE(filter->RangeActive());
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(table->recordCount(), c.rows.size());
+
+        // Backspace to the empty edit: every row again, the grid has the focus.
+        while (!edit()->text().isEmpty())
+            QTest::keyClick(edit(), Qt::Key_Backspace);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
+        EXPECT_FALSE(filter->RangeActive());
+        EXPECT_EQ(rows(), all);
+        EXPECT_EQ(table->recordCount(), all.size());
+        EXPECT_TRUE(table->GetFilter()->RangeCondition.isEmpty());
+
+        // Typed again in one go: the same rows; Esc takes them off.
+        const int before = form->applied.size();
+        pressKeys(text);
+        ASSERT_TRUE(pause(before + 1));
+        EXPECT_TRUE(answers.shown.empty()) << answers.shown.front().text.toStdString();
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(table->recordCount(), c.rows.size());
+        QTest::keyClick(edit(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
+        EXPECT_EQ(rows(), all);
+        EXPECT_EQ(table->recordCount(), all.size());
+        EXPECT_EQ(table->state(), dsBrowse);
+    }
+}
+
 TEST_F(QuickFilter, AKeyTheColumnDoesNotTakeIsSwallowed)
 {
     showTable();
@@ -266,7 +400,7 @@ TEST_F(QuickFilter, ATableOrderedByTheFieldIsNarrowedByARangeUnlessItIsAText)
     ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
     EXPECT_TRUE(filter->RangeActive());
     EXPECT_TRUE(table->GetFilter()->GetParams().isEmpty());
-    EXPECT_EQ(table->GetFilter()->RangeCondition, QStringLiteral("(ID_TRIDA_PARTNERA>=4)"));
+    EXPECT_EQ(table->GetFilter()->RangeCondition, QStringLiteral("(ID_TRIDA_PARTNERA>=4 and ID_TRIDA_PARTNERA<=5)"));
     EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList({"Nováček", "Novák"}));   // from 4 to 5
     EXPECT_EQ(table->recordCount(), 2);
 

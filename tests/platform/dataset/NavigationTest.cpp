@@ -336,6 +336,14 @@ TEST_P(Navigation, OrderKeysAndRanges)
     EXPECT_EQ(ids(t), QList<int>({3, 6, 9}));
     t.setRange({"Ostrava"}, {"Ostrava"});
     EXPECT_EQ(t.recordCount(), 233);
+    // A key the order's field refuses: its error, and the table browses the range it had.
+    EXPECT_THROW(t.setRange({"Brno", "x"}, {"Brno", 9}), EDatabaseError);
+    EXPECT_EQ(t.state(), dsBrowse);
+    EXPECT_EQ(t.fieldByName("CITY").asString(), "Ostrava");
+    EXPECT_EQ(t.recordCount(), 233);
+    t.last();
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), 233);
     t.cancelRange();
     // Keys ended by a post keep their values.
     t.setRangeStart();
