@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QToolButton;
+class TQELSpeedButton;
 class QWidget;
 
 class TFilterSaveAsDlg : public QDialog {
@@ -28,8 +28,8 @@ public:
     static int TrailingNumber(QString& Name);
 
     QWidget* DataToolBar;
-    QToolButton* SBClear;
-    QToolButton* TBHelp;
+    TQELSpeedButton* SBClear;
+    TQELSpeedButton* TBHelp;
     QWidget* Panel1;
     QLabel* Label1;
     QLineEdit* FilterNameEdit;

@@ -1,6 +1,7 @@
 // The filter dialog over the partner table of the Kelvor test database, driven as a user does
 // it, with filters saved by an earlier session: the "Neaktivní" node, deleting filters,
-// Refresh with no filter applied, and saved filters that no longer fit the table.
+// Refresh with no filter applied, saved filters that no longer fit the table, and the tool
+// bar's buttons.
 
 #include "support/KelvorPartners.h"
 
@@ -9,16 +10,18 @@
 #include "controls/filter/QEL_DB_Filter.h"
 #include "controls/filter/QEL_DB_Filter_Edit.h"
 #include "controls/filter/QEL_DB_Filter_SaveAs.h"
+#include "controls/widgets/QEL_Buttons.h"
+#include "controls/widgets/QEL_Glyphs.h"
 #include "platform/ui/SettingsStore.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"
+#include "support/UserInput.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <QTreeWidget>
 
 using testsupport::onModal;
@@ -28,6 +31,16 @@ namespace {
 const QString kKey = QStringLiteral("Software\\Dromal\\Kelvor");
 const QString kSection = QStringLiteral("FrmPartneri\\UserFilter\\PARTNER");
 const QString kSuppliers = QStringLiteral("ID_PREDEK=-3");
+
+// Answers Yes to deleting a filter and No to any other question (Yes to a filter left unsaved
+// would open the save-as dialog and wait for a name); keeps the texts asked.
+struct YesToDeleting {
+    QStringList texts;
+    ScopedMessageAnswerer answerer{[this](const MessageRequest& r) {
+        texts << r.text;
+        return r.text == QLatin1String("Smazat filtr?") ? QMessageBox::Yes : QMessageBox::No;
+    }};
+};
 
 class PartnerFilterDialog : public KelvorPartners {
 protected:
@@ -69,6 +82,13 @@ protected:
         for (int i = 0; i < d->TV_Filter->topLevelItemCount(); ++i)
             names << d->TV_Filter->topLevelItem(i)->text(0);
         return names;
+    }
+    // Clicks the node as a user selects it.
+    static void select(TDlgFilter* d, QTreeWidgetItem* node)
+    {
+        d->TV_Filter->scrollToItem(node);
+        QTest::mouseClick(d->TV_Filter->viewport(), Qt::LeftButton, {}, d->TV_Filter->visualItemRect(node).center());
+        EXPECT_EQ(d->TV_Filter->currentItem(), node);
     }
     static void ctrlDelete(TDlgFilter* d, QTreeWidgetItem* node)
     {
@@ -381,4 +401,97 @@ TEST_F(PartnerFilterDialog, SaveAsUnderAStoredNameReplacesThatFilter)
         });
         EXPECT_EQ(answers.texts(), prepare == Unchanged ? QStringList{} : QStringList{"Smazat filtr?"});
     }
+}
+
+// The tool bars of the filter dialog, its editor and its save-as dialog are the library's
+// speed buttons, each showing one of the library's pictures and no text.
+TEST_F(PartnerFilterDialog, ToolBarsAreSpeedButtonsWithTheLibrarysGlyphs)
+{
+    TDlgFilter filterDialog;
+    TFilterEditDlg editor;
+    TFilterSaveAsDlg saveAs;
+    const struct {
+        QWidget* toolBar;
+        std::vector<std::pair<const char*, const char*>> buttons;   // name, glyph
+    } bars[] = {
+        {filterDialog.SpeedBar,
+         {{"SB_New", "DB_INSERT"},
+          {"SB_Delete", "DB_DELETE"},
+          {"SB_Edit", "DB_EDIT"},
+          {"SB_Save", "DB_POST"},
+          {"SB_Refresh", "DB_REFRESH"}}},
+        {editor.DataToolBar, {{"SBAdd", "DB_INSERT"}, {"SBTest", "CHECKSYNTAX"}, {"TBHelp", "HELP"}}},
+        {saveAs.DataToolBar, {{"SBClear", "CLEARFILTER"}, {"TBHelp", "HELP"}}},
+    };
+    for (const auto& bar : bars) {
+        QStringList names;
+        for (QAbstractButton* b : bar.toolBar->findChildren<QAbstractButton*>()) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            names << b->objectName();
+            auto* speed = qobject_cast<TQELSpeedButton*>(b);
+            ASSERT_NE(speed, nullptr);
+            EXPECT_TRUE(speed->text().isEmpty());
+            QString glyph;
+            for (const auto& [name, expected] : bar.buttons)
+                if (b->objectName() == QLatin1String(name))
+                    glyph = QLatin1String(expected);
+            const QImage library = QELGlyph(glyph).toImage();
+            ASSERT_FALSE(library.isNull()) << glyph.toStdString();
+            EXPECT_EQ(speed->GetGlyph().toImage().convertToFormat(library.format()), library);
+            EXPECT_FALSE(speed->CurrentGlyphImage().isNull());
+        }
+        EXPECT_EQ(names.size(), qsizetype(bar.buttons.size()));
+    }
+}
+
+// Each speed button of the filter dialog does its command when clicked.
+TEST_F(PartnerFilterDialog, EachToolBarButtonDoesItsCommand)
+{
+    YesToDeleting answers;
+    withDialog([&](TDlgFilter* d) {
+        // New: the editor opens; its filter joins the tree.
+        EXPECT_TRUE(onModal<TFilterEditDlg>(
+            [&](TFilterEditDlg* e) {
+                EXPECT_EQ(e->windowTitle(), QStringLiteral("Sestavení filtru - Beze jména"));
+                QTest::keyClicks(e->ExprEdit, QStringLiteral("~ID_PARTNER~ > 1"));
+                QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+            },
+            [&] { QTest::mouseClick(d->SB_New, Qt::LeftButton); }));
+        ASSERT_EQ(rootNames(d), (QStringList{"Neaktivní", "Beze jména"}));
+        QTreeWidgetItem* filter = d->TV_Filter->topLevelItem(1);
+        select(d, filter);
+
+        // Edit: the editor shows the filter and its text replaces it.
+        EXPECT_TRUE(onModal<TFilterEditDlg>(
+            [&](TFilterEditDlg* e) {
+                EXPECT_EQ(e->Expression(), QStringLiteral("~ID_PARTNER~>1"));
+                e->ExprEdit->selectAll();
+                QTest::keyClicks(e->ExprEdit, QStringLiteral("~ID_PARTNER~ > 2"));
+                QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+            },
+            [&] { QTest::mouseClick(d->SB_Edit, Qt::LeftButton); }));
+        EXPECT_EQ(d->UserFilter->BuildFilterText(filter, false), QStringLiteral("ID_PARTNER>2"));
+
+        // Save: stored under the name chosen.
+        EXPECT_TRUE(onModal<TFilterSaveAsDlg>(
+            [&](TFilterSaveAsDlg* s) {
+                testsupport::retype(s->FilterNameEdit, QStringLiteral("Moje"));
+                QTest::mouseClick(s->BtnOK, Qt::LeftButton);
+            },
+            [&] { QTest::mouseClick(d->SB_Save, Qt::LeftButton); }));
+        EXPECT_EQ(storedValues(), QStringList{"Moje=ID_PARTNER>2"});
+
+        // Refresh: the table's filter, set by other means, goes into the selected filter.
+        table->GetFilter()->SetUserList({QStringLiteral("(ID_PARTNER<0)")});
+        select(d, filter);
+        QTest::mouseClick(d->SB_Refresh, Qt::LeftButton);
+        EXPECT_EQ(d->UserFilter->BuildFilterText(filter, false), QStringLiteral("ID_PARTNER<0"));
+
+        // Delete: asked, then gone from the tree and the store.
+        QTest::mouseClick(d->SB_Delete, Qt::LeftButton);
+        EXPECT_EQ(rootNames(d), QStringList{"Neaktivní"});
+        EXPECT_TRUE(store()->readSection(kSection).isEmpty());
+        closeWithStorno(d);
+    });
+    EXPECT_EQ(answers.texts, QStringList{"Smazat filtr?"});
 }
