@@ -4,6 +4,7 @@
 #include "controls/widgets/QEL_Glyphs.h"
 #include "foundation/QEL_String_Utilities.h"
 #include "platform/Exception.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/SettingsStore.h"
 
 #include <QLabel>
@@ -91,7 +92,17 @@ bool TFilterSaveAsDlg::Execute(const QString& IniFileName_, const QString& Secti
 
 QString TFilterSaveAsDlg::FilterName() const
 {
-    return FilterNameEdit->text();
+    return TrimBlanks(FilterNameEdit->text());
+}
+
+void TFilterSaveAsDlg::done(int Result)
+{
+    if (Result == QDialog::Accepted && FilterName().isEmpty()) {
+        FilterNameEdit->setFocus();
+        MessageService::warning(QStringLiteral("Zadejte jméno filtru..."), this);
+        return;
+    }
+    QDialog::done(Result);
 }
 
 void TFilterSaveAsDlg::FormActivate()

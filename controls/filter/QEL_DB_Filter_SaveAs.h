@@ -21,6 +21,7 @@ public:
     // IniFileName: Exception "No IniFileName" before the form shows. True when it closed
     // with OK.
     bool Execute(const QString& IniFileName, const QString& Section, const QString& DefaultName);
+    // The name typed, without the blanks around it (they cannot be seen in the lists).
     QString FilterName() const;
 
     // The number that ends Name after a blank ("Filtr 12" -> 12, Name "Filtr"); 1 and Name
@@ -42,6 +43,10 @@ public:
     bool UseIniFile = false;
     QString Section;
     QString DefaultName;
+
+public slots:
+    // OK with no name (none typed, or blanks only) is refused: the dialog stays open and says so.
+    void done(int Result) override;
 
 private:
     // Lists the saved names and proposes one.

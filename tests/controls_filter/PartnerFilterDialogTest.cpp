@@ -1,7 +1,7 @@
 // The filter dialog over the partner table of the Kelvor test database, driven as a user does
 // it, with filters saved by an earlier session: the "Neaktivní" node, deleting filters,
-// Refresh with no filter applied, saved filters that no longer fit the table, and the tool
-// bar's buttons.
+// Refresh with no filter applied, saved filters that no longer fit the table, names refused
+// by Save As, and the tool bar's buttons.
 
 #include "support/KelvorPartners.h"
 
@@ -400,6 +400,52 @@ TEST_F(PartnerFilterDialog, SaveAsUnderAStoredNameReplacesThatFilter)
             closeWithStorno(d);
         });
         EXPECT_EQ(answers.texts(), prepare == Unchanged ? QStringList{} : QStringList{"Smazat filtr?"});
+    }
+}
+
+// Save As with no name (emptied, or blanks only) is refused in Czech, by OK and by Enter; the
+// dialog stays open with the name edit focused and nothing is stored. Blanks around a name
+// are not part of it.
+TEST_F(PartnerFilterDialog, SaveAsRefusesAFilterWithoutAName)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;   // nullptr: refused
+    };
+    const Case cases[] = {{"", nullptr}, {"   ", nullptr}, {"  Moje  ", "Moje"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        store()->eraseSection(kSection);
+        testsupport::ScriptedAnswers answers;
+        withDialog([&](TDlgFilter* d) {
+            addWithInsert(d, kSuppliers);
+            select(d, d->TV_Filter->topLevelItem(1));
+            EXPECT_TRUE(onModal<TFilterSaveAsDlg>(
+                [&](TFilterSaveAsDlg* s) {
+                    testsupport::retype(s->FilterNameEdit, QString::fromUtf8(c.typed));
+                    QTest::keyClick(s->FilterNameEdit, Qt::Key_Return);
+                    if (!c.stored) {
+                        EXPECT_TRUE(s->isVisible());
+                        QTest::mouseClick(s->BtnOK, Qt::LeftButton);
+                        EXPECT_TRUE(s->isVisible());
+                        EXPECT_EQ(QApplication::focusWidget(), s->FilterNameEdit);
+                        QTest::mouseClick(s->BtnStorno, Qt::LeftButton);
+                    }
+                },
+                [&] { QTest::mouseClick(d->SB_Save, Qt::LeftButton); }));
+            const QString name = c.stored ? QString::fromUtf8(c.stored) : QStringLiteral("Beze jména");
+            EXPECT_EQ(rootNames(d), (QStringList{"Neaktivní", name}));
+            EXPECT_TRUE(shows(d->TV_Filter->topLevelItem(1), c.stored ? "FILTER" : "CHANGEFILTER"));
+            testsupport::ScriptedAnswers no({QMessageBox::No});
+            QTest::mouseClick(d->BtnStorno, Qt::LeftButton);
+        });
+        if (c.stored) {
+            EXPECT_TRUE(answers.shown.empty()) << answers.texts().join('|').toStdString();
+            EXPECT_EQ(storedValues(), QStringList{QString::fromUtf8(c.stored) + "=" + kSuppliers});
+        } else {
+            EXPECT_EQ(answers.texts(), QStringList(2, QStringLiteral("Zadejte jméno filtru...")));
+            EXPECT_TRUE(store()->readSection(kSection).isEmpty());
+        }
     }
 }
 
