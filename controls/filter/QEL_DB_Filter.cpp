@@ -365,7 +365,8 @@ QTreeWidgetItem* TQELUserFilter::InsertFilterNode(int Index, const QString& Name
     auto State = std::make_unique<TFilterState>();
     State->Name = Root->text(0);
     State->Modified = !Saved;
-    State->Stored = Saved;
+    if (Saved)
+        State->StoredNames << State->Name;
     Root->setData(0, kStateRole, QVariant::fromValue(quintptr(State.get())));
     FilterStates.push_back(std::move(State));
     FTreeView->insertTopLevelItem(Index, Root);
@@ -638,43 +639,62 @@ void TQELUserFilter::SaveFilter(const QString& Name, QTreeWidgetItem* Node)
         return;
     const QString Text = BuildFilterText(Node, false);
     OpenStore()->writeString(Section(), Name, Text);
+    if (!FTreeView)
+        return;
+    // The value under Name holds this filter now, and no other of the tree.
+    QTreeWidgetItem* Saved = IsFilterRoot(Node) ? Node : nullptr;
+    for (int i = FTreeView->topLevelItemCount() - 1; i > 0; --i) {
+        QTreeWidgetItem* Other = FTreeView->topLevelItem(i);
+        if (Other != Saved)
+            LoseStoredName(Other, Name, Other != RootOf(Node));
+    }
+    TFilterState* State = StateOf(Saved);
+    if (!State)
+        return;
+    if (!State->StoredNames.contains(Name))
+        State->StoredNames << Name;
+    if (Name == Saved->text(0)) {
+        State->Modified = false;
+        SetImage(Saved, ImageIndex(Saved));
+    }
+}
+
+void TQELUserFilter::LoseStoredName(QTreeWidgetItem* Other, const QString& Name, bool MayRemove)
+{
+    TFilterState* State = StateOf(Other);
+    if (!State || State->StoredNames.removeAll(Name) == 0 || !State->StoredNames.isEmpty())
+        return;
+    // Stored no more: unchanged it is gone as from the store; with changes not saved, or
+    // applied, it stays as a filter not saved, its changes kept.
+    if (MayRemove && !State->Modified && Other != FActiveNode) {
+        RemoveFilterNode(Other);
+        return;
+    }
+    State->Modified = true;
+    SetImage(Other, ImageIndex(Other));
 }
 
 void TQELUserFilter::SaveFilterAs(QTreeWidgetItem* Root, const QString& Name)
 {
     TFilterState* State = StateOf(Root);
-    const QString OldName = Root->text(0);
-    const bool KeepOld = State->Stored && OldName != Name;
+    QStringList Former = State->StoredNames;
+    Former.removeAll(Name);
     SaveFilter(Name, Root);
-    // A filter stored under Name before is replaced by this one; one with changes not saved,
-    // or the applied one, stays in the tree as a filter not saved, its changes kept.
-    for (int i = FTreeView->topLevelItemCount() - 1; i > 0; --i) {
-        QTreeWidgetItem* Other = FTreeView->topLevelItem(i);
-        TFilterState* OtherState = StateOf(Other);
-        if (Other == Root || !OtherState || !OtherState->Stored || Other->text(0) != Name)
-            continue;
-        if (OtherState->Modified || Other == FActiveNode) {
-            OtherState->Stored = false;
-            OtherState->Modified = true;
-            SetImage(Other, ImageIndex(Other));
-        } else {
-            RemoveFilterNode(Other);
-        }
-    }
+    State->StoredNames = QStringList{Name};
     State->Modified = false;
-    State->Stored = true;
     State->Name = Name;
     Root->setText(0, Name);
     SetImage(Root, ImageIndex(Root));
-    // Saving under a new name makes a copy: the store keeps the filter under its former name
-    // as it was last saved, so the tree shows it there too, just before the copy.
-    if (!KeepOld)
+    // Saving under a new name makes a copy: the store keeps the filter under its former names
+    // as it was last saved there, so the tree shows each too, just before the copy.
+    if (Former.isEmpty())
         return;
     auto Store = OpenStore();
     const QString Sect = Section();
-    if (Store->valueExists(Sect, OldName))
-        InsertFilterNode(FTreeView->indexOfTopLevelItem(Root), OldName, Store->readString(Sect, OldName, QString()),
-                         true, false);
+    for (const QString& Old : Former)
+        if (Store->valueExists(Sect, Old))
+            InsertFilterNode(FTreeView->indexOfTopLevelItem(Root), Old, Store->readString(Sect, Old, QString()), true,
+                             false);
 }
 
 void TQELUserFilter::LoadFilters()
@@ -705,8 +725,12 @@ void TQELUserFilter::DeleteFilter(QTreeWidgetItem* Node)
 {
     // A filter never saved has nothing in the store: a stored one of the same name stays.
     const TFilterState* State = StateOf(Node);
-    if (FUseConfig && State && State->Stored)
-        OpenStore()->deleteKey(Section(), Node->text(0));
+    if (FUseConfig && State && !State->StoredNames.isEmpty()) {
+        auto Store = OpenStore();
+        const QString Sect = Section();
+        for (const QString& Name : State->StoredNames)
+            Store->deleteKey(Sect, Name);
+    }
     RemoveFilterNode(Node);
 }
 

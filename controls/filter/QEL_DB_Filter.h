@@ -34,8 +34,8 @@ struct TExprNode;
 // The data object of a filter's root node.
 struct TFilterState {
     QString Name;
-    bool Modified = false;   // not saved under its name since the last change
-    bool Stored = false;     // the store holds a value under Name (loaded or saved)
+    bool Modified = false;     // not saved under its name since the last change
+    QStringList StoredNames;   // the values of the store that hold this filter (loaded or saved)
 };
 
 class TQELUserFilter : public QObject {
@@ -91,10 +91,18 @@ public:
     void ApplyFilterText(const QString& Text);
     // Text cut at its top-level ANDs; "(" before the first piece and ")" after the last.
     static void SplitTopLevelAnd(QStringList& List, const QString& Text);
+    // Writes the text of Node's filter under Name (with UseConfig). A filter's root saved so is
+    // stored under Name: deleting it removes that value too, and under the name it shows it has
+    // no changes left to save. A filter of the tree stored under Name before is replaced by it,
+    // in the tree as in the store: unchanged, it leaves the tree; with changes not saved, or
+    // applied, it stays as a filter not saved (unless the store still holds it under another
+    // name).
     void SaveFilter(const QString& Name, QTreeWidgetItem* Node);
     // Every saved filter that fits the dataset goes into the tree; then, when any failed, an
     // Exception names each with its error (the store keeps them).
     void LoadFilters();
+    // Takes the filter out of the tree and, with UseConfig, every value of the store it was
+    // loaded from or saved under (however it was saved); a filter never stored removes nothing.
     void DeleteFilter(QTreeWidgetItem* Node);
     void ClearTree();
     // False (and the first unsaved filter selected) when a filter is not saved.
@@ -131,10 +139,13 @@ private:
     QString NodeText(QTreeWidgetItem* N, bool ForDisplay);
     // The text of a NOT node with its own NOT.
     QString NotText(QTreeWidgetItem* K, bool ForDisplay);
-    // Saves the filter of Root under Name (the save-as command): the filter stored under
-    // Root's former name stays stored and in the tree as a filter of its own; a filter stored
-    // under Name before is replaced.
+    // Saves the filter of Root under Name (the save-as command): Root becomes the filter stored
+    // under Name; what the store holds under Root's other names stays, each in the tree as a
+    // filter of its own; a filter stored under Name before is replaced (SaveFilter).
     void SaveFilterAs(QTreeWidgetItem* Root, const QString& Name);
+    // The store holds another filter under Name now; Other, when it was stored under it, is
+    // that no more (MayRemove: an unchanged filter stored nowhere else leaves the tree).
+    void LoseStoredName(QTreeWidgetItem* Other, const QString& Name, bool MayRemove);
     // A new filter root at Index, not applied; parse errors leave the tree as it was.
     QTreeWidgetItem* InsertFilterNode(int Index, const QString& Name, const QString& Text, bool Saved, bool ByLabel);
     QTreeWidgetItem* RootOf(QTreeWidgetItem* Node) const;

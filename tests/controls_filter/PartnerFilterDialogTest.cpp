@@ -1,7 +1,7 @@
 // The filter dialog over the partner table of the Kelvor test database, driven as a user does
-// it, with filters saved by an earlier session: the "Neaktivní" node, deleting filters,
-// Refresh with no filter applied, saved filters that no longer fit the table, names refused
-// by Save As, and the tool bar's buttons.
+// it, with filters saved by an earlier session or by the form: the "Neaktivní" node, deleting
+// filters, Refresh with no filter applied, saved filters that no longer fit the table, names
+// refused by Save As, and the tool bar's buttons.
 
 #include "support/KelvorPartners.h"
 
@@ -401,6 +401,97 @@ TEST_F(PartnerFilterDialog, SaveAsUnderAStoredNameReplacesThatFilter)
         });
         EXPECT_EQ(answers.texts(), prepare == Unchanged ? QStringList{} : QStringList{"Smazat filtr?"});
     }
+}
+
+// A filter that the form stores through SaveFilter (here as the dialog reports the new
+// filter) is deleted in the dialog with every value it was stored under, whichever of its
+// nodes is selected: neither the dialog opened again nor a new component on the store shows
+// it. A filter stored under that name before was replaced: it has left the tree.
+TEST_F(PartnerFilterDialog, AFilterTheFormStoredIsDeletedFromTheStore)
+{
+    struct Case {
+        QStringList storedAs;   // the names the form saves the new filter under
+        bool conditionSelected;
+        bool replacesStored;    // "Odběratelé" was stored before
+    };
+    const Case cases[] = {
+        {{"Beze jména"}, false, false},
+        {{"Beze jména"}, true, false},
+        {{"Odběratelé"}, false, false},
+        {{"Odběratelé"}, true, false},
+        {{"Beze jména", "Odběratelé"}, true, false},
+        {{"Odběratelé"}, false, true},
+    };
+    const QString expression = QStringLiteral("~ID_PARTNER~ > 1 AND ~ID_PARTNER~ < 9 AND ~ID_PARTNER~ <> 2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedAs.join('|').toStdString() + (c.conditionSelected ? " condition" : " root")
+                     + (c.replacesStored ? " replacing" : ""));
+        store()->eraseSection(kSection);
+        if (c.replacesStored)
+            save(QStringLiteral("Odběratelé"), kSuppliers);
+        YesToDeleting answers;
+        TQELDBFilterDialog component;
+        bool saved = false;
+        component.OnFilterChange = [&](QObject*, TQELUserFilter* uf) {
+            // Once, when the new filter is there.
+            QTreeWidget* tree = uf->GetTreeView();
+            if (saved || tree->findItems(QStringLiteral("Beze jména"), Qt::MatchExactly).isEmpty())
+                return;
+            saved = true;
+            for (const QString& name : c.storedAs)
+                uf->SaveFilter(name, tree->topLevelItem(tree->topLevelItemCount() - 1));
+        };
+        ASSERT_TRUE(onModal<TDlgFilter>(
+            [&](TDlgFilter* d) {
+                EXPECT_EQ(rootNames(d).size(), c.replacesStored ? 2 : 1);
+                addWithInsert(d, expression);
+                ASSERT_EQ(rootNames(d), (QStringList{"Neaktivní", "Beze jména"}));
+                QStringList stored = store()->readSection(kSection);
+                stored.sort();
+                EXPECT_EQ(stored, c.storedAs);
+                QTreeWidgetItem* filter = d->TV_Filter->topLevelItem(1);
+                select(d, c.conditionSelected ? filter->child(0)->child(1) : filter);
+                ASSERT_TRUE(d->SB_Delete->isEnabled());
+                QTest::mouseClick(d->SB_Delete, Qt::LeftButton);
+                EXPECT_EQ(rootNames(d), QStringList{"Neaktivní"});
+                EXPECT_TRUE(store()->readSection(kSection).isEmpty());
+                QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+            },
+            [&] { component.Execute(table.get(), kKey); }));
+        EXPECT_EQ(answers.texts, QStringList{"Smazat filtr?"});
+
+        withDialog([&](TDlgFilter* d) {
+            EXPECT_EQ(rootNames(d), QStringList{"Neaktivní"});
+            closeWithStorno(d);
+        });
+        QTreeWidget tree;
+        tree.addTopLevelItem(new QTreeWidgetItem(QStringList("Neaktivní")));
+        TQELUserFilter fresh;
+        fresh.SetIniFileName(kKey);
+        fresh.SetUseConfig(true);
+        fresh.SetTreeView(&tree);
+        fresh.SetDataSet(table.get());
+        EXPECT_EQ(tree.topLevelItemCount(), 1);
+    }
+}
+
+TEST_F(PartnerFilterDialog, AFilterTheFormStoredUnderItsNameIsSaved)
+{
+    testsupport::ScriptedAnswers answers;
+    TQELDBFilterDialog component;
+    component.OnFilterChange = [&](QObject*, TQELUserFilter* uf) {
+        QTreeWidgetItem* filter = uf->GetTreeView()->topLevelItem(1);
+        uf->SaveFilter(filter->text(0), filter);
+    };
+    ASSERT_TRUE(onModal<TDlgFilter>(
+        [&](TDlgFilter* d) {
+            addWithInsert(d, kSuppliers);
+            EXPECT_TRUE(shows(d->TV_Filter->topLevelItem(1), "FILTER"));
+            closeWithStorno(d);
+        },
+        [&] { component.Execute(table.get(), kKey); }));
+    EXPECT_TRUE(answers.shown.empty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(storedValues(), QStringList{"Beze jména=" + kSuppliers});
 }
 
 // Save As with no name (emptied, or blanks only) is refused in Czech, by OK and by Enter; the
