@@ -16,6 +16,7 @@
 #include "platform/ui/SettingsStore.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QToolTip>
@@ -39,6 +40,9 @@ const char* const kOperatorTexts[] = {"NOTDEFINED", "ISBLANK", "NOTBLANK", " = "
                                       " >= ",       " <= ",    "NOT",      "AND", "OR",   "TUPLE2", "FIELD2"};
 
 const QString kNoName = QStringLiteral("Beze jména");
+
+// The property by which a tree names its own popup menu (a QMenu*).
+const char* const kPopupMenuProperty = "PopupMenu";
 
 bool IsComparison(int Op)
 {
@@ -874,19 +878,16 @@ void TQELUserFilter::ExecuteCommand(int Command)
 
 void TQELUserFilter::HookTreeView()
 {
-    FSavedMenuPolicy = FTreeView->contextMenuPolicy();
-    FTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     BuildMenu();
-    FMenuConnection = connect(FTreeView, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
-        PopupMenuPopup(Pos);
-        FPopupMenu->popup(FTreeView->viewport()->mapToGlobal(Pos));
-    });
     // Collapsing is refused while the selected node is not a root.
     FCollapseConnection = connect(FTreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* Item) {
         QTreeWidgetItem* Current = FTreeView->currentItem();
         if (Current && Current->parent())
             Item->setExpanded(true);
     });
+    // A menu asked for by the mouse comes through the viewport, one asked for by the keyboard
+    // to the tree itself.
+    FTreeView->installEventFilter(this);
     FTreeView->viewport()->installEventFilter(this);
     for (int i = 0; i < FTreeView->topLevelItemCount(); ++i)
         if (FTreeView->topLevelItem(i)->data(0, kImageRole).isValid())
@@ -895,20 +896,40 @@ void TQELUserFilter::HookTreeView()
 
 void TQELUserFilter::RestoreTreeView()
 {
+    RemoveMenu();
     if (!FTreeView)
         return;
-    disconnect(FMenuConnection);
     disconnect(FCollapseConnection);
+    FTreeView->removeEventFilter(this);
     FTreeView->viewport()->removeEventFilter(this);
-    RemoveMenu();
-    FTreeView->setContextMenuPolicy(FSavedMenuPolicy);
     ClearTree();
 }
 
 void TQELUserFilter::BuildMenu()
 {
-    FPopupMenu = new QMenu(FTreeView);
-    FPopupMenu->setObjectName(QStringLiteral("OwnPopupMenu"));
+    // The tree's own menu: the one it names, or its actions when Qt shows them as its menu.
+    QWidget* Holder = qobject_cast<QMenu*>(FTreeView->property(kPopupMenuProperty).value<QObject*>());
+    if (!Holder && FTreeView->contextMenuPolicy() == Qt::ActionsContextMenu)
+        Holder = FTreeView;
+    if (Holder) {
+        auto* Separator = new QAction(this);
+        Separator->setObjectName(QStringLiteral("MnuTVSeparator"));
+        Separator->setSeparator(true);
+        Holder->addAction(Separator);
+        FMenuItems.emplace_back(Separator);
+    } else {
+        // None: the tree gets one of the filter's, shown on its request.
+        FOwnPopupMenu = new QMenu(FTreeView);
+        FOwnPopupMenu->setObjectName(QStringLiteral("OwnPopupMenu"));
+        Holder = FOwnPopupMenu;
+        FTreeView->setProperty(kPopupMenuProperty, QVariant::fromValue<QObject*>(FOwnPopupMenu));
+        FSavedMenuPolicy = FTreeView->contextMenuPolicy();
+        FTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+        FMenuConnection = connect(FTreeView, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
+            FOwnPopupMenu->popup(FTreeView->viewport()->mapToGlobal(Pos));
+        });
+    }
+    FMenuHolder = Holder;
     struct Item {
         const char* Name;
         const char* Caption;
@@ -919,17 +940,41 @@ void TQELUserFilter::BuildMenu()
                                  {"MnuRefresh", "Obnovit", cmdRefresh},    {"MnuApply", "Použít", cmdApply},
                                  {"MnuNotApply", "Vypnout filtr", cmdOff}};
     for (const Item& I : Items) {
-        QAction* Action = FPopupMenu->addAction(QString::fromUtf8(I.Caption));
+        auto* Action = new QAction(QString::fromUtf8(I.Caption), this);
         Action->setObjectName(QLatin1String(I.Name));
         const int Command = I.Command;
-        connect(Action, &QAction::triggered, this, [this, Command] { ExecuteCommand(Command); });
+        // A command's error is shown, as a form's menu item shows it.
+        connect(Action, &QAction::triggered, this, [this, Command] {
+            RunGuarded([&] { ExecuteCommand(Command); }, FTreeView ? FTreeView->window() : nullptr);
+        });
+        Holder->addAction(Action);
+        FMenuItems.emplace_back(Action);
     }
 }
 
 void TQELUserFilter::RemoveMenu()
 {
-    delete FPopupMenu;
-    FPopupMenu = nullptr;
+    // Deleting an action takes it out of every menu and widget that shows it.
+    for (const QPointer<QAction>& Action : FMenuItems)
+        delete Action.data();
+    FMenuItems.clear();
+    FMenuHolder = nullptr;
+    // A menu of the filter's given to the tree goes, and the tree asks as it did before.
+    if (!FMenuConnection)
+        return;
+    disconnect(FMenuConnection);
+    FMenuConnection = {};
+    if (FTreeView) {
+        if (FTreeView->property(kPopupMenuProperty).value<QObject*>() == FOwnPopupMenu)
+            FTreeView->setProperty(kPopupMenuProperty, QVariant());
+        FTreeView->setContextMenuPolicy(FSavedMenuPolicy);
+    }
+    delete FOwnPopupMenu.data();
+}
+
+QMenu* TQELUserFilter::PopupMenu() const
+{
+    return qobject_cast<QMenu*>(FMenuHolder.data());
 }
 
 void TQELUserFilter::PopupMenuPopup(const QPoint& Pos)
@@ -943,9 +988,12 @@ void TQELUserFilter::PopupMenuPopup(const QPoint& Pos)
     }
     QTreeWidgetItem* Selected = FTreeView->currentItem();
     const bool TwoOrMore = FTreeView->topLevelItemCount() >= 2;
+    bool AnyVisible = false;
     auto Set = [&](const char* Name, bool Visible) {
-        if (auto* Action = FPopupMenu->findChild<QAction*>(QLatin1String(Name)))
-            Action->setVisible(Visible);
+        for (const QPointer<QAction>& Action : FMenuItems)
+            if (Action && Action->objectName() == QLatin1String(Name))
+                Action->setVisible(Visible);
+        AnyVisible = AnyVisible || Visible;
     };
     Set("MnuNew", OffItems);
     const bool On = !OffItems && Selected;
@@ -960,10 +1008,22 @@ void TQELUserFilter::PopupMenuPopup(const QPoint& Pos)
     Set("MnuDelete", CanDelete);
     Set("MnuApply", On && TwoOrMore && !Selected->parent());
     Set("MnuNotApply", On && TwoOrMore && FActiveNode);
+    // The separator (in a menu of the tree's own) shows only with an item after it.
+    const bool AnyItem = AnyVisible;
+    Set("MnuTVSeparator", AnyItem);
 }
 
 bool TQELUserFilter::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // The items are made to fit the node clicked before the tree's own handling of the
+    // request shows the menu.
+    if (Event->type() == QEvent::ContextMenu && FTreeView
+        && (Watched == FTreeView->viewport() || Watched == FTreeView.data())) {
+        const auto* Request = static_cast<QContextMenuEvent*>(Event);
+        const QPoint Pos = Request->pos();
+        PopupMenuPopup(Watched == FTreeView->viewport() ? Pos : FTreeView->viewport()->mapFrom(FTreeView.data(), Pos));
+        return false;
+    }
     // The type first: the viewport also sends events while the tree is being destroyed, when
     // it is no longer a tree.
     if (Event->type() == QEvent::ToolTip && FTreeView && Watched == FTreeView->viewport()) {

@@ -13,6 +13,16 @@
 // tells. Image indexes: 0 no filter applied, 1 applied
 // filter, 2 applied and not saved, 3 no filter (not applied), 4 filter, 5 filter not saved,
 // 6 operator, 7 comparison.
+//
+// The tree's menu: the seven items ("MnuNew" ... "MnuNotApply") join the tree's own popup
+// menu after a separator "MnuTVSeparator", behind the form's own items. The tree's own menu
+// is the QMenu it names as its property "PopupMenu" (a form that shows a menu for the tree in
+// its handler of customContextMenuRequested names it so), or, when Qt shows the tree's
+// actions as its menu (Qt::ActionsContextMenu), those actions. The items' visibility is set
+// for the node clicked as the request arrives; then the tree's own handling shows the menu as
+// before (the form's handler, the menu's aboutToShow). A tree without a menu of its own gets
+// one of the filter's as its "PopupMenu" while the filter is attached. Detached, the tree and
+// its menu are as they were.
 
 #include <QIcon>
 #include <QObject>
@@ -28,6 +38,7 @@
 class DataSet;
 class Field;
 class IniStore;
+class QAction;
 class QMenu;
 struct TExprNode;
 
@@ -117,7 +128,9 @@ public:
     TFilterState* StateOf(const QTreeWidgetItem* Node) const;
     // The settings section of the dataset's saved filters.
     QString Section() const;
-    QMenu* PopupMenu() const { return FPopupMenu; }
+    // The menu the items are in (the tree's own or the filter's); none when they are among the
+    // tree's actions.
+    QMenu* PopupMenu() const;
     // Sets the visibility of the menu items as for a click on the tree at Pos (viewport).
     void PopupMenuPopup(const QPoint& Pos);
 
@@ -165,7 +178,9 @@ private:
     QVector<QIcon> Images;
     int VisitCounter = 0;
     std::vector<std::unique_ptr<TFilterState>> FilterStates;
-    QMenu* FPopupMenu = nullptr;
+    QPointer<QMenu> FOwnPopupMenu;        // made when the tree has no menu of its own
+    QPointer<QWidget> FMenuHolder;        // the menu, or the tree, the items were added to
+    std::vector<QPointer<QAction>> FMenuItems;
     Qt::ContextMenuPolicy FSavedMenuPolicy = Qt::DefaultContextMenu;
     QTreeWidgetItem* FActiveNode = nullptr;
     QMetaObject::Connection FMenuConnection;
