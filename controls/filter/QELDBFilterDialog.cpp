@@ -1,6 +1,8 @@
 #include "controls/filter/QELDBFilterDialog.h"
 
 #include "controls/filter/QEL_DB_Filter.h"
+#include "controls/widgets/QEL_Buttons.h"
+#include "controls/widgets/QEL_Glyphs.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/ErrorBox.h"
 #include "platform/ui/MessageService.h"
@@ -8,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -33,21 +34,20 @@ TDlgFilter::TDlgFilter(QWidget* Parent) : QDialog(Parent)
     auto* Bar = new QHBoxLayout(SpeedBar);
     Bar->setContentsMargins(4, 2, 4, 2);
     auto MakeButton = [&](const char* Name, const char* Hint, const char* Glyph, int Tag) {
-        auto* B = new QToolButton(SpeedBar);
+        auto* B = new TQELSpeedButton(SpeedBar);
         B->setObjectName(QLatin1String(Name));
-        // The hint is the part before "|".
-        B->setToolTip(QString::fromUtf8(Hint).section('|', 0, 0));
-        B->setText(QString::fromUtf8(Glyph));
+        B->SetHint(QString::fromUtf8(Hint));
+        B->SetGlyph(QELGlyph(QLatin1String(Glyph)));
         B->setProperty("Tag", Tag);
+        B->OnClick = [this](QObject* Sender) { Run(Sender->property("Tag").toInt()); };
         Bar->addWidget(B);
-        connect(B, &QToolButton::clicked, this, [this, Tag] { Run(Tag); });
         return B;
     };
-    SB_New = MakeButton("SB_New", "Přidat filtr|", "+", TQELUserFilter::cmdNew);
-    SB_Delete = MakeButton("SB_Delete", "Smazat filtr|", "−", TQELUserFilter::cmdDelete);
-    SB_Edit = MakeButton("SB_Edit", "Upravit filtr|", "✎", TQELUserFilter::cmdEdit);
-    SB_Save = MakeButton("SB_Save", "Uložit filtr|", "💾", TQELUserFilter::cmdSaveAs);
-    SB_Refresh = MakeButton("SB_Refresh", "Obnovit filtr|", "⟳", TQELUserFilter::cmdRefresh);
+    SB_New = MakeButton("SB_New", "Přidat filtr|", "DB_INSERT", TQELUserFilter::cmdNew);
+    SB_Delete = MakeButton("SB_Delete", "Smazat filtr|", "DB_DELETE", TQELUserFilter::cmdDelete);
+    SB_Edit = MakeButton("SB_Edit", "Upravit filtr|", "DB_EDIT", TQELUserFilter::cmdEdit);
+    SB_Save = MakeButton("SB_Save", "Uložit filtr|", "DB_POST", TQELUserFilter::cmdSaveAs);
+    SB_Refresh = MakeButton("SB_Refresh", "Obnovit filtr|", "DB_REFRESH", TQELUserFilter::cmdRefresh);
     Bar->addStretch();
 
     L_Filter = new QLabel(QStringLiteral("Dostupné filtry"), this);

@@ -8,9 +8,9 @@
 class DataSet;
 class QLabel;
 class QPushButton;
-class QToolButton;
 class QTreeWidget;
 class QWidget;
+class TQELSpeedButton;
 class TQELUserFilter;
 
 class TDlgFilter : public QDialog {
@@ -28,11 +28,12 @@ public:
     std::function<void(TQELUserFilter*)> OnFilterChange;
 
     QWidget* SpeedBar;
-    QToolButton* SB_New;
-    QToolButton* SB_Delete;
-    QToolButton* SB_Edit;
-    QToolButton* SB_Save;
-    QToolButton* SB_Refresh;
+    // The tool bar's speed buttons; each runs the user filter's command of its Tag.
+    TQELSpeedButton* SB_New;
+    TQELSpeedButton* SB_Delete;
+    TQELSpeedButton* SB_Edit;
+    TQELSpeedButton* SB_Save;
+    TQELSpeedButton* SB_Refresh;
     QLabel* L_Filter;
     QTreeWidget* TV_Filter;
     QPushButton* BtnOK;

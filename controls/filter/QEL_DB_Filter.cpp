@@ -16,6 +16,7 @@
 #include "platform/ui/SettingsStore.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QToolTip>
@@ -39,6 +40,9 @@ const char* const kOperatorTexts[] = {"NOTDEFINED", "ISBLANK", "NOTBLANK", " = "
                                       " >= ",       " <= ",    "NOT",      "AND", "OR",   "TUPLE2", "FIELD2"};
 
 const QString kNoName = QStringLiteral("Beze jména");
+
+// The property by which a tree names its own popup menu (a QMenu*).
+const char* const kPopupMenuProperty = "PopupMenu";
 
 bool IsComparison(int Op)
 {
@@ -365,7 +369,8 @@ QTreeWidgetItem* TQELUserFilter::InsertFilterNode(int Index, const QString& Name
     auto State = std::make_unique<TFilterState>();
     State->Name = Root->text(0);
     State->Modified = !Saved;
-    State->Stored = Saved;
+    if (Saved)
+        State->StoredNames << State->Name;
     Root->setData(0, kStateRole, QVariant::fromValue(quintptr(State.get())));
     FilterStates.push_back(std::move(State));
     FTreeView->insertTopLevelItem(Index, Root);
@@ -638,43 +643,62 @@ void TQELUserFilter::SaveFilter(const QString& Name, QTreeWidgetItem* Node)
         return;
     const QString Text = BuildFilterText(Node, false);
     OpenStore()->writeString(Section(), Name, Text);
+    if (!FTreeView)
+        return;
+    // The value under Name holds this filter now, and no other of the tree.
+    QTreeWidgetItem* Saved = IsFilterRoot(Node) ? Node : nullptr;
+    for (int i = FTreeView->topLevelItemCount() - 1; i > 0; --i) {
+        QTreeWidgetItem* Other = FTreeView->topLevelItem(i);
+        if (Other != Saved)
+            LoseStoredName(Other, Name, Other != RootOf(Node));
+    }
+    TFilterState* State = StateOf(Saved);
+    if (!State)
+        return;
+    if (!State->StoredNames.contains(Name))
+        State->StoredNames << Name;
+    if (Name == Saved->text(0)) {
+        State->Modified = false;
+        SetImage(Saved, ImageIndex(Saved));
+    }
+}
+
+void TQELUserFilter::LoseStoredName(QTreeWidgetItem* Other, const QString& Name, bool MayRemove)
+{
+    TFilterState* State = StateOf(Other);
+    if (!State || State->StoredNames.removeAll(Name) == 0 || !State->StoredNames.isEmpty())
+        return;
+    // Stored no more: unchanged it is gone as from the store; with changes not saved, or
+    // applied, it stays as a filter not saved, its changes kept.
+    if (MayRemove && !State->Modified && Other != FActiveNode) {
+        RemoveFilterNode(Other);
+        return;
+    }
+    State->Modified = true;
+    SetImage(Other, ImageIndex(Other));
 }
 
 void TQELUserFilter::SaveFilterAs(QTreeWidgetItem* Root, const QString& Name)
 {
     TFilterState* State = StateOf(Root);
-    const QString OldName = Root->text(0);
-    const bool KeepOld = State->Stored && OldName != Name;
+    QStringList Former = State->StoredNames;
+    Former.removeAll(Name);
     SaveFilter(Name, Root);
-    // A filter stored under Name before is replaced by this one; one with changes not saved,
-    // or the applied one, stays in the tree as a filter not saved, its changes kept.
-    for (int i = FTreeView->topLevelItemCount() - 1; i > 0; --i) {
-        QTreeWidgetItem* Other = FTreeView->topLevelItem(i);
-        TFilterState* OtherState = StateOf(Other);
-        if (Other == Root || !OtherState || !OtherState->Stored || Other->text(0) != Name)
-            continue;
-        if (OtherState->Modified || Other == FActiveNode) {
-            OtherState->Stored = false;
-            OtherState->Modified = true;
-            SetImage(Other, ImageIndex(Other));
-        } else {
-            RemoveFilterNode(Other);
-        }
-    }
+    State->StoredNames = QStringList{Name};
     State->Modified = false;
-    State->Stored = true;
     State->Name = Name;
     Root->setText(0, Name);
     SetImage(Root, ImageIndex(Root));
-    // Saving under a new name makes a copy: the store keeps the filter under its former name
-    // as it was last saved, so the tree shows it there too, just before the copy.
-    if (!KeepOld)
+    // Saving under a new name makes a copy: the store keeps the filter under its former names
+    // as it was last saved there, so the tree shows each too, just before the copy.
+    if (Former.isEmpty())
         return;
     auto Store = OpenStore();
     const QString Sect = Section();
-    if (Store->valueExists(Sect, OldName))
-        InsertFilterNode(FTreeView->indexOfTopLevelItem(Root), OldName, Store->readString(Sect, OldName, QString()),
-                         true, false);
+    for (const QString& Old : Former)
+        if (Store->valueExists(Sect, Old))
+            InsertFilterNode(FTreeView->indexOfTopLevelItem(Root), Old, Store->readString(Sect, Old, QString()), true,
+                             false);
 }
 
 void TQELUserFilter::LoadFilters()
@@ -705,8 +729,12 @@ void TQELUserFilter::DeleteFilter(QTreeWidgetItem* Node)
 {
     // A filter never saved has nothing in the store: a stored one of the same name stays.
     const TFilterState* State = StateOf(Node);
-    if (FUseConfig && State && State->Stored)
-        OpenStore()->deleteKey(Section(), Node->text(0));
+    if (FUseConfig && State && !State->StoredNames.isEmpty()) {
+        auto Store = OpenStore();
+        const QString Sect = Section();
+        for (const QString& Name : State->StoredNames)
+            Store->deleteKey(Sect, Name);
+    }
     RemoveFilterNode(Node);
 }
 
@@ -850,19 +878,16 @@ void TQELUserFilter::ExecuteCommand(int Command)
 
 void TQELUserFilter::HookTreeView()
 {
-    FSavedMenuPolicy = FTreeView->contextMenuPolicy();
-    FTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
     BuildMenu();
-    FMenuConnection = connect(FTreeView, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
-        PopupMenuPopup(Pos);
-        FPopupMenu->popup(FTreeView->viewport()->mapToGlobal(Pos));
-    });
     // Collapsing is refused while the selected node is not a root.
     FCollapseConnection = connect(FTreeView, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* Item) {
         QTreeWidgetItem* Current = FTreeView->currentItem();
         if (Current && Current->parent())
             Item->setExpanded(true);
     });
+    // A menu asked for by the mouse comes through the viewport, one asked for by the keyboard
+    // to the tree itself.
+    FTreeView->installEventFilter(this);
     FTreeView->viewport()->installEventFilter(this);
     for (int i = 0; i < FTreeView->topLevelItemCount(); ++i)
         if (FTreeView->topLevelItem(i)->data(0, kImageRole).isValid())
@@ -871,20 +896,40 @@ void TQELUserFilter::HookTreeView()
 
 void TQELUserFilter::RestoreTreeView()
 {
+    RemoveMenu();
     if (!FTreeView)
         return;
-    disconnect(FMenuConnection);
     disconnect(FCollapseConnection);
+    FTreeView->removeEventFilter(this);
     FTreeView->viewport()->removeEventFilter(this);
-    RemoveMenu();
-    FTreeView->setContextMenuPolicy(FSavedMenuPolicy);
     ClearTree();
 }
 
 void TQELUserFilter::BuildMenu()
 {
-    FPopupMenu = new QMenu(FTreeView);
-    FPopupMenu->setObjectName(QStringLiteral("OwnPopupMenu"));
+    // The tree's own menu: the one it names, or its actions when Qt shows them as its menu.
+    QWidget* Holder = qobject_cast<QMenu*>(FTreeView->property(kPopupMenuProperty).value<QObject*>());
+    if (!Holder && FTreeView->contextMenuPolicy() == Qt::ActionsContextMenu)
+        Holder = FTreeView;
+    if (Holder) {
+        auto* Separator = new QAction(this);
+        Separator->setObjectName(QStringLiteral("MnuTVSeparator"));
+        Separator->setSeparator(true);
+        Holder->addAction(Separator);
+        FMenuItems.emplace_back(Separator);
+    } else {
+        // None: the tree gets one of the filter's, shown on its request.
+        FOwnPopupMenu = new QMenu(FTreeView);
+        FOwnPopupMenu->setObjectName(QStringLiteral("OwnPopupMenu"));
+        Holder = FOwnPopupMenu;
+        FTreeView->setProperty(kPopupMenuProperty, QVariant::fromValue<QObject*>(FOwnPopupMenu));
+        FSavedMenuPolicy = FTreeView->contextMenuPolicy();
+        FTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+        FMenuConnection = connect(FTreeView, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& Pos) {
+            FOwnPopupMenu->popup(FTreeView->viewport()->mapToGlobal(Pos));
+        });
+    }
+    FMenuHolder = Holder;
     struct Item {
         const char* Name;
         const char* Caption;
@@ -895,17 +940,41 @@ void TQELUserFilter::BuildMenu()
                                  {"MnuRefresh", "Obnovit", cmdRefresh},    {"MnuApply", "Použít", cmdApply},
                                  {"MnuNotApply", "Vypnout filtr", cmdOff}};
     for (const Item& I : Items) {
-        QAction* Action = FPopupMenu->addAction(QString::fromUtf8(I.Caption));
+        auto* Action = new QAction(QString::fromUtf8(I.Caption), this);
         Action->setObjectName(QLatin1String(I.Name));
         const int Command = I.Command;
-        connect(Action, &QAction::triggered, this, [this, Command] { ExecuteCommand(Command); });
+        // A command's error is shown, as a form's menu item shows it.
+        connect(Action, &QAction::triggered, this, [this, Command] {
+            RunGuarded([&] { ExecuteCommand(Command); }, FTreeView ? FTreeView->window() : nullptr);
+        });
+        Holder->addAction(Action);
+        FMenuItems.emplace_back(Action);
     }
 }
 
 void TQELUserFilter::RemoveMenu()
 {
-    delete FPopupMenu;
-    FPopupMenu = nullptr;
+    // Deleting an action takes it out of every menu and widget that shows it.
+    for (const QPointer<QAction>& Action : FMenuItems)
+        delete Action.data();
+    FMenuItems.clear();
+    FMenuHolder = nullptr;
+    // A menu of the filter's given to the tree goes, and the tree asks as it did before.
+    if (!FMenuConnection)
+        return;
+    disconnect(FMenuConnection);
+    FMenuConnection = {};
+    if (FTreeView) {
+        if (FTreeView->property(kPopupMenuProperty).value<QObject*>() == FOwnPopupMenu)
+            FTreeView->setProperty(kPopupMenuProperty, QVariant());
+        FTreeView->setContextMenuPolicy(FSavedMenuPolicy);
+    }
+    delete FOwnPopupMenu.data();
+}
+
+QMenu* TQELUserFilter::PopupMenu() const
+{
+    return qobject_cast<QMenu*>(FMenuHolder.data());
 }
 
 void TQELUserFilter::PopupMenuPopup(const QPoint& Pos)
@@ -919,9 +988,12 @@ void TQELUserFilter::PopupMenuPopup(const QPoint& Pos)
     }
     QTreeWidgetItem* Selected = FTreeView->currentItem();
     const bool TwoOrMore = FTreeView->topLevelItemCount() >= 2;
+    bool AnyVisible = false;
     auto Set = [&](const char* Name, bool Visible) {
-        if (auto* Action = FPopupMenu->findChild<QAction*>(QLatin1String(Name)))
-            Action->setVisible(Visible);
+        for (const QPointer<QAction>& Action : FMenuItems)
+            if (Action && Action->objectName() == QLatin1String(Name))
+                Action->setVisible(Visible);
+        AnyVisible = AnyVisible || Visible;
     };
     Set("MnuNew", OffItems);
     const bool On = !OffItems && Selected;
@@ -936,10 +1008,22 @@ void TQELUserFilter::PopupMenuPopup(const QPoint& Pos)
     Set("MnuDelete", CanDelete);
     Set("MnuApply", On && TwoOrMore && !Selected->parent());
     Set("MnuNotApply", On && TwoOrMore && FActiveNode);
+    // The separator (in a menu of the tree's own) shows only with an item after it.
+    const bool AnyItem = AnyVisible;
+    Set("MnuTVSeparator", AnyItem);
 }
 
 bool TQELUserFilter::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // The items are made to fit the node clicked before the tree's own handling of the
+    // request shows the menu.
+    if (Event->type() == QEvent::ContextMenu && FTreeView
+        && (Watched == FTreeView->viewport() || Watched == FTreeView.data())) {
+        const auto* Request = static_cast<QContextMenuEvent*>(Event);
+        const QPoint Pos = Request->pos();
+        PopupMenuPopup(Watched == FTreeView->viewport() ? Pos : FTreeView->viewport()->mapFrom(FTreeView.data(), Pos));
+        return false;
+    }
     // The type first: the viewport also sends events while the tree is being destroyed, when
     // it is no longer a tree.
     if (Event->type() == QEvent::ToolTip && FTreeView && Watched == FTreeView->viewport()) {

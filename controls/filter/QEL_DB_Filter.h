@@ -13,6 +13,16 @@
 // tells. Image indexes: 0 no filter applied, 1 applied
 // filter, 2 applied and not saved, 3 no filter (not applied), 4 filter, 5 filter not saved,
 // 6 operator, 7 comparison.
+//
+// The tree's menu: the seven items ("MnuNew" ... "MnuNotApply") join the tree's own popup
+// menu after a separator "MnuTVSeparator", behind the form's own items. The tree's own menu
+// is the QMenu it names as its property "PopupMenu" (a form that shows a menu for the tree in
+// its handler of customContextMenuRequested names it so), or, when Qt shows the tree's
+// actions as its menu (Qt::ActionsContextMenu), those actions. The items' visibility is set
+// for the node clicked as the request arrives; then the tree's own handling shows the menu as
+// before (the form's handler, the menu's aboutToShow). A tree without a menu of its own gets
+// one of the filter's as its "PopupMenu" while the filter is attached. Detached, the tree and
+// its menu are as they were.
 
 #include <QIcon>
 #include <QObject>
@@ -28,14 +38,15 @@
 class DataSet;
 class Field;
 class IniStore;
+class QAction;
 class QMenu;
 struct TExprNode;
 
 // The data object of a filter's root node.
 struct TFilterState {
     QString Name;
-    bool Modified = false;   // not saved under its name since the last change
-    bool Stored = false;     // the store holds a value under Name (loaded or saved)
+    bool Modified = false;     // not saved under its name since the last change
+    QStringList StoredNames;   // the values of the store that hold this filter (loaded or saved)
 };
 
 class TQELUserFilter : public QObject {
@@ -91,10 +102,18 @@ public:
     void ApplyFilterText(const QString& Text);
     // Text cut at its top-level ANDs; "(" before the first piece and ")" after the last.
     static void SplitTopLevelAnd(QStringList& List, const QString& Text);
+    // Writes the text of Node's filter under Name (with UseConfig). A filter's root saved so is
+    // stored under Name: deleting it removes that value too, and under the name it shows it has
+    // no changes left to save. A filter of the tree stored under Name before is replaced by it,
+    // in the tree as in the store: unchanged, it leaves the tree; with changes not saved, or
+    // applied, it stays as a filter not saved (unless the store still holds it under another
+    // name).
     void SaveFilter(const QString& Name, QTreeWidgetItem* Node);
     // Every saved filter that fits the dataset goes into the tree; then, when any failed, an
     // Exception names each with its error (the store keeps them).
     void LoadFilters();
+    // Takes the filter out of the tree and, with UseConfig, every value of the store it was
+    // loaded from or saved under (however it was saved); a filter never stored removes nothing.
     void DeleteFilter(QTreeWidgetItem* Node);
     void ClearTree();
     // False (and the first unsaved filter selected) when a filter is not saved.
@@ -109,7 +128,9 @@ public:
     TFilterState* StateOf(const QTreeWidgetItem* Node) const;
     // The settings section of the dataset's saved filters.
     QString Section() const;
-    QMenu* PopupMenu() const { return FPopupMenu; }
+    // The menu the items are in (the tree's own or the filter's); none when they are among the
+    // tree's actions.
+    QMenu* PopupMenu() const;
     // Sets the visibility of the menu items as for a click on the tree at Pos (viewport).
     void PopupMenuPopup(const QPoint& Pos);
 
@@ -131,10 +152,13 @@ private:
     QString NodeText(QTreeWidgetItem* N, bool ForDisplay);
     // The text of a NOT node with its own NOT.
     QString NotText(QTreeWidgetItem* K, bool ForDisplay);
-    // Saves the filter of Root under Name (the save-as command): the filter stored under
-    // Root's former name stays stored and in the tree as a filter of its own; a filter stored
-    // under Name before is replaced.
+    // Saves the filter of Root under Name (the save-as command): Root becomes the filter stored
+    // under Name; what the store holds under Root's other names stays, each in the tree as a
+    // filter of its own; a filter stored under Name before is replaced (SaveFilter).
     void SaveFilterAs(QTreeWidgetItem* Root, const QString& Name);
+    // The store holds another filter under Name now; Other, when it was stored under it, is
+    // that no more (MayRemove: an unchanged filter stored nowhere else leaves the tree).
+    void LoseStoredName(QTreeWidgetItem* Other, const QString& Name, bool MayRemove);
     // A new filter root at Index, not applied; parse errors leave the tree as it was.
     QTreeWidgetItem* InsertFilterNode(int Index, const QString& Name, const QString& Text, bool Saved, bool ByLabel);
     QTreeWidgetItem* RootOf(QTreeWidgetItem* Node) const;
@@ -154,7 +178,9 @@ private:
     QVector<QIcon> Images;
     int VisitCounter = 0;
     std::vector<std::unique_ptr<TFilterState>> FilterStates;
-    QMenu* FPopupMenu = nullptr;
+    QPointer<QMenu> FOwnPopupMenu;        // made when the tree has no menu of its own
+    QPointer<QWidget> FMenuHolder;        // the menu, or the tree, the items were added to
+    std::vector<QPointer<QAction>> FMenuItems;
     Qt::ContextMenuPolicy FSavedMenuPolicy = Qt::DefaultContextMenu;
     QTreeWidgetItem* FActiveNode = nullptr;
     QMetaObject::Connection FMenuConnection;

@@ -1,6 +1,8 @@
 #include "controls/filter/QEL_DB_Filter_Edit.h"
 
 #include "controls/filter/QEL_DB_Filter_Parser.h"
+#include "controls/widgets/QEL_Buttons.h"
+#include "controls/widgets/QEL_Glyphs.h"
 #include "platform/Exception.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/ErrorBox.h"
@@ -11,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 
 namespace {
 
@@ -32,11 +33,12 @@ QListWidget* MakeList(QWidget* Parent, const QString& Name, const QRect& Geometr
     return List;
 }
 
-QToolButton* MakeToolButton(QWidget* Parent, const QString& Name, const QString& Hint, int Left)
+TQELSpeedButton* MakeSpeedButton(QWidget* Parent, const char* Name, const char* Hint, const char* Glyph, int Left)
 {
-    auto* Button = new QToolButton(Parent);
-    Button->setObjectName(Name);
-    Button->setToolTip(Hint);
+    auto* Button = new TQELSpeedButton(Parent);
+    Button->setObjectName(QLatin1String(Name));
+    Button->SetHint(QString::fromUtf8(Hint));
+    Button->SetGlyph(QELGlyph(QLatin1String(Glyph)));
     Button->setGeometry(Left, 2, 25, 25);
     return Button;
 }
@@ -57,12 +59,9 @@ TFilterEditDlg::TFilterEditDlg(QWidget* Parent) : QDialog(Parent)
     DataToolBar = new QWidget(this);
     DataToolBar->setObjectName(QStringLiteral("DataToolBar"));
     DataToolBar->setGeometry(0, 0, kClientWidth, kToolBarHeight);
-    SBAdd = MakeToolButton(DataToolBar, QStringLiteral("SBAdd"), QStringLiteral("Přidat do filtru"), 4);
-    SBAdd->setText(QStringLiteral("+"));
-    SBTest = MakeToolButton(DataToolBar, QStringLiteral("SBTest"), QStringLiteral("Prověřit syntaxi"), 29);
-    SBTest->setText(QStringLiteral("✓"));
-    TBHelp = MakeToolButton(DataToolBar, QStringLiteral("TBHelp"), QStringLiteral("Nápověda"), kClientWidth - 29);
-    TBHelp->setText(QStringLiteral("?"));
+    SBAdd = MakeSpeedButton(DataToolBar, "SBAdd", "Přidat do filtru", "DB_INSERT", 4);
+    SBTest = MakeSpeedButton(DataToolBar, "SBTest", "Prověřit syntaxi", "CHECKSYNTAX", 29);
+    TBHelp = MakeSpeedButton(DataToolBar, "TBHelp", "Nápověda", "HELP", kClientWidth - 29);
     TBHelp->setEnabled(false);
 
     PnlBack = new QWidget(this);
@@ -103,8 +102,8 @@ TFilterEditDlg::TFilterEditDlg(QWidget* Parent) : QDialog(Parent)
     connect(BtnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnStorno, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnWizard, &QPushButton::clicked, this, [this] { BtnWizardClick(); });
-    connect(SBAdd, &QToolButton::clicked, this, [this] { SBAddClick(); });
-    connect(SBTest, &QToolButton::clicked, this, [this] { SBTestClick(); });
+    SBAdd->OnClick = [this](QObject*) { SBAddClick(); };
+    SBTest->OnClick = [this](QObject*) { SBTestClick(); };
     connect(Timer, &QTimer::timeout, this, [this] { TimerTimer(); });
     for (QListWidget* List : {FieldsList, OperatorsList, LogicOperatorsList})
         connect(List, &QListWidget::itemDoubleClicked, this, [this, List] { ListDblClick(List); });

@@ -12,7 +12,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QTimer;
-class QToolButton;
+class TQELSpeedButton;
 class QLabel;
 class QWidget;
 
@@ -43,9 +43,9 @@ public:
     std::function<void(const QString& Text, bool Rebuild, bool ByLabel)> OnReplace;
 
     QWidget* DataToolBar;
-    QToolButton* SBAdd;
-    QToolButton* SBTest;
-    QToolButton* TBHelp;
+    TQELSpeedButton* SBAdd;
+    TQELSpeedButton* SBTest;
+    TQELSpeedButton* TBHelp;
     QWidget* PnlBack;
     QLabel* LblFilterEdit;
     THack* ExprEdit;

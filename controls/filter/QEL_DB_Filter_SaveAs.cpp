@@ -1,14 +1,16 @@
 #include "controls/filter/QEL_DB_Filter_SaveAs.h"
 
+#include "controls/widgets/QEL_Buttons.h"
+#include "controls/widgets/QEL_Glyphs.h"
 #include "foundation/QEL_String_Utilities.h"
 #include "platform/Exception.h"
+#include "platform/ui/MessageService.h"
 #include "platform/ui/SettingsStore.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolButton>
 
 namespace {
 
@@ -28,15 +30,15 @@ TFilterSaveAsDlg::TFilterSaveAsDlg(QWidget* Parent) : QDialog(Parent)
     DataToolBar = new QWidget(this);
     DataToolBar->setObjectName(QStringLiteral("DataToolBar"));
     DataToolBar->setGeometry(0, 0, kClientWidth, kToolBarHeight);
-    SBClear = new QToolButton(DataToolBar);
+    SBClear = new TQELSpeedButton(DataToolBar);
     SBClear->setObjectName(QStringLiteral("SBClear"));
-    SBClear->setToolTip(QStringLiteral("Vyprázdnit filtr"));
-    SBClear->setText(QStringLiteral("×"));
+    SBClear->SetHint(QStringLiteral("Vyprázdnit filtr"));
+    SBClear->SetGlyph(QELGlyph(QStringLiteral("CLEARFILTER")));
     SBClear->setGeometry(4, 2, 25, 25);
-    TBHelp = new QToolButton(DataToolBar);
+    TBHelp = new TQELSpeedButton(DataToolBar);
     TBHelp->setObjectName(QStringLiteral("TBHelp"));
-    TBHelp->setToolTip(QStringLiteral("Nápověda"));
-    TBHelp->setText(QStringLiteral("?"));
+    TBHelp->SetHint(QStringLiteral("Nápověda"));
+    TBHelp->SetGlyph(QELGlyph(QStringLiteral("HELP")));
     TBHelp->setGeometry(kClientWidth - 29, 2, 25, 25);
     TBHelp->setEnabled(false);
 
@@ -90,7 +92,17 @@ bool TFilterSaveAsDlg::Execute(const QString& IniFileName_, const QString& Secti
 
 QString TFilterSaveAsDlg::FilterName() const
 {
-    return FilterNameEdit->text();
+    return TrimBlanks(FilterNameEdit->text());
+}
+
+void TFilterSaveAsDlg::done(int Result)
+{
+    if (Result == QDialog::Accepted && FilterName().isEmpty()) {
+        FilterNameEdit->setFocus();
+        MessageService::warning(QStringLiteral("Zadejte jméno filtru..."), this);
+        return;
+    }
+    QDialog::done(Result);
 }
 
 void TFilterSaveAsDlg::FormActivate()

@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QToolButton;
+class TQELSpeedButton;
 class QWidget;
 
 class TFilterSaveAsDlg : public QDialog {
@@ -21,6 +21,7 @@ public:
     // IniFileName: Exception "No IniFileName" before the form shows. True when it closed
     // with OK.
     bool Execute(const QString& IniFileName, const QString& Section, const QString& DefaultName);
+    // The name typed, without the blanks around it (they cannot be seen in the lists).
     QString FilterName() const;
 
     // The number that ends Name after a blank ("Filtr 12" -> 12, Name "Filtr"); 1 and Name
@@ -28,8 +29,8 @@ public:
     static int TrailingNumber(QString& Name);
 
     QWidget* DataToolBar;
-    QToolButton* SBClear;
-    QToolButton* TBHelp;
+    TQELSpeedButton* SBClear;
+    TQELSpeedButton* TBHelp;
     QWidget* Panel1;
     QLabel* Label1;
     QLineEdit* FilterNameEdit;
@@ -42,6 +43,10 @@ public:
     bool UseIniFile = false;
     QString Section;
     QString DefaultName;
+
+public slots:
+    // OK with no name (none typed, or blanks only) is refused: the dialog stays open and says so.
+    void done(int Result) override;
 
 private:
     // Lists the saved names and proposes one.

@@ -4,6 +4,7 @@
 
 #include "controls/filter/QEL_DB_Filter_Edit.h"
 #include "controls/filter/QEL_DB_Filter_SaveAs.h"
+#include "controls/widgets/QEL_Buttons.h"
 #include "platform/Exception.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"
@@ -12,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 using namespace filtertest;
 using testsupport::onModal;
@@ -91,6 +91,29 @@ TEST_F(EditDialogTest, ListItemsGoInWithDelimitersAndOneBlank)
         [&] { result = dlg.Execute(table); }));
     EXPECT_TRUE(result);
     EXPECT_EQ("NOT (~Datum narození~ >= '1.2.2024')", dlg.Expression());
+}
+
+// The add button puts in the item of the list that has the focus, as a double click does; it
+// is enabled while a list has the focus and only then.
+TEST_F(EditDialogTest, AddButtonInsertsTheFocusedListsItem)
+{
+    TFilterEditDlg dlg;
+    ASSERT_TRUE(onModal<TFilterEditDlg>(
+        [&](TFilterEditDlg* d) {
+            QTest::mouseClick(d->BtnWizard, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !d->SBAdd->isEnabled(); }, 5000));
+            for (auto [list, item] : {std::pair{d->FieldsList, "Cena"}, std::pair{d->OperatorsList, ">"}}) {
+                const auto found = list->findItems(QString::fromUtf8(item), Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+                EXPECT_TRUE(QTest::qWaitFor([&] { return d->SBAdd->isEnabled(); }, 5000));
+                QTest::mouseClick(d->SBAdd, Qt::LeftButton);
+            }
+            EXPECT_EQ(d->Expression(), QStringLiteral("~Cena~ > "));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !d->SBAdd->isEnabled(); }, 5000));
+            QTest::mouseClick(d->BtnStorno, Qt::LeftButton);
+        },
+        [&] { dlg.Execute(table); }));
 }
 
 TEST_F(EditDialogTest, OkNeedsAnExpressionThatParses)

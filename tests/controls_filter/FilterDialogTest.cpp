@@ -8,13 +8,13 @@
 #include "controls/filter/QEL_DB_Filter.h"
 #include "controls/filter/QEL_DB_Filter_Edit.h"
 #include "controls/filter/QEL_DB_Filter_SaveAs.h"
+#include "controls/widgets/QEL_Buttons.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace filtertest;

@@ -1,6 +1,7 @@
 // The filter dialog over the partner table of the Kelvor test database, driven as a user does
-// it, with filters saved by an earlier session: the "Neaktivní" node, deleting filters,
-// Refresh with no filter applied, and saved filters that no longer fit the table.
+// it, with filters saved by an earlier session or by the form: the "Neaktivní" node, deleting
+// filters, Refresh with no filter applied, saved filters that no longer fit the table, names
+// refused by Save As, and the tool bar's buttons.
 
 #include "support/KelvorPartners.h"
 
@@ -9,16 +10,18 @@
 #include "controls/filter/QEL_DB_Filter.h"
 #include "controls/filter/QEL_DB_Filter_Edit.h"
 #include "controls/filter/QEL_DB_Filter_SaveAs.h"
+#include "controls/widgets/QEL_Buttons.h"
+#include "controls/widgets/QEL_Glyphs.h"
 #include "platform/ui/SettingsStore.h"
 #include "support/ModalDialogs.h"
 #include "support/ScriptedAnswers.h"
+#include "support/UserInput.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <QTreeWidget>
 
 using testsupport::onModal;
@@ -28,6 +31,16 @@ namespace {
 const QString kKey = QStringLiteral("Software\\Dromal\\Kelvor");
 const QString kSection = QStringLiteral("FrmPartneri\\UserFilter\\PARTNER");
 const QString kSuppliers = QStringLiteral("ID_PREDEK=-3");
+
+// Answers Yes to deleting a filter and No to any other question (Yes to a filter left unsaved
+// would open the save-as dialog and wait for a name); keeps the texts asked.
+struct YesToDeleting {
+    QStringList texts;
+    ScopedMessageAnswerer answerer{[this](const MessageRequest& r) {
+        texts << r.text;
+        return r.text == QLatin1String("Smazat filtr?") ? QMessageBox::Yes : QMessageBox::No;
+    }};
+};
 
 class PartnerFilterDialog : public KelvorPartners {
 protected:
@@ -69,6 +82,13 @@ protected:
         for (int i = 0; i < d->TV_Filter->topLevelItemCount(); ++i)
             names << d->TV_Filter->topLevelItem(i)->text(0);
         return names;
+    }
+    // Clicks the node as a user selects it.
+    static void select(TDlgFilter* d, QTreeWidgetItem* node)
+    {
+        d->TV_Filter->scrollToItem(node);
+        QTest::mouseClick(d->TV_Filter->viewport(), Qt::LeftButton, {}, d->TV_Filter->visualItemRect(node).center());
+        EXPECT_EQ(d->TV_Filter->currentItem(), node);
     }
     static void ctrlDelete(TDlgFilter* d, QTreeWidgetItem* node)
     {
@@ -381,4 +401,234 @@ TEST_F(PartnerFilterDialog, SaveAsUnderAStoredNameReplacesThatFilter)
         });
         EXPECT_EQ(answers.texts(), prepare == Unchanged ? QStringList{} : QStringList{"Smazat filtr?"});
     }
+}
+
+// A filter that the form stores through SaveFilter (here as the dialog reports the new
+// filter) is deleted in the dialog with every value it was stored under, whichever of its
+// nodes is selected: neither the dialog opened again nor a new component on the store shows
+// it. A filter stored under that name before was replaced: it has left the tree.
+TEST_F(PartnerFilterDialog, AFilterTheFormStoredIsDeletedFromTheStore)
+{
+    struct Case {
+        QStringList storedAs;   // the names the form saves the new filter under
+        bool conditionSelected;
+        bool replacesStored;    // "Odběratelé" was stored before
+    };
+    const Case cases[] = {
+        {{"Beze jména"}, false, false},
+        {{"Beze jména"}, true, false},
+        {{"Odběratelé"}, false, false},
+        {{"Odběratelé"}, true, false},
+        {{"Beze jména", "Odběratelé"}, true, false},
+        {{"Odběratelé"}, false, true},
+    };
+    const QString expression = QStringLiteral("~ID_PARTNER~ > 1 AND ~ID_PARTNER~ < 9 AND ~ID_PARTNER~ <> 2");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedAs.join('|').toStdString() + (c.conditionSelected ? " condition" : " root")
+                     + (c.replacesStored ? " replacing" : ""));
+        store()->eraseSection(kSection);
+        if (c.replacesStored)
+            save(QStringLiteral("Odběratelé"), kSuppliers);
+        YesToDeleting answers;
+        TQELDBFilterDialog component;
+        bool saved = false;
+        component.OnFilterChange = [&](QObject*, TQELUserFilter* uf) {
+            // Once, when the new filter is there.
+            QTreeWidget* tree = uf->GetTreeView();
+            if (saved || tree->findItems(QStringLiteral("Beze jména"), Qt::MatchExactly).isEmpty())
+                return;
+            saved = true;
+            for (const QString& name : c.storedAs)
+                uf->SaveFilter(name, tree->topLevelItem(tree->topLevelItemCount() - 1));
+        };
+        ASSERT_TRUE(onModal<TDlgFilter>(
+            [&](TDlgFilter* d) {
+                EXPECT_EQ(rootNames(d).size(), c.replacesStored ? 2 : 1);
+                addWithInsert(d, expression);
+                ASSERT_EQ(rootNames(d), (QStringList{"Neaktivní", "Beze jména"}));
+                QStringList stored = store()->readSection(kSection);
+                stored.sort();
+                EXPECT_EQ(stored, c.storedAs);
+                QTreeWidgetItem* filter = d->TV_Filter->topLevelItem(1);
+                select(d, c.conditionSelected ? filter->child(0)->child(1) : filter);
+                ASSERT_TRUE(d->SB_Delete->isEnabled());
+                QTest::mouseClick(d->SB_Delete, Qt::LeftButton);
+                EXPECT_EQ(rootNames(d), QStringList{"Neaktivní"});
+                EXPECT_TRUE(store()->readSection(kSection).isEmpty());
+                QTest::mouseClick(d->BtnOK, Qt::LeftButton);
+            },
+            [&] { component.Execute(table.get(), kKey); }));
+        EXPECT_EQ(answers.texts, QStringList{"Smazat filtr?"});
+
+        withDialog([&](TDlgFilter* d) {
+            EXPECT_EQ(rootNames(d), QStringList{"Neaktivní"});
+            closeWithStorno(d);
+        });
+        QTreeWidget tree;
+        tree.addTopLevelItem(new QTreeWidgetItem(QStringList("Neaktivní")));
+        TQELUserFilter fresh;
+        fresh.SetIniFileName(kKey);
+        fresh.SetUseConfig(true);
+        fresh.SetTreeView(&tree);
+        fresh.SetDataSet(table.get());
+        EXPECT_EQ(tree.topLevelItemCount(), 1);
+    }
+}
+
+TEST_F(PartnerFilterDialog, AFilterTheFormStoredUnderItsNameIsSaved)
+{
+    testsupport::ScriptedAnswers answers;
+    TQELDBFilterDialog component;
+    component.OnFilterChange = [&](QObject*, TQELUserFilter* uf) {
+        QTreeWidgetItem* filter = uf->GetTreeView()->topLevelItem(1);
+        uf->SaveFilter(filter->text(0), filter);
+    };
+    ASSERT_TRUE(onModal<TDlgFilter>(
+        [&](TDlgFilter* d) {
+            addWithInsert(d, kSuppliers);
+            EXPECT_TRUE(shows(d->TV_Filter->topLevelItem(1), "FILTER"));
+            closeWithStorno(d);
+        },
+        [&] { component.Execute(table.get(), kKey); }));
+    EXPECT_TRUE(answers.shown.empty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(storedValues(), QStringList{"Beze jména=" + kSuppliers});
+}
+
+// Save As with no name (emptied, or blanks only) is refused in Czech, by OK and by Enter; the
+// dialog stays open with the name edit focused and nothing is stored. Blanks around a name
+// are not part of it.
+TEST_F(PartnerFilterDialog, SaveAsRefusesAFilterWithoutAName)
+{
+    struct Case {
+        const char* typed;
+        const char* stored;   // nullptr: refused
+    };
+    const Case cases[] = {{"", nullptr}, {"   ", nullptr}, {"  Moje  ", "Moje"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        store()->eraseSection(kSection);
+        testsupport::ScriptedAnswers answers;
+        withDialog([&](TDlgFilter* d) {
+            addWithInsert(d, kSuppliers);
+            select(d, d->TV_Filter->topLevelItem(1));
+            EXPECT_TRUE(onModal<TFilterSaveAsDlg>(
+                [&](TFilterSaveAsDlg* s) {
+                    testsupport::retype(s->FilterNameEdit, QString::fromUtf8(c.typed));
+                    QTest::keyClick(s->FilterNameEdit, Qt::Key_Return);
+                    if (!c.stored) {
+                        EXPECT_TRUE(s->isVisible());
+                        QTest::mouseClick(s->BtnOK, Qt::LeftButton);
+                        EXPECT_TRUE(s->isVisible());
+                        EXPECT_EQ(QApplication::focusWidget(), s->FilterNameEdit);
+                        QTest::mouseClick(s->BtnStorno, Qt::LeftButton);
+                    }
+                },
+                [&] { QTest::mouseClick(d->SB_Save, Qt::LeftButton); }));
+            const QString name = c.stored ? QString::fromUtf8(c.stored) : QStringLiteral("Beze jména");
+            EXPECT_EQ(rootNames(d), (QStringList{"Neaktivní", name}));
+            EXPECT_TRUE(shows(d->TV_Filter->topLevelItem(1), c.stored ? "FILTER" : "CHANGEFILTER"));
+            testsupport::ScriptedAnswers no({QMessageBox::No});
+            QTest::mouseClick(d->BtnStorno, Qt::LeftButton);
+        });
+        if (c.stored) {
+            EXPECT_TRUE(answers.shown.empty()) << answers.texts().join('|').toStdString();
+            EXPECT_EQ(storedValues(), QStringList{QString::fromUtf8(c.stored) + "=" + kSuppliers});
+        } else {
+            EXPECT_EQ(answers.texts(), QStringList(2, QStringLiteral("Zadejte jméno filtru...")));
+            EXPECT_TRUE(store()->readSection(kSection).isEmpty());
+        }
+    }
+}
+
+// The tool bars of the filter dialog, its editor and its save-as dialog are the library's
+// speed buttons, each showing one of the library's pictures and no text.
+TEST_F(PartnerFilterDialog, ToolBarsAreSpeedButtonsWithTheLibrarysGlyphs)
+{
+    TDlgFilter filterDialog;
+    TFilterEditDlg editor;
+    TFilterSaveAsDlg saveAs;
+    const struct {
+        QWidget* toolBar;
+        std::vector<std::pair<const char*, const char*>> buttons;   // name, glyph
+    } bars[] = {
+        {filterDialog.SpeedBar,
+         {{"SB_New", "DB_INSERT"},
+          {"SB_Delete", "DB_DELETE"},
+          {"SB_Edit", "DB_EDIT"},
+          {"SB_Save", "DB_POST"},
+          {"SB_Refresh", "DB_REFRESH"}}},
+        {editor.DataToolBar, {{"SBAdd", "DB_INSERT"}, {"SBTest", "CHECKSYNTAX"}, {"TBHelp", "HELP"}}},
+        {saveAs.DataToolBar, {{"SBClear", "CLEARFILTER"}, {"TBHelp", "HELP"}}},
+    };
+    for (const auto& bar : bars) {
+        QStringList names;
+        for (QAbstractButton* b : bar.toolBar->findChildren<QAbstractButton*>()) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            names << b->objectName();
+            auto* speed = qobject_cast<TQELSpeedButton*>(b);
+            ASSERT_NE(speed, nullptr);
+            EXPECT_TRUE(speed->text().isEmpty());
+            QString glyph;
+            for (const auto& [name, expected] : bar.buttons)
+                if (b->objectName() == QLatin1String(name))
+                    glyph = QLatin1String(expected);
+            const QImage library = QELGlyph(glyph).toImage();
+            ASSERT_FALSE(library.isNull()) << glyph.toStdString();
+            EXPECT_EQ(speed->GetGlyph().toImage().convertToFormat(library.format()), library);
+            EXPECT_FALSE(speed->CurrentGlyphImage().isNull());
+        }
+        EXPECT_EQ(names.size(), qsizetype(bar.buttons.size()));
+    }
+}
+
+// Each speed button of the filter dialog does its command when clicked.
+TEST_F(PartnerFilterDialog, EachToolBarButtonDoesItsCommand)
+{
+    YesToDeleting answers;
+    withDialog([&](TDlgFilter* d) {
+        // New: the editor opens; its filter joins the tree.
+        EXPECT_TRUE(onModal<TFilterEditDlg>(
+            [&](TFilterEditDlg* e) {
+                EXPECT_EQ(e->windowTitle(), QStringLiteral("Sestavení filtru - Beze jména"));
+                QTest::keyClicks(e->ExprEdit, QStringLiteral("~ID_PARTNER~ > 1"));
+                QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+            },
+            [&] { QTest::mouseClick(d->SB_New, Qt::LeftButton); }));
+        ASSERT_EQ(rootNames(d), (QStringList{"Neaktivní", "Beze jména"}));
+        QTreeWidgetItem* filter = d->TV_Filter->topLevelItem(1);
+        select(d, filter);
+
+        // Edit: the editor shows the filter and its text replaces it.
+        EXPECT_TRUE(onModal<TFilterEditDlg>(
+            [&](TFilterEditDlg* e) {
+                EXPECT_EQ(e->Expression(), QStringLiteral("~ID_PARTNER~>1"));
+                e->ExprEdit->selectAll();
+                QTest::keyClicks(e->ExprEdit, QStringLiteral("~ID_PARTNER~ > 2"));
+                QTest::mouseClick(e->BtnOK, Qt::LeftButton);
+            },
+            [&] { QTest::mouseClick(d->SB_Edit, Qt::LeftButton); }));
+        EXPECT_EQ(d->UserFilter->BuildFilterText(filter, false), QStringLiteral("ID_PARTNER>2"));
+
+        // Save: stored under the name chosen.
+        EXPECT_TRUE(onModal<TFilterSaveAsDlg>(
+            [&](TFilterSaveAsDlg* s) {
+                testsupport::retype(s->FilterNameEdit, QStringLiteral("Moje"));
+                QTest::mouseClick(s->BtnOK, Qt::LeftButton);
+            },
+            [&] { QTest::mouseClick(d->SB_Save, Qt::LeftButton); }));
+        EXPECT_EQ(storedValues(), QStringList{"Moje=ID_PARTNER>2"});
+
+        // Refresh: the table's filter, set by other means, goes into the selected filter.
+        table->GetFilter()->SetUserList({QStringLiteral("(ID_PARTNER<0)")});
+        select(d, filter);
+        QTest::mouseClick(d->SB_Refresh, Qt::LeftButton);
+        EXPECT_EQ(d->UserFilter->BuildFilterText(filter, false), QStringLiteral("ID_PARTNER<0"));
+
+        // Delete: asked, then gone from the tree and the store.
+        QTest::mouseClick(d->SB_Delete, Qt::LeftButton);
+        EXPECT_EQ(rootNames(d), QStringList{"Neaktivní"});
+        EXPECT_TRUE(store()->readSection(kSection).isEmpty());
+        closeWithStorno(d);
+    });
+    EXPECT_EQ(answers.texts, QStringList{"Smazat filtr?"});
 }

@@ -9,6 +9,7 @@
 #include "controls/filter/QEL_DB_Filter.h"
 #include "controls/filter/QEL_DB_Filter_Edit.h"
 #include "controls/filter/QEL_DB_Filter_SaveAs.h"
+#include "controls/widgets/QEL_Buttons.h"
 #include "foundation/QEL_DB_Tables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
