@@ -230,9 +230,9 @@ void VncKeyboard::type(const QString& text)
 
 int pressUntilExit(ProgramProcess& program, VncKeyboard& keys, quint32 keysym, const std::function<bool()>& ready, int ms)
 {
-    const QDeadlineTimer deadline(ms);
     if (program.waitUntil(ready, ms))
-        while (program.running() && !deadline.hasExpired()) {
+        // The dialog comes at once; a program that does not end by then waits for something else.
+        for (const QDeadlineTimer deadline(60000); program.running() && !deadline.hasExpired();) {
             keys.press(keysym);
             program.waitUntil([&] { return !program.running(); }, 200);
         }

@@ -74,9 +74,9 @@ private:
     bool connected_ = false;
 };
 
-// Once `ready` holds, presses `keysym` again and again until the program ends: the modal
-// dialog that ends a run (the result), answered as a user answers it. The exit code as
-// waitForExit gives it; -1 when `ready` or the end did not come within `ms`.
+// Once `ready` holds (within `ms`), presses `keysym` again and again until the program ends
+// (within a minute): the modal dialog that ends a run (the result), answered as a user
+// answers it. The exit code as waitForExit gives it; -1 when `ready` or the end did not come.
 int pressUntilExit(ProgramProcess& program, VncKeyboard& keys, quint32 keysym, const std::function<bool()>& ready, int ms);
 
 } // namespace testsupport
