@@ -57,13 +57,23 @@ TEST_F(TriggerSafeguard, AStartDuringAConversionLeavesItsTriggersOffAndTheStartA
         zintor.process->sendSignal(SIGTERM);
         EXPECT_EQ(zintor.process->waitForExit(30000), 128 + SIGTERM);
     }
-    // A second conversion window the same.
+    // A second conversion window the same; a conversion of the same database started in it
+    // is refused before it touches anything (its job made its log in its own folder, and let
+    // it go at once).
     {
         setLocalShare(QStringLiteral("TRUE"));
-        Program second = startBrevan({}, false);
+        const QString folder = path(QStringLiteral("second"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Program second = startBrevan({}, true, folder);
         EXPECT_TRUE(windowMade(second)) << second.process->errorOutput().toStdString();
         EXPECT_EQ(inactive(), triggers);
         EXPECT_EQ(recorded(database), record);
+        convertInto(second, database);
+        const QString log = QDir(folder).filePath(QStringLiteral("Import.txt"));
+        EXPECT_TRUE(second.process->waitUntil([&] { return QFileInfo::exists(log) && !second.process->holdsOpen(log); }, 60000));
+        EXPECT_EQ(inactive(), triggers);
+        EXPECT_EQ(recorded(database), record);
+        EXPECT_TRUE(second.process->running());
         second.process->sendSignal(SIGTERM);
         EXPECT_EQ(second.process->waitForExit(30000), 128 + SIGTERM);
     }
