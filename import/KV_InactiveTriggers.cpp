@@ -36,7 +36,8 @@ QList<TriggerRecord> ReadRecords(IniStore& store)
         return records;
     const bool old = store.valueExists(kSection, kOldDatabase);
     if (old)
-        records.append({store.readString(kSection, kOldDatabase, QString()), SplitNames(store.readString(kSection, kOldTriggers, QString()))});
+        records.append({store.readString(kSection, kOldDatabase, QString()),
+                        SplitNames(store.readString(kSection, kOldTriggers, QString()))});
     for (const QString& database : store.readSection(kSection))
         if (!old || (database != kOldDatabase && database != kOldTriggers))
             records.append({database, SplitNames(store.readString(kSection, database, QString()))});
