@@ -45,6 +45,7 @@ TToSQL::TToSQL(const QString& SourceAlias, const QString& DestAlias)
 
 TToSQL::~TToSQL()
 {
+    ConversionLock.reset();
     TriggerNames.clear();
     SourceQuery.reset();
     DestQuery.reset();
@@ -98,6 +99,9 @@ int TToSQL::GetCount()
 
 bool TToSQL::Execute()
 {
+    // One conversion of a database at a time; and a program starting meanwhile leaves the
+    // triggers this one switches off alone.
+    LockConversion();
     TImport::Execute();
 
     // A database holding more than the few partners of a new one was most likely converted
@@ -130,7 +134,16 @@ bool TToSQL::Execute()
         throw;
     }
     SwitchTriggers(true);
+    ConversionLock.reset();
     return true;
+}
+
+void TToSQL::LockConversion()
+{
+    if (ConversionLock)
+        return;
+    ConversionDatabase = ResolvedDatabaseName(DestinationDatabase().paramValue(QStringLiteral("SERVER NAME")));
+    ConversionLock = std::make_unique<TConversionLock>(ConversionDatabase);
 }
 
 void TToSQL::SwitchTriggers(bool Active)
@@ -148,16 +161,18 @@ void TToSQL::SwitchTriggers(bool Active)
         }
         DestQuery->close();
         // Until they are on again: a run that does not get there leaves the record, and the
-        // next start of either program switches them on.
-        if (!TriggerNames.isEmpty())
-            RecordInactiveTriggers(DestinationDatabase().paramValue(QStringLiteral("SERVER NAME")), TriggerNames);
+        // next start of either program switches them on once this conversion no longer runs.
+        if (!TriggerNames.isEmpty()) {
+            LockConversion();
+            RecordInactiveTriggers(ConversionDatabase, TriggerNames);
+        }
     }
     try {
         const QString state = Active ? QStringLiteral(" active") : QStringLiteral(" inactive");
         for (const QString& name : TriggerNames)
             ExecDest(QStringLiteral("alter trigger ") + SqlName(name) + state);
-        if (Active)
-            ForgetInactiveTriggers();
+        if (Active && ConversionLock)
+            ForgetInactiveTriggers(ConversionDatabase);
         Reconnect();
     } catch (const std::exception& e) {
         MessageService::show({QMessageBox::Critical, {}, ErrorText(e) + QLatin1Char('\r') + DestQuery->sqlText(),

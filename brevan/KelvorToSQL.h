@@ -18,6 +18,7 @@
 #include <vector>
 
 class Database;
+class TConversionLock;
 
 class TToSQL : public TImport {
 public:
@@ -28,8 +29,9 @@ public:
     bool Execute() override;
     // Rows of the source tables (an estimate for the progress and the time).
     int GetCount() override;
-    // False switches the user after-triggers off and remembers them; True switches the
-    // remembered ones on. A failing statement shows an error box and the run goes on.
+    // False switches the user after-triggers off and remembers them (recorded in the user's
+    // settings until they are on again); True switches the remembered ones on. A failing
+    // statement shows an error box and the run goes on.
     void SwitchTriggers(bool Active);
     // The finishing SQL after the last step: journal, generators, number series,
     // laboratory methods and the documentation overview.
@@ -54,6 +56,9 @@ public:
     std::unique_ptr<Query> DestQuery;     // triggers, partner check, pre-deletes, finishing SQL
     std::unique_ptr<Query> SourceQuery;   // row counts and the blobs of SOUBOR
     QStringList TriggerNames;
+    // The destination as the record of the switched-off triggers names it (resolved), while
+    // the job holds the lock of its conversion.
+    QString ConversionDatabase;
     // The destination database; closed and opened again after the trigger switches and the
     // number-series heads. When not set, the database of DestQuery's alias.
     Database* DestDatabase = nullptr;
@@ -63,6 +68,9 @@ public:
 
 private:
     Database& DestinationDatabase() const;
+    // Takes the lock of this database's conversion unless the job holds it; raises Exception
+    // when another conversion of the database runs.
+    void LockConversion();
     void ExecDest(const QString& Sql);
     // The first column of the first row of a select on the destination (Null when none).
     QVariant SelectDest(const QString& Sql);
@@ -76,4 +84,5 @@ private:
     // Per destination field of the current step: whether its callback copies it, and from
     // which source column; worked out at the first row, cleared by every step.
     std::vector<int> CallbackColumns;
+    std::unique_ptr<TConversionLock> ConversionLock;
 };

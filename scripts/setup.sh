@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libgtest-dev libgmock-dev googletest
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
+  firebird3.0-server
   libsqlite3-dev sqlite3
   pxlib-dev
   libicu-dev

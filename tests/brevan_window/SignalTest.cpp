@@ -23,11 +23,15 @@ protected:
         EXPECT_TRUE(brevan->started());
         return brevan;
     }
-    // The triggers the conversion switched off, as it records them until they are on again.
+    // The triggers the conversion switched off, as it records them until they are on again
+    // (one value per database).
     static QString recordedTriggers()
     {
-        return SettingsStore::openKey(QStringLiteral("Software\\Dromal\\Kelvor"))
-            ->readString(QStringLiteral("InactiveTriggers"), QStringLiteral("Triggers"), QString());
+        const std::unique_ptr<SettingsStore> store = SettingsStore::openKey(QStringLiteral("Software\\Dromal\\Kelvor"));
+        QStringList values;
+        for (const QString& database : store->readSection(QStringLiteral("InactiveTriggers")))
+            values << store->readString(QStringLiteral("InactiveTriggers"), database, QString());
+        return values.join(QLatin1Char('\n'));
     }
 };
 

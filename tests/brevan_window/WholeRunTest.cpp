@@ -156,34 +156,10 @@ TEST_F(WholeRun, FailingScriptIsShownLoggedAndTheJournalIsOnAgain)
     EXPECT_EQ(count(database, kJournalOff), 0);
 }
 
-// Every user table's rows as sorted texts. Left out: the keys the database numbers from
-// generators that keep counting (recipes, overview, journal) and the moment of the run.
+// Every user table's rows as sorted texts (see databaseContents).
 QMap<QString, QStringList> contents(const QString& database)
 {
-    const QStringList ignored = {QStringLiteral("ID_PACIENT_RECEPT"), QStringLiteral("ID_PREHLED_DOKUMENTACE"),
-                                 QStringLiteral("ZURNAL.ID_ZURNAL"), QStringLiteral("ZURNAL.DATUM"), QStringLiteral("CAS"),
-                                 QStringLiteral("DATUM_UZAVERKY")};
-    QMap<QString, QStringList> tables;
-    for (const QVariantList& t : rows(database, QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
-                                                               "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null"))) {
-        const QString table = t[0].toString();
-        QStringList columns;
-        for (const QVariantList& c : rows(database, QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS "
-                                                                   "where RDB$RELATION_NAME = '%1' order by RDB$FIELD_POSITION")
-                                                          .arg(table)))
-            if (!ignored.contains(c[0].toString()) && !ignored.contains(table + QLatin1Char('.') + c[0].toString()))
-                columns << c[0].toString();
-        QStringList lines;
-        for (const QVariantList& r : rows(database, QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), table))) {
-            QStringList values;
-            for (const QVariant& v : r)
-                values << v.toString();
-            lines << values.join(QLatin1Char('|'));
-        }
-        lines.sort();
-        tables.insert(table, lines);
-    }
-    return tables;
+    return databaseContents([&](const QString& select) { return rows(database, select); });
 }
 
 TEST_F(WholeRun, ASecondConversionWithItsScriptEndsAsTheFirst)

@@ -63,13 +63,15 @@ bool createKelvorDatabase(const QString& file, bool practice)
     return testsupport::copyKelvorDatabase(file, practice);
 }
 
-QString sampleSource(bool store1000)
+QString sampleSource(bool store1000, bool unreadableDates)
 {
     static QTemporaryDir dir;
-    const QString path = dir.filePath(store1000 ? QStringLiteral("old-1000") : QStringLiteral("old"));
+    const QString path = dir.filePath((store1000 ? QStringLiteral("old-1000") : QStringLiteral("old"))
+                                      + (unreadableDates ? QString() : QStringLiteral("-readable")));
     if (!QDir(path).exists()) {
         sampledata::OldGenerationOptions options;
         options.store1000 = store1000;
+        options.unreadableDates = unreadableDates;
         sampledata::OldGeneration(options).write(path);
     }
     return path;
@@ -84,6 +86,34 @@ qint64 count(const QString& file, const QString& select)
 {
     const QList<QVariantList> r = rows(file, select);
     return r.isEmpty() ? -1 : r.first().first().toLongLong();
+}
+
+QMap<QString, QStringList> databaseContents(const RowReader& rows)
+{
+    const QStringList ignored = {QStringLiteral("ID_PACIENT_RECEPT"), QStringLiteral("ID_PREHLED_DOKUMENTACE"),
+                                 QStringLiteral("ZURNAL.ID_ZURNAL"), QStringLiteral("ZURNAL.DATUM"), QStringLiteral("CAS"),
+                                 QStringLiteral("DATUM_UZAVERKY")};
+    QMap<QString, QStringList> tables;
+    for (const QVariantList& t : rows(QStringLiteral("select trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+                                                     "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null"))) {
+        const QString table = t[0].toString();
+        QStringList columns;
+        for (const QVariantList& c : rows(QStringLiteral("select trim(RDB$FIELD_NAME) from RDB$RELATION_FIELDS "
+                                                         "where RDB$RELATION_NAME = '%1' order by RDB$FIELD_POSITION")
+                                              .arg(table)))
+            if (!ignored.contains(c[0].toString()) && !ignored.contains(table + QLatin1Char('.') + c[0].toString()))
+                columns << c[0].toString();
+        QStringList lines;
+        for (const QVariantList& r : rows(QStringLiteral("select %1 from %2").arg(columns.join(QLatin1Char(',')), table))) {
+            QStringList values;
+            for (const QVariant& v : r)
+                values << v.toString();
+            lines << values.join(QLatin1Char('|'));
+        }
+        lines.sort();
+        tables.insert(table, lines);
+    }
+    return tables;
 }
 
 QStringList importLog()

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -59,12 +60,18 @@ protected:
 // A new Kelvor database file made by schema/create-kelvor-db.sh.
 bool createKelvorDatabase(const QString& file, bool practice = false);
 // The old generation's directory at scale 1, made once per test program; with the store
-// numbered 1000 that the post-conversion script cannot number when asked.
-QString sampleSource(bool store1000 = false);
+// numbered 1000 that the post-conversion script cannot number when asked; without
+// unreadableDates no date stops the patient step with a question.
+QString sampleSource(bool store1000 = false, bool unreadableDates = true);
 // The rows a select yields on the database file.
 QList<QVariantList> rows(const QString& file, const QString& select);
 qint64 count(const QString& file, const QString& select);
 // Lines of "Import.txt" in the current directory.
 QStringList importLog();
+// Every user table's rows as sorted texts, read with `rows`. Left out: the keys the database
+// numbers from generators that keep counting (recipes, overview, journal) and the moment of
+// the run.
+using RowReader = std::function<QList<QVariantList>(const QString& select)>;
+QMap<QString, QStringList> databaseContents(const RowReader& rows);
 
 } // namespace windowtest

@@ -79,7 +79,7 @@ void ProgramProcess::sendSignal(int signal)
 
 int ProgramProcess::waitForExit(int ms)
 {
-    if (!process_.waitForFinished(ms)) {
+    if (running() && !process_.waitForFinished(ms)) {
         process_.kill();
         process_.waitForFinished(10000);
         return -1;
@@ -118,6 +118,16 @@ int freePort()
     if (s >= 0)
         ::close(s);
     return port;
+}
+
+QString programCopy(const QString& program, const QString& folder)
+{
+    const QString copy = QDir(folder).filePath(QFileInfo(program).fileName());
+    QDir().mkpath(folder);
+    QFile::remove(copy);
+    if (::link(QFile::encodeName(program).constData(), QFile::encodeName(copy).constData()) != 0)
+        QFile::copy(program, copy);
+    return copy;
 }
 
 struct VncKeyboard::Impl {
@@ -205,10 +215,28 @@ void VncKeyboard::press(quint32 keysym)
     key(keysym, false);
 }
 
+void VncKeyboard::chord(quint32 modifier, quint32 keysym)
+{
+    key(modifier, true);
+    press(keysym);
+    key(modifier, false);
+}
+
 void VncKeyboard::type(const QString& text)
 {
     for (const QChar c : text)
         press(c.unicode());
+}
+
+int pressUntilExit(ProgramProcess& program, VncKeyboard& keys, quint32 keysym, const std::function<bool()>& ready, int ms)
+{
+    if (program.waitUntil(ready, ms))
+        // The dialog comes at once; a program that does not end by then waits for something else.
+        for (const QDeadlineTimer deadline(60000); program.running() && !deadline.hasExpired();) {
+            keys.press(keysym);
+            program.waitUntil([&] { return !program.running(); }, 200);
+        }
+    return program.waitForExit(0);
 }
 
 } // namespace testsupport

@@ -46,6 +46,10 @@ private:
 // A TCP port nobody listens on now.
 int freePort();
 
+// The program put into `folder` (a hard link where the file system allows, else a copy), so
+// that it finds the files a test puts beside it ("Kelvor.ini"); its path there.
+QString programCopy(const QString& program, const QString& folder);
+
 // Types into the window of a program on Qt's VNC platform as a VNC viewer does: key presses
 // and releases by their X keysyms.
 class VncKeyboard {
@@ -59,6 +63,8 @@ public:
     void type(const QString& text);
     // Presses and releases one key by its keysym (0xff09 Tab, 0xff0d Return, 0x20 space).
     void press(quint32 keysym);
+    // Presses a key while a modifier is held (0xffe9 Alt, 0xffe3 Ctrl).
+    void chord(quint32 modifier, quint32 keysym);
 
 private:
     void key(quint32 keysym, bool down);
@@ -67,5 +73,10 @@ private:
     Impl* d;
     bool connected_ = false;
 };
+
+// Once `ready` holds (within `ms`), presses `keysym` again and again until the program ends
+// (within a minute): the modal dialog that ends a run (the result), answered as a user
+// answers it. The exit code as waitForExit gives it; -1 when `ready` or the end did not come.
+int pressUntilExit(ProgramProcess& program, VncKeyboard& keys, quint32 keysym, const std::function<bool()>& ready, int ms);
 
 } // namespace testsupport

@@ -58,7 +58,12 @@ fb::ConnectParams adminParams(const QString& file)
 
 QList<QVariantList> fileRows(const QString& file, const QString& select)
 {
-    fb::Connection c(adminParams(file));
+    return connectionRows(adminParams(file), select);
+}
+
+QList<QVariantList> connectionRows(const fb::ConnectParams& params, const QString& select)
+{
+    fb::Connection c(params);
     std::unique_ptr<fb::Statement> s = c.prepare(select);
     s->execute();
     QList<QVariantList> result;

@@ -33,5 +33,7 @@ fb::ConnectParams adminParams(const QString& file);
 // The rows a select yields on the database file, read on a connection of its own; Null
 // values are invalid QVariants.
 QList<QVariantList> fileRows(const QString& file, const QString& select);
+// The same on a connection with these parameters.
+QList<QVariantList> connectionRows(const fb::ConnectParams& params, const QString& select);
 
 } // namespace testsupport

@@ -1,0 +1,174 @@
+// The triggers a conversion switched off, as the programs started by a user treat them: a
+// start while the conversion runs (on a server, where both reach the database) leaves them off
+// and says nothing; once the conversion is killed, the next start switches them on and says
+// so, from whatever folder it starts; a record that cannot be acted on asks, and goes once the
+// user takes the triggers over.
+
+#include "ProgramRun.h"
+#include "platform/ui/SettingsStore.h"
+#include "support/GTestPrinters.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <csignal>
+
+using namespace windowtest;
+
+namespace {
+
+using testsupport::FirebirdServer;
+
+const QString kAfterTriggers = QStringLiteral(
+    "select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$TRIGGER_TYPE in (2, 4, 6)");
+const QString kInactiveTriggers = kAfterTriggers + QStringLiteral(" and RDB$TRIGGER_INACTIVE = 1");
+
+class TriggerSafeguard : public ProgramTest {};
+
+TEST_F(TriggerSafeguard, AStartDuringAConversionLeavesItsTriggersOffAndTheStartAfterItWasKilledSwitchesThemOn)
+{
+    FirebirdServer server(kServerPassword);
+    ASSERT_TRUE(server.started()) << server.failure().toStdString();
+    const QString file = databaseOnServer(server);
+    ASSERT_FALSE(file.isEmpty());
+    const QString database = server.databaseName(file);
+    const qint64 triggers = server.value(file, kAfterTriggers).toLongLong();
+    ASSERT_GE(triggers, 2);
+    const auto inactive = [&] { return server.value(file, kInactiveTriggers).toLongLong(); };
+    // The patient step asks about a birth date of the old data, and nobody answers: the
+    // conversion stays in the middle of its copying.
+    setConfig(kDromal, QStringLiteral("DataPath"), sampleSource());
+
+    Program converting = startBrevan({}, true);
+    ASSERT_TRUE(windowMade(converting));
+    convertInto(converting, database);
+    ASSERT_TRUE(converting.process->waitUntil([&] { return recordedDatabases() == QStringList{database}; }, 120000))
+        << converting.process->errorOutput().toStdString();
+    ASSERT_TRUE(converting.process->waitUntil([&] { return inactive() == triggers; }, 60000));
+    const QString record = recorded(database);
+
+    // The card import started on the same database meanwhile: no box, it connects and waits
+    // for the user; the triggers stay off.
+    {
+        Program zintor = startZintor(database, false);
+        EXPECT_TRUE(zintor.process->waitUntil([&] { return server.attachmentsOf(file, zintor.process->pid()) > 0; }, 60000))
+            << zintor.process->errorOutput().toStdString();
+        EXPECT_EQ(inactive(), triggers);
+        EXPECT_EQ(recorded(database), record);
+        zintor.process->sendSignal(SIGTERM);
+        EXPECT_EQ(zintor.process->waitForExit(30000), 128 + SIGTERM);
+    }
+    // A second conversion window the same; a conversion of the same database started in it
+    // is refused before it touches anything (its job made its log in its own folder, and let
+    // it go at once).
+    {
+        setLocalShare(QStringLiteral("TRUE"));
+        const QString folder = path(QStringLiteral("second"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        Program second = startBrevan({}, true, folder);
+        EXPECT_TRUE(windowMade(second)) << second.process->errorOutput().toStdString();
+        EXPECT_EQ(inactive(), triggers);
+        EXPECT_EQ(recorded(database), record);
+        convertInto(second, database);
+        const QString log = QDir(folder).filePath(QStringLiteral("Import.txt"));
+        EXPECT_TRUE(second.process->waitUntil([&] { return QFileInfo::exists(log) && !second.process->holdsOpen(log); }, 60000));
+        EXPECT_EQ(inactive(), triggers);
+        EXPECT_EQ(recorded(database), record);
+        EXPECT_TRUE(second.process->running());
+        second.process->sendSignal(SIGTERM);
+        EXPECT_EQ(second.process->waitForExit(30000), 128 + SIGTERM);
+    }
+    EXPECT_TRUE(converting.process->running());
+
+    // The conversion is killed: nothing of it switches the triggers on.
+    converting.process->sendSignal(SIGKILL);
+    EXPECT_EQ(converting.process->waitForExit(30000), -2);
+    EXPECT_EQ(inactive(), triggers);
+    EXPECT_EQ(recorded(database), record);
+
+    // The next start switches them on and says so in a box before it connects.
+    Program zintor = startZintor(database, true);
+    ASSERT_TRUE(zintor.process->waitUntil([&] { return recordedDatabases().isEmpty(); }, 60000))
+        << zintor.process->errorOutput().toStdString();
+    EXPECT_EQ(inactive(), 0);
+    EXPECT_EQ(server.attachmentsOf(file, zintor.process->pid()), 0);
+    zintor.keys->press(kReturn);
+    EXPECT_TRUE(zintor.process->waitUntil([&] { return server.attachmentsOf(file, zintor.process->pid()) > 0; }, 60000))
+        << zintor.process->errorOutput().toStdString();
+    zintor.process->sendSignal(SIGTERM);
+    EXPECT_EQ(zintor.process->waitForExit(30000), 128 + SIGTERM);
+}
+
+// The database proposed as a path relative to the folder the conversion started in is
+// recorded as the file it names; a start from another folder switches its triggers on.
+TEST_F(TriggerSafeguard, ARecordOfARelativePathIsActedOnFromAnotherFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("install/DataFB"))));
+    const QString file = path(QStringLiteral("install/DataFB/Kelvor.FDB"));
+    ASSERT_TRUE(createKelvorDatabase(file));
+    const qint64 triggers = count(file, kAfterTriggers);
+    ASSERT_GE(triggers, 2);
+    setConfig(kDromal, QStringLiteral("DataPath"), sampleSource());
+    setConfig(kDromal, QStringLiteral("InstallPath2"), QStringLiteral("install"));
+
+    Program converting = startBrevan({QStringLiteral("\\R")}, false);
+    ASSERT_TRUE(converting.process->waitUntil([&] { return !recordedDatabases().isEmpty(); }, 120000))
+        << converting.process->errorOutput().toStdString();
+    EXPECT_EQ(recordedDatabases(), QStringList{file});
+    // The patient step reads its table (the counting before the record is over): the
+    // triggers are off.
+    const QString patients = QDir(sampleSource()).filePath(QStringLiteral("pacient.dbf"));
+    ASSERT_TRUE(converting.process->waitUntil([&] { return converting.process->holdsOpen(patients); }, 120000));
+    converting.process->sendSignal(SIGKILL);
+    EXPECT_EQ(converting.process->waitForExit(30000), -2);
+    EXPECT_EQ(count(file, kInactiveTriggers), triggers);
+
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("elsewhere"))));
+    setLocalShare(QStringLiteral("TRUE"));
+    Program next = startBrevan({}, true, path(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(next.process->waitUntil([&] { return recordedDatabases().isEmpty(); }, 60000))
+        << next.process->errorOutput().toStdString();
+    EXPECT_EQ(count(file, kInactiveTriggers), 0);
+    // Its box waits for the user before the window is made.
+    EXPECT_EQ(localShare(), QStringLiteral("TRUE"));
+    next.keys->press(kReturn);
+    EXPECT_TRUE(windowMade(next)) << next.process->errorOutput().toStdString();
+    next.process->sendSignal(SIGTERM);
+    EXPECT_EQ(next.process->waitForExit(30000), 128 + SIGTERM);
+}
+
+// A record that names a database no start can open (the relative path an earlier version
+// recorded, seen from another folder): each start asks; No keeps the record for the next one,
+// Yes (the user switches the triggers on alone) drops it, and the start after that says
+// nothing.
+TEST_F(TriggerSafeguard, ARecordThatCannotBeActedOnComesBackUntilTheUserTakesItOver)
+{
+    {
+        const std::unique_ptr<SettingsStore> store = SettingsStore::openKey(kDromal);
+        store->writeString(QStringLiteral("InactiveTriggers"), QStringLiteral("Database"), QStringLiteral("install/DataFB/Kelvor.FDB"));
+        store->writeString(QStringLiteral("InactiveTriggers"), QStringLiteral("Triggers"), QStringLiteral("TRG_A;TRG_B"));
+    }
+    const QStringList record = recordedDatabases();
+    ASSERT_FALSE(record.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("elsewhere"))));
+    const auto startAndAnswer = [&](quint32 key) {
+        setLocalShare(QStringLiteral("TRUE"));
+        Program brevan = startBrevan({}, true, path(QStringLiteral("elsewhere")));
+        // The keyboard is connected: an event loop runs, the box's before the window is made.
+        if (key) {
+            EXPECT_EQ(localShare(), QStringLiteral("TRUE"));
+            brevan.keys->press(key);
+        }
+        EXPECT_TRUE(windowMade(brevan)) << brevan.process->errorOutput().toStdString();
+        brevan.process->sendSignal(SIGTERM);
+        EXPECT_EQ(brevan.process->waitForExit(30000), 128 + SIGTERM);
+    };
+
+    startAndAnswer(kReturn);   // No, the default: try again next time
+    EXPECT_EQ(recordedDatabases(), record);
+    startAndAnswer(u'a');   // "Ano": the user takes them over
+    EXPECT_EQ(recordedDatabases(), QStringList());
+    startAndAnswer(0);
+    EXPECT_EQ(recordedDatabases(), QStringList());
+}
+
+} // namespace
