@@ -74,6 +74,7 @@ TQELDBGrid::TQELDBGrid(QWidget* Owner)
 {
     // Before the dataset posts, what the editor holds goes into the record.
     FModel->OnUpdateData = [this] { UpdateData(); };
+    FModel->OnHoldsChange = [this] { return EditorModified(); };
     connect(qApp, &QApplication::focusChanged, this, &TQELDBGrid::FocusChanged);
     installEventFilter(this);   // the keys typed for a quick filter (see eventFilter)
     FGridImages->OnChange = [this](TQELGridImages*) { viewport()->update(); };
