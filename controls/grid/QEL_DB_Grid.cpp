@@ -517,18 +517,27 @@ void TQELDBGrid::keyPressEvent(QKeyEvent* Event)
 
 void TQELDBGrid::KeyDown(QKeyEvent* Event)
 {
-    if ((FOptions & vgEnterToTab) && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
-        const bool back = Event->modifiers() & Qt::ShiftModifier;
-        if (tabKeyNavigation()) {
-            QKeyEvent tab(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, Event->modifiers() & ~Qt::KeypadModifier);
-            QTableView::keyPressEvent(&tab);
-        } else {
-            focusNextPrevChild(!back);
-        }
+    const bool enterAsTab = (FOptions & vgEnterToTab) && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter);
+    if (enterAsTab && !tabKeyNavigation()) {
+        focusNextPrevChild(!(Event->modifiers() & Qt::ShiftModifier));
         Event->accept();
         return;
     }
     if (EditingKeyDown(Event) || SelectionKeyDown(Event)) {
+        Event->accept();
+        return;
+    }
+    const bool tab = (Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab)
+                     && !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool back = Event->key() == Qt::Key_Backtab || (Event->modifiers() & Qt::ShiftModifier);
+    if ((enterAsTab || tab) && tabKeyNavigation() && currentIndex().isValid()) {
+        TabMove(!back);
+        Event->accept();
+        return;
+    }
+    if (enterAsTab) {
+        QKeyEvent tabKey(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, Event->modifiers() & ~Qt::KeypadModifier);
+        QTableView::keyPressEvent(&tabKey);
         Event->accept();
         return;
     }
