@@ -161,7 +161,8 @@ void TQELDBGrid::UpdateData()
     if (!FEditor || !FEditor->isModified())
         return;
     DataSet* ds = GetDataSet();
-    Field* field = FModel->ColumnField(currentIndex().column());
+    // The field the text was typed for: the current cell may already be another one.
+    Field* field = FModel->active() ? ds->findField(FEditor->FieldName()) : nullptr;
     if (!ds || !field)
         return;
     if (ds->state() == dsBrowse)

@@ -94,6 +94,7 @@ QPixmap TQELDBGridInplaceEdit::ButtonBitmap()
 
 void TQELDBGridInplaceEdit::FollowField(const Field* F)
 {
+    FFieldName = F ? F->fieldName() : QString();
     FEditMask = F ? F->editMask() : QString();
     // A mask bounds the length itself; without one the length the grid set stays.
     const QString mask = EditMask(FEditMask).inputMask();
@@ -111,7 +112,7 @@ void TQELDBGridInplaceEdit::ShowField(const Field* F)
     }
     const bool text = F->dataType() == ftString || F->dataType() == ftFixedChar;
     if (!text || FEditMask.isEmpty())
-        setText(F->asString());
+        setText(F->editText());
     else if (inputMask().isEmpty())
         setText(F->displayText());
     else

@@ -30,10 +30,13 @@ public:
     // The picture the grid gives for the button (null without one).
     QPixmap ButtonBitmap();
 
-    // Takes the field's edit mask and alignment.
+    // Takes the field's name, edit mask and alignment.
     void FollowField(const Field* F);
+    // The field the editor was opened for: what it holds goes there, wherever the grid's
+    // current cell is meanwhile.
+    const QString& FieldName() const { return FFieldName; }
     // Shows the field's value: a string with an edit mask as the mask places it, anything
-    // else as its plain value.
+    // else as the field's edit text (a number in its Czech form, "0,5").
     void ShowField(const Field* F);
     // The text as the field takes it (Field::setEditText): with an edit mask every position,
     // blank ones included, so that the field says which one is missing.
@@ -45,5 +48,6 @@ protected:
 private:
     TQELDBGridEditButton* FButton = nullptr;
     TGetButtonBitmapEvent FGetButtonBitmap;
+    QString FFieldName;
     QString FEditMask;   // the field's, in the dataset's mask language
 };

@@ -652,6 +652,90 @@ TEST_F(GridEditing, TabAtTheEndsOfTheRowsNeverWrapsRound)
     }
 }
 
+
+// The program makes another column current while the editor holds typed text: the text goes
+// into the field it was typed for before the cell moves; a text that field refuses keeps the
+// user in its cell with the field's error, and the other field takes nothing.
+TEST_F(GridEditing, ACellMoveByTheProgramWritesTheTextIntoItsOwnField)
+{
+    struct Case {
+        const char* typed;
+        const char* id;         // ID_PARTNER afterwards
+        bool moved;
+        const char* error;      // a part of the error shown
+    } cases[] = {
+        {"12", "12", true, nullptr},
+        {"1x", "1", false, "ID_PARTNER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TearDown();
+        SetUp();
+        showPartners();
+        testsupport::CapturedErrors errors;
+        goTo(0, "ID_PARTNER");
+        QTest::keyClicks(grid, QString::fromLatin1(c.typed).left(1));
+        typeText(QString::fromLatin1(c.typed).mid(1));
+        ASSERT_EQ(grid->InplaceEditor()->text(), QString::fromLatin1(c.typed));
+        grid->SetSelectedField(QStringLiteral("PARTNER"));
+        EXPECT_EQ(field("PARTNER"), QStringLiteral("ADAM")) << "the text went into the other field";
+        EXPECT_EQ(field("ID_PARTNER"), QString::fromLatin1(c.id));
+        EXPECT_EQ(grid->currentIndex().column(), column(c.moved ? "PARTNER" : "ID_PARTNER"));
+        if (c.error) {
+            ASSERT_EQ(errors.messages.size(), 1);
+            EXPECT_TRUE(errors.messages[0].contains(QLatin1String(c.error))) << errors.messages[0].toStdString();
+            EXPECT_TRUE(grid->GetEditorMode());
+            QTest::keyClick(focused(), Qt::Key_Escape);
+            QTest::keyClick(grid, Qt::Key_Escape);
+        } else {
+            EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+            QTest::keyClick(grid, Qt::Key_Down);
+        }
+        EXPECT_EQ(stored(c.moved ? 12 : 1, "PARTNER"), QStringLiteral("ADAM"));
+        EXPECT_EQ(storedCount(), 8);
+    }
+}
+
+// A number opens in the editor as its cell shows it, with the Czech decimal comma, and what
+// the user types back with a comma is stored as that number.
+TEST_F(GridEditing, TheEditorOpensANumberWithADecimalCommaAndStoresOneTypedWithIt)
+{
+    struct Case {
+        int row;
+        const char* opens;
+        const char* typed;
+        double stored;
+    } cases[] = {
+        {0, "1,5", "0,75", 0.75},
+        {1, "2,5", "1234,5", 1234.5},
+        {2, "", "-3,25", -3.25},
+    };
+    showPartners();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opens);
+        goTo(c.row, "KOEFICIENT_L");
+        EXPECT_EQ(grid->currentIndex().data().toString(), QString::fromLatin1(c.opens));
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(grid->GetEditorMode());
+        EXPECT_EQ(grid->InplaceEditor()->text(), QString::fromLatin1(c.opens));
+        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        typeText(QString::fromLatin1(c.typed));
+        QTest::keyClick(focused(), Qt::Key_Down);
+        EXPECT_EQ(table->state(), dsBrowse);
+        const QList<QVariantList> rows = testsupport::fileRows(
+            kelvorDir.filePath(QStringLiteral("kelvor.fdb")),
+            QStringLiteral("select KOEFICIENT_L from PARTNER where ID_PARTNER = %1").arg(c.row + 1));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), c.stored);
+        // Opened again, it shows what was stored, as the cell does.
+        goTo(c.row, "KOEFICIENT_L");
+        QTest::keyClick(grid, Qt::Key_F2);
+        EXPECT_EQ(grid->InplaceEditor()->text(), grid->currentIndex().data().toString());
+        QTest::keyClick(focused(), Qt::Key_Escape);
+    }
+}
+
+
 namespace {
 
 FieldDisplay postalCode(const QString& mask, int alignment = 0)
