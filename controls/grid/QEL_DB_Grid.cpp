@@ -88,8 +88,14 @@ TQELDBGrid::TQELDBGrid(QWidget* Owner)
     verticalHeader()->setMinimumWidth(12);
     connect(FModel, &TQELDBGridModel::currentRecordChanged, this, &TQELDBGrid::FollowRecord);
     connect(FModel, &QAbstractItemModel::modelReset, this, &TQELDBGrid::LayoutColumns);
-    // The view lets go of its editors when the rows are read again.
-    connect(FModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { FEditor = nullptr; });
+    // The view lets go of its editors when the rows are read again. Meanwhile it may put its
+    // current cell anywhere (the first cell, as the focus comes back from the editor): the
+    // record stays, and the grid follows it once the rows are there.
+    connect(FModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        FEditor = nullptr;
+        FResetting = true;
+    });
+    connect(FModel, &QAbstractItemModel::modelReset, this, [this] { FResetting = false; });
     ApplyViewOptions();
     SetScrollBars(ssBoth);
 }
@@ -401,7 +407,7 @@ void TQELDBGrid::FollowRecord(int Row)
 {
     if (Row < 0 || Row >= FModel->rowCount())
         return;
-    const int column = currentIndex().isValid() ? currentIndex().column() : FColumn;
+    const int column = FColumn;
     const bool following = FFollowing;
     {
         FFollowing = true;
@@ -419,7 +425,7 @@ void TQELDBGrid::currentChanged(const QModelIndex& Current, const QModelIndex& P
 {
     // What the editor holds goes into the record first; a value the field refuses keeps the
     // user in the cell.
-    if (!FFollowing && FEditor && FEditor->isModified() && Previous.isValid() && !WriteEditor(FEditor)) {
+    if (!FFollowing && !FResetting && FEditor && FEditor->isModified() && Previous.isValid() && !WriteEditor(FEditor)) {
         FFollowing = true;
         const auto done = qScopeGuard([this] { FFollowing = false; });
         selectionModel()->setCurrentIndex(Previous, QItemSelectionModel::ClearAndSelect);
@@ -428,6 +434,8 @@ void TQELDBGrid::currentChanged(const QModelIndex& Current, const QModelIndex& P
         return;
     }
     QTableView::currentChanged(Current, Previous);
+    if (FResetting)
+        return;
     if (Current.isValid())
         FColumn = Current.column();
     if (!FFollowing && Current.isValid() && Current.row() != FModel->CurrentRow()) {

@@ -333,6 +333,7 @@ private:
     QColor FFrameColor;
     bool FFollowing = false;   // the view is being moved to the dataset's record
     int FColumn = 0;           // the current column, kept when the rows are read again
+    bool FResetting = false;   // the rows are being read again: the view's current cell is not the record's
     bool FDefaultDrawing = true;
     int FGridLineWidth = 1;
     TScrollStyle FScrollBars = ssBoth;

@@ -238,3 +238,58 @@ TEST_F(GridTypedText, ARecordNobodyTypedIntoIsStillDropped)
         EXPECT_EQ(updates, 0);
     }
 }
+
+// A user's round: a retyped cell cancelled with the manager's button (the record and the cell
+// stay where they were), retyped again and left with Next; Tab past the last cell into a new
+// row, typed and taken back with Escape twice; again, and saved with Post.
+TEST_F(GridTypedText, RetypingCancellingAndAddingARowWithKeysAndButtons)
+{
+    testsupport::CapturedErrors errors;
+    const int partners = storedPartners();
+    goToPartner(1);
+    clickCell("OBEC");
+    const QModelIndex cell = grid->currentIndex();
+    typeIntoCell(QStringLiteral("Praha"));
+    click(nbCancel);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(id(), 1) << "Cancel moved the record";
+    EXPECT_EQ(grid->currentIndex(), cell) << "Cancel moved the cell";
+    EXPECT_FALSE(grid->GetEditorMode());
+    EXPECT_EQ(cell.data().toString(), QStringLiteral("Brno"));
+    typeIntoCell(QStringLiteral("Praha"));
+    click(nbNext);
+    EXPECT_EQ(id(), 2);
+    EXPECT_EQ(grid->currentIndex().column(), cell.column());
+    EXPECT_EQ(stored(1, "OBEC"), QStringLiteral("Praha"));
+
+    const int name = grid->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV"));
+    for (bool save : {false, true}) {
+        SCOPED_TRACE(save ? "saved" : "taken back");
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_EQ(id(), 3);
+        QTest::keyClick(grid, Qt::Key_Tab);
+        ASSERT_EQ(table->state(), dsInsert);
+        ASSERT_EQ(grid->currentIndex(), grid->Model()->index(8, 0));
+        while (grid->currentIndex().column() < name)
+            QTest::keyClick(grid, Qt::Key_Tab);
+        typeIntoCell(QStringLiteral("Zverinec Brno"));
+        if (save) {
+            click(nbPost);
+            EXPECT_EQ(table->state(), dsBrowse);
+            EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(), QStringLiteral("Zverinec Brno"));
+        } else {
+            QTest::keyClick(grid->InplaceEditor(), Qt::Key_Escape);
+            EXPECT_EQ(table->state(), dsInsert) << "the first Escape takes back the editor only";
+            QTest::keyClick(grid, Qt::Key_Escape);
+            EXPECT_EQ(table->state(), dsBrowse);
+            EXPECT_EQ(grid->Model()->rowCount(), 8);
+            EXPECT_EQ(id(), 3);
+        }
+        EXPECT_EQ(storedNamed(QStringLiteral("Zverinec Brno")), save ? 1 : 0);
+    }
+    click(nbFirst);
+    EXPECT_EQ(id(), -5);
+    EXPECT_EQ(storedPartners(), partners + 1);
+    EXPECT_EQ(stored(3, "PARTNER_NAZEV"), QStringLiteral("Živa zdravotnický materiál"));
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+}
