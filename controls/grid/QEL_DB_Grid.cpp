@@ -74,6 +74,7 @@ TQELDBGrid::TQELDBGrid(QWidget* Owner)
 {
     // Before the dataset posts, what the editor holds goes into the record.
     FModel->OnUpdateData = [this] { UpdateData(); };
+    FModel->OnHoldsChange = [this] { return EditorModified(); };
     connect(qApp, &QApplication::focusChanged, this, &TQELDBGrid::FocusChanged);
     installEventFilter(this);   // the keys typed for a quick filter (see eventFilter)
     FGridImages->OnChange = [this](TQELGridImages*) { viewport()->update(); };
@@ -87,8 +88,14 @@ TQELDBGrid::TQELDBGrid(QWidget* Owner)
     verticalHeader()->setMinimumWidth(12);
     connect(FModel, &TQELDBGridModel::currentRecordChanged, this, &TQELDBGrid::FollowRecord);
     connect(FModel, &QAbstractItemModel::modelReset, this, &TQELDBGrid::LayoutColumns);
-    // The view lets go of its editors when the rows are read again.
-    connect(FModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { FEditor = nullptr; });
+    // The view lets go of its editors when the rows are read again. Meanwhile it may put its
+    // current cell anywhere (the first cell, as the focus comes back from the editor): the
+    // record stays, and the grid follows it once the rows are there.
+    connect(FModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        FEditor = nullptr;
+        FResetting = true;
+    });
+    connect(FModel, &QAbstractItemModel::modelReset, this, [this] { FResetting = false; });
     ApplyViewOptions();
     SetScrollBars(ssBoth);
 }
@@ -414,7 +421,8 @@ void TQELDBGrid::FollowRecord(int Row)
 {
     if (Row < 0 || Row >= FModel->rowCount())
         return;
-    const int column = SelectedColumn();
+    // The column kept across a reading of the rows (which puts Qt's current cell on the first).
+    const int column = std::min(FColumn, FModel->columnCount() - 1);
     const bool following = FFollowing;
     {
         FFollowing = true;
@@ -432,7 +440,7 @@ void TQELDBGrid::currentChanged(const QModelIndex& Current, const QModelIndex& P
 {
     // What the editor holds goes into the record first; a value the field refuses keeps the
     // user in the cell.
-    if (!FFollowing && FEditor && FEditor->isModified() && Previous.isValid() && !WriteEditor(FEditor)) {
+    if (!FFollowing && !FResetting && FEditor && FEditor->isModified() && Previous.isValid() && !WriteEditor(FEditor)) {
         FFollowing = true;
         const auto done = qScopeGuard([this] { FFollowing = false; });
         selectionModel()->setCurrentIndex(Previous, QItemSelectionModel::ClearAndSelect);
@@ -441,6 +449,8 @@ void TQELDBGrid::currentChanged(const QModelIndex& Current, const QModelIndex& P
         return;
     }
     QTableView::currentChanged(Current, Previous);
+    if (FResetting)
+        return;
     if (Current.isValid())
         FColumn = Current.column();
     if (!FFollowing && Current.isValid() && Current.row() != FModel->CurrentRow()) {
@@ -530,18 +540,27 @@ void TQELDBGrid::keyPressEvent(QKeyEvent* Event)
 
 void TQELDBGrid::KeyDown(QKeyEvent* Event)
 {
-    if ((FOptions & vgEnterToTab) && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)) {
-        const bool back = Event->modifiers() & Qt::ShiftModifier;
-        if (tabKeyNavigation()) {
-            QKeyEvent tab(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, Event->modifiers() & ~Qt::KeypadModifier);
-            QTableView::keyPressEvent(&tab);
-        } else {
-            focusNextPrevChild(!back);
-        }
+    const bool enterAsTab = (FOptions & vgEnterToTab) && (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter);
+    if (enterAsTab && !tabKeyNavigation()) {
+        focusNextPrevChild(!(Event->modifiers() & Qt::ShiftModifier));
         Event->accept();
         return;
     }
     if (EditingKeyDown(Event) || SelectionKeyDown(Event)) {
+        Event->accept();
+        return;
+    }
+    const bool tab = (Event->key() == Qt::Key_Tab || Event->key() == Qt::Key_Backtab)
+                     && !(Event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool back = Event->key() == Qt::Key_Backtab || (Event->modifiers() & Qt::ShiftModifier);
+    if ((enterAsTab || tab) && tabKeyNavigation() && currentIndex().isValid()) {
+        TabMove(!back);
+        Event->accept();
+        return;
+    }
+    if (enterAsTab) {
+        QKeyEvent tabKey(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab, Event->modifiers() & ~Qt::KeypadModifier);
+        QTableView::keyPressEvent(&tabKey);
         Event->accept();
         return;
     }

@@ -18,16 +18,22 @@
 // Editing (vgEditing, not with vgRowSelect or ReadOnly, on a dataset that can be modified): a character typed into a cell, F2 or
 // Enter opens the in-place editor on the cell's field (unless CanEditShow says no); the first
 // change in it puts the dataset into edit state (an empty dataset gets a new record). Enter,
-// Tab, another cell or the dataset's post write the editor's text into the field; moving to
-// another row posts the record. Escape first takes back what the editor holds, then cancels
-// the record's edit or insert. Insert, and Down on the last row, append a new record (shown
-// after the rows); Up leaves an untouched new record at the end, and with vgCancelOnExit so
+// Tab, another cell or the dataset's update-data (a post, or any move of the record) write the
+// editor's text into the field it was typed for; moving to another row posts the record.
+// Escape first takes back what the editor holds, then cancels the record's edit or insert.
+// Insert, Down on the last row and Tab past its last cell append a new record (shown after
+// the rows); Up leaves an untouched new record at the end, and with vgCancelOnExit so
 // does the focus leaving the grid for another control of its window. Ctrl+Delete deletes the
 // current record, with vgConfirmDelete after the question "Smazat záznam?"; a new record is
 // cancelled. vgAlwaysShowEditor keeps the editor open in the current cell. Where vgEditing is
 // set but the grid or its dataset is read-only, no editor opens and nothing is inserted or
 // deleted; a typed character goes to the quick filter when there is one, else it is refused
 // with the system's beep.
+//
+// Tabs (vgTabs): Tab and Shift+Tab, in the grid or in its editor (and Enter with vgEnterToTab),
+// go cell by cell and on to the next or previous row. They never wrap round: past the last
+// cell of the last row a grid that may insert appends a new record, any other stays in its
+// cell, as Shift+Tab does on the first cell; the focus stays in the grid.
 //
 // Multi-selection (vgMultiSelect): SelectedRows holds the selected rows. A click selects its
 // row alone, Ctrl+click adds or removes it, Shift+Up/Down extend the selection from where it
@@ -273,6 +279,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
     void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
+    QModelIndex moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers) override;
     // Typed letters edit the cell or go to the quick filter; they never search the rows (which
     // would read them all and move the record).
     void keyboardSearch(const QString&) override {}
@@ -297,6 +304,16 @@ private:
     void ShowEditorIfAlways();
     // The editing keys; true when the key was taken.
     bool EditingKeyDown(QKeyEvent* Event);
+    // A new record after the rows, the record being edited posted first; false (nothing
+    // done) where the grid may not insert or the record is a new one nobody touched.
+    bool AppendRecord();
+    // The first or last column shown; -1 without one.
+    int EdgeColumn(bool First) const;
+    // The cell Tab (Forward) or Shift+Tab goes to: the next or previous column, then the next
+    // or previous row; past the last cell of the last row a new record (AppendRecord), else
+    // the cell stays, as it does before the first cell.
+    QModelIndex TabTarget(bool Forward);
+    void TabMove(bool Forward);
     void KeyDown(QKeyEvent* Event);
     void DeleteRecord();
     // Multi-selection: the keys and clicks the grid handles itself, and the notifications.
@@ -321,6 +338,7 @@ private:
     QColor FFrameColor;
     bool FFollowing = false;   // the view is being moved to the dataset's record
     int FColumn = 0;           // the current column, kept when the rows are read again
+    bool FResetting = false;   // the rows are being read again: the view's current cell is not the record's
     bool FDefaultDrawing = true;
     int FGridLineWidth = 1;
     TScrollStyle FScrollBars = ssBoth;

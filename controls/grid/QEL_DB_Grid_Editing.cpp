@@ -161,7 +161,8 @@ void TQELDBGrid::UpdateData()
     if (!FEditor || !FEditor->isModified())
         return;
     DataSet* ds = GetDataSet();
-    Field* field = FModel->ColumnField(currentIndex().column());
+    // The field the text was typed for: the current cell may already be another one.
+    Field* field = FModel->active() ? ds->findField(FEditor->FieldName()) : nullptr;
     if (!ds || !field)
         return;
     if (ds->state() == dsBrowse)
@@ -242,6 +243,68 @@ void TQELDBGrid::DeleteRecord()
     ds->deleteRecord();
 }
 
+bool TQELDBGrid::AppendRecord()
+{
+    DataSet* ds = GetDataSet();
+    if (UntouchedInsert() || !EditingAllowed())
+        return false;
+    ClearSelection();
+    ds->checkBrowseMode();
+    ds->append();
+    return true;
+}
+
+int TQELDBGrid::EdgeColumn(bool First) const
+{
+    const int count = FModel->columnCount();
+    for (int i = 0; i < count; ++i) {
+        const int column = First ? i : count - 1 - i;
+        if (!isColumnHidden(column))
+            return column;
+    }
+    return -1;
+}
+
+QModelIndex TQELDBGrid::TabTarget(bool Forward)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return current;
+    const int step = Forward ? 1 : -1;
+    for (int column = current.column() + step; column >= 0 && column < FModel->columnCount(); column += step)
+        if (!isColumnHidden(column))
+            return FModel->index(current.row(), column);
+    const int row = current.row() + step;
+    if (row >= 0 && row < FModel->rowCount())
+        return FModel->index(row, EdgeColumn(Forward));
+    // Past the last cell of the last row a grid that may insert appends a new record; the
+    // record never wraps round to the other end of the rows.
+    if (Forward) {
+        try {
+            if (AppendRecord())
+                return FModel->index(FModel->CurrentRow(), EdgeColumn(true));
+        } catch (const std::exception& e) {
+            HandleApplicationException(e);
+        }
+    }
+    return currentIndex();
+}
+
+QModelIndex TQELDBGrid::moveCursor(CursorAction Action, Qt::KeyboardModifiers Modifiers)
+{
+    // Tab and Shift+Tab, also as the editor passes them on (and Enter as Tab).
+    if ((Action == MoveNext || Action == MovePrevious) && currentIndex().isValid())
+        return TabTarget(Action == MoveNext);
+    return QTableView::moveCursor(Action, Modifiers);
+}
+
+void TQELDBGrid::TabMove(bool Forward)
+{
+    const QModelIndex target = moveCursor(Forward ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (target.isValid() && target != currentIndex())
+        setCurrentIndex(target);
+}
+
 bool TQELDBGrid::EditingKeyDown(QKeyEvent* Event)
 {
     DataSet* ds = GetDataSet();
@@ -275,15 +338,7 @@ bool TQELDBGrid::EditingKeyDown(QKeyEvent* Event)
         if (mods & Qt::ControlModifier || currentIndex().row() != FModel->rowCount() - 1)
             return false;
         // Down on the last row: a new record (an untouched one stays as it is).
-        if (UntouchedInsert())
-            return true;
-        if (EditingAllowed()) {
-            ClearSelection();
-            ds->checkBrowseMode();
-            ds->append();
-            return true;
-        }
-        return false;
+        return UntouchedInsert() || AppendRecord();
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (mods != Qt::NoModifier || (FOptions & vgEnterToTab) || !CanEditShow())

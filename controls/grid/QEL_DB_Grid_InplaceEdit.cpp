@@ -94,6 +94,7 @@ QPixmap TQELDBGridInplaceEdit::ButtonBitmap()
 
 void TQELDBGridInplaceEdit::FollowField(const Field* F)
 {
+    FFieldName = F ? F->fieldName() : QString();
     FTyping->SetMask(F ? F->editMask() : QString());
     // A mask bounds the length itself (its edit text may be longer than the value); without
     // one the length the grid set stays.
@@ -108,8 +109,9 @@ void TQELDBGridInplaceEdit::ShowField(const Field* F)
     if (!F)
         clear();
     else
-        // With a mask, every position with the mask's blank where nothing is.
-        FTyping->SetText(F->asString());
+        // The field's edit text (a number in its Czech form, "0,5"); with a mask, every
+        // position with the mask's blank where nothing is.
+        FTyping->SetText(F->editText());
 }
 
 QString TQELDBGridInplaceEdit::FieldText() const

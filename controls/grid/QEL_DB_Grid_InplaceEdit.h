@@ -32,9 +32,13 @@ public:
     // The picture the grid gives for the button (null without one).
     QPixmap ButtonBitmap();
 
-    // Takes the field's edit mask and alignment.
+    // Takes the field's name, edit mask and alignment.
     void FollowField(const Field* F);
-    // Shows the field's value; with an edit mask as the mask places it.
+    // The field the editor was opened for: what it holds goes there, wherever the grid's
+    // current cell is meanwhile.
+    const QString& FieldName() const { return FFieldName; }
+    // Shows the field's edit text (a number in its Czech form, "0,5"); with an edit mask as
+    // the mask places it.
     void ShowField(const Field* F);
     // The text as the field takes it (Field::setEditText): with an edit mask every position,
     // blank ones included, so that the field says which one is missing.
@@ -47,4 +51,5 @@ private:
     TQELDBGridEditButton* FButton = nullptr;
     TGetButtonBitmapEvent FGetButtonBitmap;
     TQELMaskValidator* FTyping;   // the field's edit mask
+    QString FFieldName;
 };

@@ -21,7 +21,9 @@
 //    posted until the dataset moves and the rows are read again; a cancelled one goes;
 //  - the indicator shows the record's state: a triangle, "I" while it is edited, "*" for a
 //    new one;
-//  - before the dataset posts, OnUpdateData writes what the grid's editor holds (update-data).
+//  - before the dataset posts, OnUpdateData writes what the grid's editor holds (update-data);
+//    the link tells the dataset that its editor holds such a text (OnHoldsChange), so that
+//    any move of the record stores it first.
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Driver.h"
@@ -47,6 +49,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
 
     std::function<void()> OnUpdateData;
+    // Whether the grid's editor holds text it has not written into the record yet.
+    std::function<bool()> OnHoldsChange;
+    bool holdsChange() const override { return OnHoldsChange && OnHoldsChange(); }
 
     // The field of a column (the dataset's fields in their order); nullptr without one.
     Field* ColumnField(int Column) const;

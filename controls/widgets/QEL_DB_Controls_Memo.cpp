@@ -11,6 +11,7 @@ TQELDBMemo::TQELDBMemo(QWidget* Parent) : QPlainTextEdit(Parent)
     FDataLink.onDataChange = [this] { DataChange(); };
     FDataLink.onUpdateData = [this] { UpdateData(); };
     connect(this, &QPlainTextEdit::textChanged, this, &TQELDBMemo::UserChange);
+    ApplyReadOnly();
 }
 
 void TQELDBMemo::SetEditEnabled(bool Value)
@@ -18,9 +19,15 @@ void TQELDBMemo::SetEditEnabled(bool Value)
     if (Value == FEditEnabled)
         return;
     FEditEnabled = Value;
-    setReadOnly(!Value);
+    ApplyReadOnly();
     setFocusPolicy(Value ? Qt::StrongFocus : Qt::ClickFocus);
     ApplyColor();
+}
+
+void TQELDBMemo::ApplyReadOnly()
+{
+    // Keys typed where the field cannot be changed are ignored, as in any read-only text.
+    setReadOnly(!FEditEnabled || !FDataLink.canModify());
 }
 
 void TQELDBMemo::ApplyColor()
@@ -46,6 +53,7 @@ void TQELDBMemo::DataChange()
 {
     const QScopedValueRollback<bool> showing(FShowing, true);
     setPlainText(FDataLink.field() ? FDataLink.field()->asString() : QString());
+    ApplyReadOnly();
 }
 
 void TQELDBMemo::UserChange()

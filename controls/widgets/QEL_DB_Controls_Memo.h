@@ -1,10 +1,12 @@
 #pragma once
 // A data-aware memo: shows the text of one field of a data source's current record and, while
 // EditEnabled, lets the user change it (the first change puts the dataset into edit mode; a
-// dataset that cannot be edited keeps the field's text and its error goes to the application's
-// error box). The text typed goes into the field when the dataset asks for it (before it
-// posts the record or checks browse mode) and when the memo is left; a text the field does not
-// take stays in the memo and its error goes to the error box (and stops the post).
+// dataset whose edit fails keeps the field's text and the error goes to the application's
+// error box). Where the field cannot be changed (no field, a read-only one, or a dataset that
+// cannot be modified) the memo is read-only: typed keys are ignored quietly. The text typed
+// goes into the field when the dataset asks for it (before it posts the record or checks
+// browse mode) and when the memo is left; a text the field does not take stays in the memo
+// and its error goes to the error box (and stops the post).
 //
 // EditEnabled False makes the memo read-only, leaves it out of the Tab order and gives it the
 // colour of its parent.
@@ -38,6 +40,7 @@ private:
     void DataChange();
     void UserChange();
     void UpdateData();
+    void ApplyReadOnly();
     void ApplyColor();
 
     FieldDataLink FDataLink;

@@ -416,17 +416,17 @@ void DataSet::checkBrowseMode()
 {
     checkActive();
     if (state_ == dsEdit || state_ == dsInsert) {
-        // The controls' pending values first; a record that holds no change is not written.
-        const bool pending = std::any_of(sources_.begin(), sources_.end(), [](const DataSource* s) { return s->holdsChanges(); });
-        if (!modified_ && !pending) {
-            cancel();
-            return;
-        }
-        updateRecord();
+        // The controls that hold a value they have not written write it first; then the record
+        // is decided on: one with a change is posted as post() posts it (every link asked for
+        // its value), one without any is dropped without asking the other links.
+        const QVector<DataSource*> sources = sources_;
+        for (DataSource* source : sources)
+            if (sources_.contains(source))
+                source->writePendingValues();
         if (state_ != dsEdit && state_ != dsInsert)
             return;   // a control's handler ended the edit
         if (modified_)
-            postRecord();
+            post();
         else
             cancel();
     } else if (state_ == dsSetKey) {

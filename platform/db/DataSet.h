@@ -216,9 +216,10 @@ public:
     // dataset closes, instead of each at once. Set by the bulk writers only.
     bool batchedWrites() const { return batchedWrites_; }
     void setBatchedWrites(bool on) { batchedWrites_ = on; }
-    // Leaves a pending edit or insert: after update-data, a record with a change is posted and
-    // one without any is cancelled; ends the set-key state. Every move, a change of the filter,
-    // order or range, and a seek check browse mode first.
+    // Leaves a pending edit or insert: the controls holding a value they have not written write
+    // it, then a record with a change is posted as post() does and one without any is
+    // cancelled; ends the set-key state. Every move, a change of the filter, order or range,
+    // and a seek check browse mode first.
     void checkBrowseMode();
 
     int fieldCount() const { return int(fields_.size()); }

@@ -82,12 +82,15 @@ void DataSource::setEnabled(bool on)
         link->activeChanged();
 }
 
-bool DataSource::holdsChanges() const
+void DataSource::writePendingValues()
 {
-    for (const DataLink* link : links_)
-        if (link->holdsChange())
-            return true;
-    return false;
+    if (!enabled_)
+        return;
+    // A link may detach itself while it writes.
+    const QVector<DataLink*> links = links_;
+    for (DataLink* link : links)
+        if (links_.contains(link) && link->holdsChange())
+            link->updateRecord();
 }
 
 void DataSource::dataSetGone()

@@ -7,10 +7,11 @@
 // disabled (DataSet::disableControls); enabling them again sends one dataSetChanged when
 // anything happened meanwhile. A detail dataset follows its master through such a link.
 //
-// Update-data: before the dataset posts a record (and when it checks browse mode) it asks
-// every link to write what its control holds and has not written yet (updateData), also
-// while its controls are disabled, so that nothing typed is lost. A link writing its value is
-// not told of the field change it makes itself.
+// Update-data: before the dataset posts a record it asks every link to write what its control
+// holds and has not written yet (updateData), also while its controls are disabled, so that
+// nothing typed is lost. Checking browse mode first asks the links that hold such a value
+// (holdsChange) and then decides whether there is a record to post. A link writing its value
+// is not told of the field change it makes itself.
 
 #include <QVector>
 #include <functional>
@@ -83,8 +84,9 @@ public:
     enum Event { ActiveChange, DataSetChange, DataSetScroll, RecordChange, EditingChange, UpdateRecord };
     // Called by the dataset.
     void notify(Event event, int distance = 0, Field* field = nullptr);
-    // A link's control holds a change it has not written yet.
-    bool holdsChanges() const;
+    // The links whose controls hold a change they have not written yet write it (each as
+    // DataLink::updateRecord); the others are not asked.
+    void writePendingValues();
     void dataSetGone();
 
 private:

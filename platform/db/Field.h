@@ -68,6 +68,10 @@ public:
     QString displayText() const { return displayText(value()); }
     // The same for a value of this field in any row.
     QString displayText(const QVariant& value) const;
+    // The current value as a user edits it (what an editor opens with): a number in the
+    // type's own Czech form, without blanks between thousands or a currency ("0,5",
+    // "1234,5"), anything else as asString(). setEditText takes it back as it is.
+    QString editText() const;
     // Stores a text a user typed: with an edit mask the text must fit it (else EDatabaseError
     // naming the field, the text and what is missing where) and is stored as the mask shapes
     // it (letter case, literals saved or not); an empty or untyped text clears the field.

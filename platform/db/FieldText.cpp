@@ -70,6 +70,15 @@ QString Field::displayText(const QVariant& value) const
     return variantToText(value);
 }
 
+QString Field::editText() const
+{
+    const QVariant v = value();
+    const FieldType type = def_.type;
+    if ((type == ftFloat || type == ftBCD || type == ftCurrency) && isNumberValue(v))
+        return formatGeneral(v.toDouble());
+    return asString();
+}
+
 void Field::setEditText(const QString& text)
 {
     if (editMask_.isEmpty()) {

@@ -8,12 +8,14 @@
 #include "platform/Exception.h"
 #include "platform/db/Field.h"
 #include "support/CapturedErrors.h"
+#include "support/ScriptedAnswers.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -165,9 +167,13 @@ TEST_F(KelvorPartners, MemoWithoutEditEnabledIsReadOnlyInItsParentsColourAndOutO
     EXPECT_TRUE(form.memo->hasFocus());
 }
 
-TEST_F(KelvorPartners, MemoOnRowsThatCannotBeChangedKeepsTheValueAndSaysWhy)
+// Rows that cannot be written (a query over two tables, a table opened read-only): the memo is
+// read-only there, so typing, deleting and pasting change nothing and show no error box; on
+// rows that can be written the same memo edits again.
+TEST_F(KelvorPartners, MemoOnRowsThatCannotBeChangedIgnoresKeysQuietly)
 {
     testsupport::CapturedErrors errors;
+    testsupport::ScriptedAnswers boxes;
     MemoForm form;
     Query query;
     query.setDatabaseName(QStringLiteral("DestDB"));
@@ -175,13 +181,49 @@ TEST_F(KelvorPartners, MemoOnRowsThatCannotBeChangedKeepsTheValueAndSaysWhy)
     query.sql() << QStringLiteral("select P.PARTNER_NAZEV from PARTNER P join PARTNER G on G.ID_PARTNER = P.ID_PREDEK")
                 << QStringLiteral("where P.ID_PARTNER = 1");
     DataSource querySource(&query);
-    form.memo->SetDataSource(&querySource);
-    form.memo->SetDataField(QStringLiteral("PARTNER_NAZEV"));
-    query.open();
+    struct Case {
+        const char* name;
+        DataSet* dataSet;
+        DataSource* source;
+        std::function<void()> open;
+        const char* text;
+    } cases[] = {
+        {"a query over two tables", &query, &querySource, [&] { query.open(); }, "Alfavet distribuce s.r.o."},
+        {"a table opened read-only", table.get(), source.get(),
+         [&] {
+             table->setReadOnly(true);
+             table->open();
+         },
+         "Vlastní firma"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form.memo->SetDataSource(c.source);
+        form.memo->SetDataField(QStringLiteral("PARTNER_NAZEV"));
+        c.open();
+        ASSERT_FALSE(c.dataSet->canModify());
+        form.memo->setFocus();
+        QApplication::clipboard()->setText(QStringLiteral("vloženo"));
+        QTest::keyClicks(form.memo, QStringLiteral("x"));
+        QTest::keyClick(form.memo, Qt::Key_Return);
+        QTest::keyClick(form.memo, Qt::Key_Backspace);
+        QTest::keyClick(form.memo, Qt::Key_Delete);
+        QTest::keyClick(form.memo, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(form.memo->toPlainText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(c.dataSet->state(), dsBrowse);
+        EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_TRUE(form.memo->GetEditEnabled());
+        c.dataSet->close();
+    }
+
+    // The table writable again: the memo edits.
+    table->setReadOnly(false);
+    table->open();
     form.memo->setFocus();
+    QTest::keyClick(form.memo, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(form.memo, QStringLiteral("x"));
-    EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("Alfavet distribuce s.r.o."));
-    EXPECT_EQ(query.state(), dsBrowse);
-    ASSERT_EQ(errors.messages.size(), 1);
-    EXPECT_TRUE(errors.messages[0].endsWith(QStringLiteral("Cannot modify a read-only dataset"))) << errors.messages[0].toStdString();
+    EXPECT_EQ(table->state(), dsEdit);
+    EXPECT_EQ(form.memo->toPlainText(), QStringLiteral("Vlastní firmax"));
+    table->cancel();
 }

@@ -217,6 +217,32 @@ TEST_F(PendingValue, AKeyTheEditCannotShowSurvivesAPostAfterTypingAndErasing)
     }
 }
 
+// A new record whose one change is a letter typed into the edit and erased again holds nothing:
+// a move drops it, and the manager is not asked for the controls' values as a post would ask
+// it (no OnUpdateData, no record counted as added).
+TEST_F(PendingValue, ANewRecordWithALetterTypedAndErasedIsDroppedByAMoveWithoutUpdateData)
+{
+    table->open();
+    PostingForm form(source.get());
+    int updates = 0;
+    form.manager->OnUpdateData = [&](QObject*, DataSource*) { ++updates; };
+    const qsizetype partners =
+        testsupport::fileRows(dir.filePath(QStringLiteral("kelvor.fdb")), QStringLiteral("select ID_PARTNER from PARTNER")).size();
+    goToPartner(2);
+    form.edit->setFocus(Qt::MouseFocusReason);
+    form.manager->ExecuteCommand(ciInsert, false);
+    ASSERT_EQ(table->state(), dsInsert);
+    QTest::keyClick(form.edit, Qt::Key_X);
+    QTest::keyClick(form.edit, Qt::Key_Backspace);
+    ASSERT_EQ(table->state(), dsInsert);
+    form.click(nbNext);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(testsupport::fileRows(dir.filePath(QStringLiteral("kelvor.fdb")), QStringLiteral("select ID_PARTNER from PARTNER")).size(),
+              partners);
+    EXPECT_TRUE(form.quiet());
+}
+
 // A text that fails the edit's input mask stops the post or the move with a message before it
 // is looked up; the edit keeps the text and the focus.
 TEST_F(PendingValue, ATextThatFailsTheFieldsMaskStopsThePostWithItsMessage)

@@ -588,6 +588,201 @@ TEST_F(GridEditing, TabsMoveBetweenTheCellsOnlyWithTabs)
 }
 
 
+// Tab past the last cell of the last row, however it comes, and Shift+Tab before the first
+// cell: a grid that may insert goes on in a new record; any other stays in its cell. The
+// record never wraps round to the other end, so what the user types next never reaches the
+// first record, and the focus stays in the grid.
+TEST_F(GridEditing, TabAtTheEndsOfTheRowsNeverWrapsRound)
+{
+    struct GridCase {
+        const char* name;
+        std::function<void()> set;
+        bool inserts;
+    };
+    const GridCase grids[] = {
+        {"an editing grid", [] {}, true},
+        {"a read-only grid", [&] { grid->SetReadOnly(true); }, false},
+        {"a grid without editing", [&] { grid->SetOptions(grid->GetOptions() & ~TQELDBGridOptions(vgEditing)); },
+         false},
+        {"a read-only table", [&] { table->close(); table->setReadOnly(true); table->open(); }, false},
+    };
+    struct KeyCase {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool inEditor;     // typed into the open editor (a grid that edits only)
+        bool enterToTab;
+    };
+    const KeyCase forward[] = {
+        {"Tab", Qt::Key_Tab, {}, false, false},
+        {"Enter as Tab", Qt::Key_Return, {}, false, true},
+        {"Tab in the editor", Qt::Key_Tab, {}, true, false},
+        {"Enter as Tab in the editor", Qt::Key_Return, {}, true, true},
+    };
+    const KeyCase backward[] = {
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, false, false},
+        {"Shift+Enter as Shift+Tab", Qt::Key_Return, Qt::ShiftModifier, false, true},
+        {"Shift+Tab in the editor", Qt::Key_Backtab, Qt::ShiftModifier, true, false},
+    };
+    auto prepare = [&](const GridCase& g, const KeyCase& k) {
+        TearDown();
+        SetUp();
+        if (k.enterToTab)
+            grid->SetOptions(grid->GetOptions() | vgEnterToTab);
+        showPartners();
+        g.set();
+        grid->setFocus();
+    };
+    for (const GridCase& g : grids) {
+        for (const KeyCase& k : forward) {
+            if (k.inEditor && !g.inserts)
+                continue;
+            SCOPED_TRACE(std::string(g.name) + ", " + k.name);
+            prepare(g, k);
+            testsupport::CapturedErrors errors;
+            const int last = grid->Model()->columnCount() - 1;
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+            ASSERT_EQ(grid->currentIndex(), grid->Model()->index(7, last));
+            if (k.inEditor) {
+                QTest::keyClicks(grid, QStringLiteral("5"));
+                ASSERT_TRUE(grid->GetEditorMode());
+            }
+            QTest::keyClick(focused(), k.key, k.modifiers);
+            EXPECT_TRUE(focused() == grid || focused() == grid->InplaceEditor()) << "the focus left the grid";
+            if (g.inserts) {
+                EXPECT_EQ(table->state(), dsInsert);
+                EXPECT_EQ(grid->Model()->rowCount(), 9);
+                EXPECT_EQ(grid->currentIndex(), grid->Model()->index(8, 0)) << "not the new record's first cell";
+                EXPECT_EQ(grid->GetEditorMode(), k.inEditor) << "the editor goes on in the new cell";
+                if (k.inEditor)
+                    EXPECT_EQ(stored(8, "ID_PRACOVISTE"), QStringLiteral("5")) << "the last record was not posted";
+                // What is typed now goes into the new record.
+                if (!grid->GetEditorMode())
+                    QTest::keyClicks(grid, QStringLiteral("7"));
+                else
+                    typeText(QStringLiteral("7"));
+                typeText(QStringLiteral("7"));
+                QTest::keyClick(focused(), Qt::Key_Up);
+                EXPECT_EQ(stored(77, "ID_PARTNER"), QStringLiteral("77"));
+                EXPECT_EQ(storedCount(), 9);
+            } else {
+                EXPECT_EQ(table->state(), dsBrowse);
+                EXPECT_EQ(grid->Model()->rowCount(), 8);
+                EXPECT_EQ(grid->currentIndex(), grid->Model()->index(7, last)) << "the cell moved";
+                EXPECT_EQ(table->recNo(), 8);
+                QTest::keyClicks(grid, QStringLiteral("77"));
+                EXPECT_EQ(table->state(), dsBrowse);
+                EXPECT_EQ(table->recNo(), 8);
+                EXPECT_EQ(storedCount(), 8);
+            }
+            EXPECT_EQ(stored(1, "PARTNER"), QStringLiteral("ADAM"));
+            EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+        }
+        for (const KeyCase& k : backward) {
+            if (k.inEditor && !g.inserts)
+                continue;
+            SCOPED_TRACE(std::string(g.name) + ", " + k.name);
+            prepare(g, k);
+            QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+            ASSERT_EQ(grid->currentIndex(), grid->Model()->index(0, 0));
+            if (k.inEditor) {
+                QTest::keyClick(grid, Qt::Key_F2);
+                ASSERT_TRUE(grid->GetEditorMode());
+            }
+            QTest::keyClick(focused(), k.key, k.modifiers);
+            EXPECT_TRUE(focused() == grid || focused() == grid->InplaceEditor()) << "the focus left the grid";
+            EXPECT_EQ(grid->currentIndex(), grid->Model()->index(0, 0)) << "the cell moved";
+            EXPECT_EQ(table->recNo(), 1) << "wrapped round to the last record";
+            EXPECT_EQ(table->state(), dsBrowse);
+            EXPECT_EQ(storedCount(), 8);
+        }
+    }
+}
+
+
+// The program makes another column current while the editor holds typed text: the text goes
+// into the field it was typed for before the cell moves; a text that field refuses keeps the
+// user in its cell with the field's error, and the other field takes nothing.
+TEST_F(GridEditing, ACellMoveByTheProgramWritesTheTextIntoItsOwnField)
+{
+    struct Case {
+        const char* typed;
+        const char* id;         // ID_PARTNER afterwards
+        bool moved;
+        const char* error;      // a part of the error shown
+    } cases[] = {
+        {"12", "12", true, nullptr},
+        {"1x", "1", false, "ID_PARTNER"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TearDown();
+        SetUp();
+        showPartners();
+        testsupport::CapturedErrors errors;
+        goTo(0, "ID_PARTNER");
+        QTest::keyClicks(grid, QString::fromLatin1(c.typed).left(1));
+        typeText(QString::fromLatin1(c.typed).mid(1));
+        ASSERT_EQ(grid->InplaceEditor()->text(), QString::fromLatin1(c.typed));
+        grid->SetSelectedField(QStringLiteral("PARTNER"));
+        EXPECT_EQ(field("PARTNER"), QStringLiteral("ADAM")) << "the text went into the other field";
+        EXPECT_EQ(field("ID_PARTNER"), QString::fromLatin1(c.id));
+        EXPECT_EQ(grid->currentIndex().column(), column(c.moved ? "PARTNER" : "ID_PARTNER"));
+        if (c.error) {
+            ASSERT_EQ(errors.messages.size(), 1);
+            EXPECT_TRUE(errors.messages[0].contains(QLatin1String(c.error))) << errors.messages[0].toStdString();
+            EXPECT_TRUE(grid->GetEditorMode());
+            QTest::keyClick(focused(), Qt::Key_Escape);
+            QTest::keyClick(grid, Qt::Key_Escape);
+        } else {
+            EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+            QTest::keyClick(grid, Qt::Key_Down);
+        }
+        EXPECT_EQ(stored(c.moved ? 12 : 1, "PARTNER"), QStringLiteral("ADAM"));
+        EXPECT_EQ(storedCount(), 8);
+    }
+}
+
+// A number opens in the editor as its cell shows it, with the Czech decimal comma, and what
+// the user types back with a comma is stored as that number.
+TEST_F(GridEditing, TheEditorOpensANumberWithADecimalCommaAndStoresOneTypedWithIt)
+{
+    struct Case {
+        int row;
+        const char* opens;
+        const char* typed;
+        double stored;
+    } cases[] = {
+        {0, "1,5", "0,75", 0.75},
+        {1, "2,5", "1234,5", 1234.5},
+        {2, "", "-3,25", -3.25},
+    };
+    showPartners();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opens);
+        goTo(c.row, "KOEFICIENT_L");
+        EXPECT_EQ(grid->currentIndex().data().toString(), QString::fromLatin1(c.opens));
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_TRUE(grid->GetEditorMode());
+        EXPECT_EQ(grid->InplaceEditor()->text(), QString::fromLatin1(c.opens));
+        QTest::keyClick(focused(), Qt::Key_A, Qt::ControlModifier);
+        typeText(QString::fromLatin1(c.typed));
+        QTest::keyClick(focused(), Qt::Key_Down);
+        EXPECT_EQ(table->state(), dsBrowse);
+        const QList<QVariantList> rows = testsupport::fileRows(
+            kelvorDir.filePath(QStringLiteral("kelvor.fdb")),
+            QStringLiteral("select KOEFICIENT_L from PARTNER where ID_PARTNER = %1").arg(c.row + 1));
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_DOUBLE_EQ(rows[0][0].toDouble(), c.stored);
+        // Opened again, it shows what was stored, as the cell does.
+        goTo(c.row, "KOEFICIENT_L");
+        QTest::keyClick(grid, Qt::Key_F2);
+        EXPECT_EQ(grid->InplaceEditor()->text(), grid->currentIndex().data().toString());
+        QTest::keyClick(focused(), Qt::Key_Escape);
+    }
+}
+
+
 namespace {
 
 FieldDisplay postalCode(const QString& mask, int alignment = 0)
