@@ -204,6 +204,24 @@ QString between(const QString& F, const QString& Start, const QString& End)
     return enclose(F + QStringLiteral(">=") + Start + QStringLiteral(" and ") + F + QStringLiteral("<=") + End);
 }
 
+// The value a Boolean text stands for: its first character, "A" (ano) true, "N" (ne) false;
+// nothing for another character (a "?" or ":" typed with Ctrl) or none.
+std::optional<bool> booleanValue(const QString& t)
+{
+    if (t.startsWith(u'A'))
+        return true;
+    if (t.startsWith(u'N'))
+        return false;
+    return std::nullopt;
+}
+
+// A Boolean value as both kinds of condition write it: every engine reads TRUE and FALSE (a
+// Boolean column refuses a text such as 'A'), and FALSE comes before TRUE.
+QString booleanLiteral(bool Value)
+{
+    return Value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
 } // namespace
 
 const QString& IncompleteCondition()
@@ -370,11 +388,12 @@ TQuickCondition BooleanCondition(const QString& F, const QString& Text)
     QString t = Text;
     if (!openCondition(t, r))
         return r;
-    if (t.isEmpty()) {
+    const std::optional<bool> value = booleanValue(t);
+    if (!value) {
         r.Incomplete = true;
         return r;
     }
-    const QString c = literal(t.left(1));
+    const QString c = booleanLiteral(*value);
     if (r.Operator.isEmpty())
         r.Condition = F + u'=' + c;
     else if (r.Operator == QLatin1String("<>"))
@@ -430,6 +449,14 @@ TQuickRange IndexRange(FieldType Type, const QString& F, const QString& Text, bo
         r.Start = plainDateTime(start, QTime(0, 0));
         r.End = plainDateTime(end, QTime(0, 0));
         r.Condition = between(F, dateLiteral(start), dateLiteral(end));
+        return r;
+    }
+    case ftBoolean: {
+        // The one value typed, from itself to itself.
+        const bool value = booleanValue(Text).value_or(false);
+        r.Start = value;
+        r.End = value;
+        r.Condition = enclose(F + u'=' + booleanLiteral(value));
         return r;
     }
     default: {

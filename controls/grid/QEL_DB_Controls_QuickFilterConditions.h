@@ -19,7 +19,7 @@
 // Whatever is typed can only narrow the rows: a text or date reaches the condition as a
 // quoted literal with every "'" doubled (in both kinds, also in the contains search and for
 // fields the dataset lacks), a number only when it is one (written with a decimal point), a
-// date only when it is a date (written as d.M.yyyy).
+// date only when it is a date (written as d.M.yyyy), a Boolean value as TRUE or FALSE.
 
 #include "platform/db/FieldTypes.h"
 
@@ -63,6 +63,9 @@ TQuickCondition StringCondition(const QString& F, QString& Text, bool Collate, b
 TQuickCondition NumberCondition(const QString& F, const QString& Text);
 // LocalTable: the dataset is a table of a desktop database (dates need both separators).
 TQuickCondition DateCondition(const QString& F, const QString& Text, bool LocalTable);
+// A Boolean field: the first character after the operator is the value, "A" (ano) TRUE and
+// "N" (ne) FALSE, FALSE before TRUE ("A" -> (F=TRUE), ">N" -> (F>FALSE)); without one of them
+// the text is incomplete.
 TQuickCondition BooleanCondition(const QString& F, const QString& Text);
 // A field the dataset does not have (or not yet: a closed dataset): the prefix search of a
 // text for the dataset's kind (Collate as for StringCondition, with its "ch" rule), or the
@@ -79,8 +82,9 @@ bool IsValidDateText(const QString& Text, bool LocalTable);
 // table is narrowed to: from the value up to the value whose last typed digit is one more,
 // carried over ("19" to 20, "2,9" to 3,0, "1.1.2019" to 1.1.2020, a day and month "15.12" to
 // 15.1 of the next year), both ends included. A negative number runs from the value its last
-// digit makes one further from zero up to itself ("-1": -2 to -1). A field of another type
-// runs from the text to the text with its last character's successor.
+// digit makes one further from zero up to itself ("-1": -2 to -1). A Boolean field runs from
+// its value to itself ("A" true, "N" false). A field of another type runs from the text to the
+// text with its last character's successor.
 struct TQuickRange {
     QVariant Start, End;   // the keys of the range
     QString Condition;     // the same rows as a condition of F, for the table's count

@@ -227,6 +227,9 @@ TEST(QuickFilterConditions, APlainValueOfTheOrdersFieldIsARange)
         {ftDate, "1.1.99", d(1999, 1, 1), d(2000, 1, 1), "(F>='1.1.1999' and F<='1.1.2000')"},
         {ftDate, "29.2.2024", d(2024, 2, 29), d(2025, 2, 28), "(F>='29.2.2024' and F<='28.2.2025')"},
         {ftDateTime, "1.12.2019", d(2019, 12, 1), d(2020, 12, 1), "(F>='1.12.2019' and F<='1.12.2020')"},
+        {ftBoolean, "A", true, true, "(F=TRUE)"},
+        {ftBoolean, "N", false, false, "(F=FALSE)"},
+        {ftBoolean, "AN", true, true, "(F=TRUE)"},
         {ftDate, "1.2", d(year, 2, 1), d(year, 3, 1),
          QStringLiteral("(F>='1.2.%1' and F<='1.3.%1')").arg(year)},
         {ftDate, "15.12", d(year, 12, 15), d(year + 1, 1, 15),
@@ -246,17 +249,28 @@ TEST(QuickFilterConditions, APlainValueOfTheOrdersFieldIsARange)
 
 TEST(QuickFilterConditions, BooleanAndGenericConditions)
 {
-    const std::pair<const char*, const char*> booleans[] = {
-        {"A", "(B='A')"}, {"N", "(B='N')"}, {">A", "(B>'A')"}, {"<>N", "(B<'N' or B>'N')"}, {"AN", "(B='A')"},
-        {"'", "(B='''')"},
+    // "A" (ano) is TRUE, "N" (ne) FALSE, as every engine reads a Boolean value; without one of
+    // them after the operator (an operator alone, a "?" typed with Ctrl) nothing yet.
+    const struct {
+        const char* typed;
+        const char* condition;
+        bool incomplete;
+    } booleans[] = {
+        {"A", "(B=TRUE)", false},     {"N", "(B=FALSE)", false},
+        {">A", "(B>TRUE)", false},    {"<=N", "(B<=FALSE)", false},
+        {"<>N", "(B<FALSE or B>FALSE)", false}, {"AN", "(B=TRUE)", false},
+        {"=", "", true},              {"?", "", true},
+        {"<>?", "", true},            {"'", "", true},
     };
-    for (const auto& [typed, condition] : booleans) {
-        SCOPED_TRACE(typed);
-        EXPECT_EQ(BooleanCondition("B", typed).Condition, QString::fromUtf8(condition));
+    for (const auto& c : booleans) {
+        SCOPED_TRACE(c.typed);
+        const TQuickCondition r = BooleanCondition("B", c.typed);
+        EXPECT_EQ(r.Condition, QString::fromUtf8(c.condition));
+        EXPECT_EQ(r.Incomplete, c.incomplete);
+        if (!r.Condition.isEmpty()) {
+            EXPECT_NO_THROW(checkFilterSyntax(r.Condition));
+        }
     }
-    const TQuickCondition lone = BooleanCondition("B", "=");
-    EXPECT_TRUE(lone.Incomplete);
-    EXPECT_EQ(lone.Condition, QString());
 
     // A field the dataset does not have (yet): the prefix search of a text for the dataset's
     // kind, without an operator.

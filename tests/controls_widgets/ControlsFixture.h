@@ -143,10 +143,15 @@ protected:
     // A TQELTable on PARTNER of `alias`, shown in the grid, the grid active on the form.
     void showTable(const QString& alias = QStringLiteral("KelvorDB"), const QString& sortBy = QString())
     {
+        showTableOf(alias, QStringLiteral("PARTNER"), QStringLiteral("ID_PARTNER"), sortBy);
+    }
+    // A TQELTable on `name` of `alias`, ordered by `sortBy` and then its unique field.
+    void showTableOf(const QString& alias, const QString& name, const QString& unique, const QString& sortBy)
+    {
         table = std::make_unique<TQELTable>();
         table->setDatabaseName(alias);
-        table->SetTableName(QStringLiteral("PARTNER"));
-        table->GetSort()->SetUniqueField(QStringLiteral("ID_PARTNER"));
+        table->SetTableName(name);
+        table->GetSort()->SetUniqueField(unique);
         if (!sortBy.isEmpty())
             table->GetSort()->UserList() = QStringList{sortBy};
         table->GetSort()->Changed = true;
@@ -154,11 +159,11 @@ protected:
         table->OpenCounted();
         show(table.get());
     }
-    void showQuery(const QString& alias = QStringLiteral("KelvorDB"))
+    void showQuery(const QString& alias = QStringLiteral("KelvorDB"), const QString& sql = QStringLiteral("select * from PARTNER"))
     {
         query = std::make_unique<TQELQuery>();
         query->setDatabaseName(alias);
-        query->SetSQL({QStringLiteral("select * from PARTNER")});
+        query->SetSQL({sql});
         query->OpenCounted();
         show(query.get());
     }

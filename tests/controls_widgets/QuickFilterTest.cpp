@@ -39,15 +39,7 @@ protected:
                                "4, '2024-03-01', 10", "5, '2024-04-01', 12.25"};
         for (const QString& row : rows)
             db->execute(QStringLiteral("insert into PARTNER_ZALOHA (ID_PARTNER_ZALOHA, DATUM, CASTKA) values (%1)").arg(row));
-        table = std::make_unique<TQELTable>();
-        table->setDatabaseName(QStringLiteral("KelvorDB"));
-        table->SetTableName(QStringLiteral("PARTNER_ZALOHA"));
-        table->GetSort()->SetUniqueField(QStringLiteral("ID_PARTNER_ZALOHA"));
-        table->GetSort()->UserList() = QStringList{sortBy};
-        table->GetSort()->Changed = true;
-        table->ApplyParams();
-        table->OpenCounted();
-        show(table.get());
+        showTableOf(QStringLiteral("KelvorDB"), QStringLiteral("PARTNER_ZALOHA"), QStringLiteral("ID_PARTNER_ZALOHA"), sortBy);
     }
 
     TQELQuickFilter* filter = nullptr;
@@ -859,6 +851,130 @@ TEST_F(QuickFilter, AFormEditThatGoesAwayIsReplacedByTheFiltersOwn)
     EXPECT_EQ(edit()->text(), QStringLiteral("Adam"));
     ASSERT_TRUE(waitUntil([&] { return grid->Model()->rowCount() != 8; }));
     EXPECT_EQ(shown("PARTNER_NAZEV"), QStringList{"Adam"});
+}
+
+} // namespace
+} // namespace controls
+
+namespace controls {
+namespace {
+
+// Payers of VAT, with a Boolean column: in the Kelvor test database (the table made by the test,
+// with an index on the column) and as a FoxPro table with a logical field.
+//   ID  NAZEV  PLATCE
+//   1   Adam   true
+//   2   Bach   false
+//   3   Bílý   true
+//   4   Novák  (null)
+//   5   Žák    false
+class QuickFilterBoolean : public QuickFilter {
+protected:
+    static QString payersDir()
+    {
+        static QTemporaryDir dir;
+        static const bool written = testsupport::writeDbf(
+            dir.filePath("PLATCI.DBF"), "ID N(5,0); NAZEV C(20); PLATCE L",
+            "[(1, 'Adam', True), (2, 'Bach', False), (3, 'Bílý', True), (4, 'Novák', None), (5, 'Žák', False)]");
+        return written ? dir.path() : QString();
+    }
+    void makePayersTable()
+    {
+        db->execute(QStringLiteral("create table PLATCI (ID integer not null primary key, NAZEV varchar(20), "
+                                   "PLATCE boolean)"));
+        db->execute(QStringLiteral("create index PLATCI_PLATCE on PLATCI (PLATCE)"));
+        const char* rows[] = {"1, 'Adam', true", "2, 'Bach', false", "3, 'Bílý', true", "4, 'Novák', null",
+                              "5, 'Žák', false"};
+        for (const char* row : rows)
+            db->execute(QStringLiteral("insert into PLATCI (ID, NAZEV, PLATCE) values (%1)").arg(QString::fromUtf8(row)));
+    }
+    // The payers as a table of `alias` ordered by `sortBy` (or by ID alone), or as a query.
+    void showPayers(const QString& alias, bool useQuery, const QString& sortBy)
+    {
+        if (useQuery)
+            showQuery(alias, QStringLiteral("select * from PLATCI"));
+        else
+            showTableOf(alias, QStringLiteral("PLATCI"), QStringLiteral("ID"), sortBy);
+    }
+};
+
+// "A" (ano) finds the rows holding true and "N" (ne) those holding false; after an operator the
+// value is compared, false coming before true. On a table ordered by an index on the column the
+// plain value narrows the table's order to that value; elsewhere it is a condition. The same
+// rows on the server and in a desktop folder, on tables and queries, and the table counts them.
+TEST_F(QuickFilterBoolean, ABooleanValueFindsItsRows)
+{
+    struct Source {
+        const char* name;
+        bool desktop;
+        bool useQuery;
+        const char* sortBy;
+    };
+    const Source sources[] = {
+        {"server table ordered by the column", false, false, "PLATCE"},
+        {"server table ordered by ID", false, false, ""},
+        {"server query", false, true, ""},
+        {"desktop table ordered by the column", true, false, "PLATCE"},
+        {"desktop table ordered by ID", true, false, ""},
+        {"desktop query", true, true, ""},
+    };
+    struct Typed {
+        const char* keys;
+        QStringList rows;
+    };
+    const Typed typed[] = {
+        {"A", {"Adam", "Bílý"}},
+        {"N", {"Bach", "Žák"}},
+        {"AN", {"Adam", "Bílý"}},
+        {"=N", {"Bach", "Žák"}},
+        {":N", {"Adam", "Bílý"}},
+        {"?A", {"Bach", "Žák"}},
+        {">=N", {"Adam", "Bach", "Bílý", "Žák"}},
+        {"<>A", {"Bach", "Žák"}},
+    };
+    const QStringList all = {"Adam", "Bach", "Bílý", "Novák", "Žák"};
+    for (const Source& src : sources) {
+        TearDown();
+        SetUp();
+        testsupport::ScriptedAnswers answers;
+        QString alias = QStringLiteral("KelvorDB");
+        if (src.desktop) {
+            ASSERT_FALSE(payersDir().isEmpty());
+            dbf.reset();
+            dbf = std::make_unique<Database>(QStringLiteral("PayersDBF"));
+            testsupport::setDesktopAlias(*dbf, payersDir());
+            alias = QStringLiteral("PayersDBF");
+        } else {
+            makePayersTable();
+        }
+        showPayers(alias, src.useQuery, QString::fromLatin1(src.sortBy));
+        attach();
+        DataSet* ds = src.useQuery ? static_cast<DataSet*>(query.get()) : table.get();
+        const auto rows = [&] {
+            QStringList names = shown(QStringLiteral("NAZEV"));
+            names.sort();
+            return names;
+        };
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(std::string(src.name) + ", " + t.keys);
+            selectColumn(QStringLiteral("PLATCE"));
+            form->applied.clear();
+            typeText(QString::fromUtf8(t.keys));
+            ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+            EXPECT_TRUE(answers.shown.empty()) << answers.shown.front().text.toStdString();
+            answers.shown.clear();
+            EXPECT_EQ(rows(), t.rows);
+            EXPECT_EQ(ds->recordCount(), t.rows.size());
+            const bool plain = QByteArray(t.keys).front() == 'A' || QByteArray(t.keys).front() == 'N';
+            EXPECT_EQ(filter->RangeActive(), plain && *src.sortBy);
+            EXPECT_EQ(grid->FilterFrameField(), QStringLiteral("PLATCE"));
+
+            // Esc: every row again.
+            QTest::keyClick(edit(), Qt::Key_Escape);
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
+            EXPECT_EQ(rows(), all);
+            EXPECT_EQ(ds->recordCount(), all.size());
+        }
+    }
 }
 
 } // namespace
