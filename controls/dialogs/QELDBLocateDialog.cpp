@@ -89,7 +89,7 @@ TDlgLocate::TDlgLocate(QWidget* Parent) : QMainWindow(Parent, Qt::Tool | Qt::Win
     QELSpeedButton2->SetHint(QStringLiteral("Následující|"));
     SBHelp = new TQELSpeedButton(SpeedBar);
     SBHelp->setGeometry(54, 2, 24, 23);
-    SBHelp->SetCaption(QStringLiteral("?"));
+    SBHelp->SetGlyph(QELGlyph(QStringLiteral("HELP")));
     SBHelp->SetHint(QStringLiteral("Nápověda|"));
     for (TQELSpeedButton* b : {QELSpeedButton4, QELSpeedButton2, SBHelp})
         b->StoredHint = false;

@@ -134,12 +134,12 @@ TQELLookupDialog32::TQELLookupDialog32(QWidget* Parent) : QDialog(Parent)
     SB_Edit->SetGlyph(QELGlyph(QStringLiteral("DB_EDIT")));
     SB_Favourite = newSpeedButton(DataToolBar, "SB_Favourite", 300, QStringLiteral("Oblíbené"));
     makeToggle(SB_Favourite, 3);
-    SB_Favourite->SetCaption(QStringLiteral("\u2605"));
+    SB_Favourite->SetGlyph(QELGlyph(QStringLiteral("FAVOURITE")));
     Panel1 = newPanel(DataToolBar, "Panel1");
     Panel1->resize(27, 27);
     TBHelp = newSpeedButton(Panel1, "TBHelp", 2, QStringLiteral("Nápověda"));
     TBHelp->move(2, 2);
-    TBHelp->SetCaption(QStringLiteral("?"));
+    TBHelp->SetGlyph(QELGlyph(QStringLiteral("HELP")));
     TBHelp->setEnabled(false);
     DataToolBar->installEventFilter(this);
 
@@ -159,7 +159,7 @@ TQELLookupDialog32::TQELLookupDialog32(QWidget* Parent) : QDialog(Parent)
     SB_InText->SetHint(QStringLiteral("Hledat kdekoliv v textu..."));
     makeToggle(SB_InText, 1);
     SB_InText->SetLayout(TQELSpeedButton::blGlyphRight);
-    SB_InText->SetCaption(QStringLiteral("*"));
+    SB_InText->SetGlyph(QELGlyph(QStringLiteral("SEARCHINTEXT")));
     EdLookup = new QLineEdit(PnlLookup);
     EdLookup->setObjectName(QStringLiteral("EdLookup"));
     EdLookup->setGeometry(27, 20, 320, 21);

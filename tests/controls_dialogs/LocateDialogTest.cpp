@@ -6,6 +6,7 @@
 #include "support/KelvorPartners.h"
 #include "controls/dialogs/QELDBLocateDialog.h"
 #include "controls/widgets/QEL_Buttons.h"
+#include "controls/widgets/QEL_Glyphs.h"
 #include "controls/dialogs/QEL_DB_Dialogs.h"
 #include "foundation/QEL_Config.h"
 #include "platform/Exception.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/SettingsStore.h"
 #include "support/PartnerCalcFields.h"
 #include "support/ScriptedAnswers.h"
+#include "support/TextsFit.h"
 #include "support/WindowWatch.h"
 
 #include <QAction>
@@ -117,6 +119,45 @@ TEST_F(LocateDialog, FirstAndNextFindTheRecordsOrSayThatNothingMoreIsThere)
     w->MnuNext->trigger();
     EXPECT_EQ(currentPartner(), -2);
     EXPECT_EQ(answers.shown.size(), 1u);
+}
+
+// The tool bar's speed buttons show the library's pictures and no text, their hints not kept
+// with the window; the help button does nothing when clicked. Every text of the window fits.
+TEST_F(LocateDialog, ItsSpeedButtonsShowTheLibrarysPicturesAndNoText)
+{
+    testsupport::ScriptedAnswers answers;
+    table->open();
+    TDlgLocate* w = openOn(QStringLiteral("PARTNER_NAZEV"));
+    ASSERT_TRUE(w);
+    const struct {
+        TQELSpeedButton* button;
+        const char* glyph;
+        const char* hint;
+    } buttons[] = {
+        {w->QELSpeedButton4, "DB_FIRST", "První|"},
+        {w->QELSpeedButton2, "DB_NEXT", "Následující|"},
+        {w->SBHelp, "HELP", "Nápověda|"},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.glyph);
+        const QImage library = QELGlyph(QLatin1String(b.glyph)).toImage();
+        ASSERT_FALSE(library.isNull());
+        EXPECT_EQ(b.button->GetGlyph().toImage().convertToFormat(library.format()), library);
+        EXPECT_FALSE(b.button->CurrentGlyphImage().isNull());
+        EXPECT_EQ(b.button->text(), QString());
+        EXPECT_EQ(b.button->GetHint(), QString::fromUtf8(b.hint));
+        EXPECT_FALSE(b.button->StoredHint);
+        EXPECT_TRUE(b.button->isEnabled());
+    }
+    EXPECT_EQ(testsupport::textsThatDoNotFit(w), QStringList());
+
+    typeValue(w, QStringLiteral("bio"));
+    const int before = currentPartner();
+    QTest::mouseClick(w->SBHelp, Qt::LeftButton);
+    EXPECT_TRUE(answers.shown.empty());
+    EXPECT_EQ(currentPartner(), before);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->SBHelp->GetDown());
 }
 
 TEST_F(LocateDialog, CaseAndExactMatchAndTheMessageWhenNothingIsFound)
