@@ -124,7 +124,8 @@ QString ResolvedDatabaseName(const QString& name)
     return QDir::cleanPath(file.absoluteFilePath());
 }
 
-TConversionLock::TConversionLock(const QString& database) : lock_(FileLock::tryLock(ConversionLockFile(database)))
+TConversionLock::TConversionLock(const QString& database)
+    : database_(database), lock_(FileLock::tryLock(ConversionLockFile(database)))
 {
     if (!lock_)
         throw Exception(QStringLiteral("Do databáze %1 právě probíhá převod dat spuštěný v jiném okně programu. "

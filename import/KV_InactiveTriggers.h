@@ -26,7 +26,8 @@ class QWidget;
 // given.
 QString ResolvedDatabaseName(const QString& name);
 
-// The conversion of one database (its resolved name) runs while this is held.
+// The conversion of one database (its resolved name) runs while this is held: from before its
+// job makes the log to the end of the post-conversion script.
 class TConversionLock {
 public:
     // Raises Exception when another conversion of that database holds it.
@@ -35,7 +36,11 @@ public:
     TConversionLock(const TConversionLock&) = delete;
     TConversionLock& operator=(const TConversionLock&) = delete;
 
+    // The database as the record names it.
+    const QString& DatabaseName() const { return database_; }
+
 private:
+    QString database_;
     std::unique_ptr<FileLock> lock_;
 };
 

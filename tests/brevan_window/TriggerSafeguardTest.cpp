@@ -58,8 +58,7 @@ TEST_F(TriggerSafeguard, AStartDuringAConversionLeavesItsTriggersOffAndTheStartA
         EXPECT_EQ(zintor.process->waitForExit(30000), 128 + SIGTERM);
     }
     // A second conversion window the same; a conversion of the same database started in it
-    // is refused before it touches anything (its job made its log in its own folder, and let
-    // it go at once).
+    // is refused before it touches anything: the error box, and no log in its folder.
     {
         setLocalShare(QStringLiteral("TRUE"));
         const QString folder = path(QStringLiteral("second"));
@@ -69,8 +68,9 @@ TEST_F(TriggerSafeguard, AStartDuringAConversionLeavesItsTriggersOffAndTheStartA
         EXPECT_EQ(inactive(), triggers);
         EXPECT_EQ(recorded(database), record);
         convertInto(second, database);
-        const QString log = QDir(folder).filePath(QStringLiteral("Import.txt"));
-        EXPECT_TRUE(second.process->waitUntil([&] { return QFileInfo::exists(log) && !second.process->holdsOpen(log); }, 60000));
+        EXPECT_TRUE(waitForErrorBox(second)) << second.process->errorOutput().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Import.txt"))));
+        EXPECT_EQ(server.attachmentsOf(file, second.process->pid()), 0);
         EXPECT_EQ(inactive(), triggers);
         EXPECT_EQ(recorded(database), record);
         EXPECT_TRUE(second.process->running());
