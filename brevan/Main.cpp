@@ -404,7 +404,7 @@ void TFrmImport::BtImportClick()
 
     InRun = true;
     if (!Ending && ok)
-        otherErrors += RunScript();
+        otherErrors += RunScript(*lock);
     if (Ending) {
         EndRunOnSignal(ok, abortMessage);
         return;
@@ -433,11 +433,11 @@ void TFrmImport::BtImportClick()
     QCoreApplication::quit();
 }
 
-int TFrmImport::RunScript()
+int TFrmImport::RunScript(const TConversionLock& Lock)
 {
     // The script works on a connection of its own; the job's one has nothing left to do.
     Dst.close();
-    LastScript = RunPostConversionScript(E_Dest->text());
+    LastScript = RunPostConversionScript(E_Dest->text(), &Lock);
     return LastScript.Ok ? 0 : ReportScriptFailure(LastScript);
 }
 
