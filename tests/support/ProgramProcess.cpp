@@ -152,7 +152,11 @@ struct VncKeyboard::Impl {
         }
         return bytes;
     }
-    bool write(const QByteArray& bytes) { return ::write(socket, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
+    // A program that has ended meanwhile makes this fail, not raise SIGPIPE in the test.
+    bool write(const QByteArray& bytes)
+    {
+        return ::send(socket, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
 };
 
 VncKeyboard::VncKeyboard(int port, int ms) : d(new Impl)
