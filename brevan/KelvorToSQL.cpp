@@ -140,10 +140,10 @@ bool TToSQL::Execute()
 
 void TToSQL::LockConversion()
 {
-    if (ConversionLock)
-        return;
-    ConversionDatabase = ResolvedDatabaseName(DestinationDatabase().paramValue(QStringLiteral("SERVER NAME")));
-    ConversionLock = std::make_unique<TConversionLock>(ConversionDatabase);
+    if (!ConversionLock)
+        ConversionLock = std::make_shared<TConversionLock>(
+            ResolvedDatabaseName(DestinationDatabase().paramValue(QStringLiteral("SERVER NAME"))));
+    ConversionDatabase = ConversionLock->DatabaseName();
 }
 
 void TToSQL::SwitchTriggers(bool Active)

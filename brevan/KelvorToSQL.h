@@ -56,6 +56,10 @@ public:
     std::unique_ptr<Query> DestQuery;     // triggers, partner check, pre-deletes, finishing SQL
     std::unique_ptr<Query> SourceQuery;   // row counts and the blobs of SOUBOR
     QStringList TriggerNames;
+    // The lock of this database's conversion. The window takes it before it makes the job (a
+    // refused conversion makes no log) and keeps it through the post-conversion script; a job
+    // given none takes it as its run starts and lets it go at the run's end.
+    std::shared_ptr<TConversionLock> ConversionLock;
     // The destination as the record of the switched-off triggers names it (resolved), while
     // the job holds the lock of its conversion.
     QString ConversionDatabase;
@@ -68,8 +72,8 @@ public:
 
 private:
     Database& DestinationDatabase() const;
-    // Takes the lock of this database's conversion unless the job holds it; raises Exception
-    // when another conversion of the database runs.
+    // Takes the lock of this database's conversion unless the job holds it (or was given it);
+    // raises Exception when another conversion of the database runs.
     void LockConversion();
     void ExecDest(const QString& Sql);
     // The first column of the first row of a select on the destination (Null when none).
@@ -84,5 +88,4 @@ private:
     // Per destination field of the current step: whether its callback copies it, and from
     // which source column; worked out at the first row, cleared by every step.
     std::vector<int> CallbackColumns;
-    std::unique_ptr<TConversionLock> ConversionLock;
 };

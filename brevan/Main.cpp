@@ -344,6 +344,11 @@ void TFrmImport::BtImportClick()
     if (E_Source->text().isEmpty())
         throw Exception(QStringLiteral("Nebyla specifikována cesta ke zdrojovým datům Kelvor 2005..."));
 
+    // One conversion of a database at a time, refused before the job makes its log: a
+    // conversion running from the same folder keeps its "Import.txt". The lock is held until
+    // the script has switched its triggers on again and the run's lines are in the log.
+    auto lock = std::make_shared<TConversionLock>(ResolvedDatabaseName(E_Dest->text()));
+
     Src.close();
     Src.setParamValue(QStringLiteral("PATH"), E_Source->text());
     Dst.close();
@@ -369,6 +374,7 @@ void TFrmImport::BtImportClick()
         Animate1->SetActive(true);
 
         job.DestDatabase = &Dst;
+        job.ConversionLock = lock;
         // However the run ends, the window shows the figures the job reported last.
         struct FlushRows {
             TFrmImport* Form;
@@ -398,11 +404,12 @@ void TFrmImport::BtImportClick()
 
     InRun = true;
     if (!Ending && ok)
-        otherErrors += RunScript();
+        otherErrors += RunScript(*lock);
     if (Ending) {
         EndRunOnSignal(ok, abortMessage);
         return;
     }
+    lock.reset();
 
     Label4->setText(QStringLiteral("Hotovo..."));
     hide();
@@ -426,11 +433,11 @@ void TFrmImport::BtImportClick()
     QCoreApplication::quit();
 }
 
-int TFrmImport::RunScript()
+int TFrmImport::RunScript(const TConversionLock& Lock)
 {
     // The script works on a connection of its own; the job's one has nothing left to do.
     Dst.close();
-    LastScript = RunPostConversionScript(E_Dest->text());
+    LastScript = RunPostConversionScript(E_Dest->text(), &Lock);
     return LastScript.Ok ? 0 : ReportScriptFailure(LastScript);
 }
 

@@ -89,7 +89,7 @@ private:
     void ShowRowProgress(int Position, int Count);
 
     // Both return the "Ostatní : " lines added to the log: the other errors of the script.
-    int RunScript();
+    int RunScript(const class TConversionLock& Lock);
     int ReportScriptFailure(const TPostConversionResult& Result);
 
     // The end of a run that a signal asked to end: a line in the log, no script, no result.

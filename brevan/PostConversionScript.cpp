@@ -1,5 +1,6 @@
 #include "brevan/PostConversionScript.h"
 
+#include "import/KV_InactiveTriggers.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqlScript.h"
 
@@ -523,6 +524,40 @@ reconnect;
 const QRegularExpression kTriggerSwitch(QStringLiteral(R"(^ALTER\s+TRIGGER\s+("(?:[^"]|"")+"|[\w$]+)\s+(INACTIVE|ACTIVE)$)"),
                                         QRegularExpression::CaseInsensitiveOption);
 
+// A trigger's name as the script writes it, as the database keeps it: one in double quotes
+// as written between them, any other in upper case.
+QString StoredTriggerName(const QString& Written)
+{
+    if (Written.startsWith(QLatin1Char('"')))
+        return Written.mid(1, Written.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return Written.toUpper();
+}
+
+// The record of the triggers the script has switched off, kept under the conversion's lock;
+// without a lock it keeps nothing.
+class TScriptTriggerRecord {
+public:
+    explicit TScriptTriggerRecord(const TConversionLock* Lock) : Lock_(Lock) {}
+
+    void Add(const QString& Written)
+    {
+        if (Lock_)
+            AddInactiveTriggers(Lock_->DatabaseName(), {StoredTriggerName(Written)});
+    }
+    void Forget(const QStringList& Written)
+    {
+        if (!Lock_ || Written.isEmpty())
+            return;
+        QStringList names;
+        for (const QString& name : Written)
+            names << StoredTriggerName(name);
+        ForgetInactiveTriggers(Lock_->DatabaseName(), names);
+    }
+
+private:
+    const TConversionLock* Lock_;
+};
+
 } // namespace
 
 const QString& PostConversionScript()
@@ -543,30 +578,49 @@ const QStringList& JournalTriggers()
     return names;
 }
 
-TPostConversionResult RunPostConversionScript(const QString& DatabaseName, const QString& Script)
+TPostConversionResult RunPostConversionScript(const QString& DatabaseName, const TConversionLock* Lock, const QString& Script)
 {
     TPostConversionResult result;
     const QString user = QStringLiteral("SYSDBA");
     const QString password = adminPassword();
+    TScriptTriggerRecord record(Lock);
 
-    // The triggers the script has switched off and not yet on again, in order.
+    // The triggers the script has switched off and whose switch-on is not committed yet, in
+    // order; those of them it has switched on since the last commit.
     QStringList switchedOff;
+    QStringList switchedOn;
+    const auto committed = [&] {
+        for (const QString& name : std::as_const(switchedOn))
+            switchedOff.removeAll(name);
+        record.Forget(switchedOn);
+        switchedOn.clear();
+    };
     SqlScript script(DatabaseName, user, password);
-    script.OnStatementDone = [&switchedOff](const SqlScriptStatement& s) {
+    script.OnStatementDone = [&](const SqlScriptStatement& s) {
+        if (s.kind != SqlScriptStatement::Sql) {
+            committed();
+            return;
+        }
         const QRegularExpressionMatch m = kTriggerSwitch.match(s.text);
         if (!m.hasMatch())
             return;
         const QString name = m.captured(1);
         if (m.captured(2).compare(QLatin1String("INACTIVE"), Qt::CaseInsensitive) == 0) {
-            if (!switchedOff.contains(name))
+            // Recorded before the commit that makes it take effect.
+            switchedOn.removeAll(name);
+            if (!switchedOff.contains(name)) {
                 switchedOff << name;
-        } else {
-            switchedOff.removeAll(name);
+                record.Add(name);
+            }
+        } else if (switchedOff.contains(name) && !switchedOn.contains(name)) {
+            switchedOn << name;
         }
     };
 
     try {
         script.execute(Script);
+        // The runner committed at its end.
+        committed();
         return result;
     } catch (const ESqlScriptError& e) {
         result.Ok = false;
@@ -580,11 +634,13 @@ TPostConversionResult RunPostConversionScript(const QString& DatabaseName, const
     }
 
     // The customer's journal must not stay off: each trigger on its own, so that one that
-    // fails does not keep the others off.
-    for (const QString& name : switchedOff) {
+    // fails does not keep the others off (and stays recorded for the next start). A switch-on
+    // the failure left uncommitted is made again.
+    for (const QString& name : std::as_const(switchedOff)) {
         try {
             SqlScript(DatabaseName, user, password).execute(QStringLiteral("ALTER TRIGGER ") + name + QStringLiteral(" ACTIVE;"));
             result.RestoredTriggers << name;
+            record.Forget({name});
         } catch (const ESqlScriptError& e) {
             result.RestoreErrors << e.engineMessage() + QLatin1Char('\n') + e.statement().text;
         } catch (const Exception& e) {

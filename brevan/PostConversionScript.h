@@ -30,8 +30,16 @@ struct TPostConversionResult {
     QStringList RestoreErrors;
 };
 
+class TConversionLock;
+
 // Runs the script on the Kelvor database (a file path or host:path) as the administrator.
 // When a statement fails, the script stops there and the triggers it switched off are
 // switched on again on a new connection; the result tells what failed.
-TPostConversionResult RunPostConversionScript(const QString& DatabaseName,
+//
+// Run under the conversion's lock `Lock`, the script records the triggers it switches off
+// where the conversion records its own (import/KV_InactiveTriggers), before their switch-off
+// is committed, and forgets each once its switch-on is committed: a program that ends in the
+// middle of the script (killed, the machine down) leaves them to the next start, and one that
+// could not switch a trigger on again leaves that one. Without a lock nothing is recorded.
+TPostConversionResult RunPostConversionScript(const QString& DatabaseName, const TConversionLock* Lock = nullptr,
                                               const QString& Script = PostConversionScript());

@@ -124,7 +124,8 @@ QString ResolvedDatabaseName(const QString& name)
     return QDir::cleanPath(file.absoluteFilePath());
 }
 
-TConversionLock::TConversionLock(const QString& database) : lock_(FileLock::tryLock(ConversionLockFile(database)))
+TConversionLock::TConversionLock(const QString& database)
+    : database_(database), lock_(FileLock::tryLock(ConversionLockFile(database)))
 {
     if (!lock_)
         throw Exception(QStringLiteral("Do databáze %1 právě probíhá převod dat spuštěný v jiném okně programu. "
@@ -141,10 +142,37 @@ void RecordInactiveTriggers(const QString& database, const QStringList& names)
     store->updateFile();
 }
 
+void AddInactiveTriggers(const QString& database, const QStringList& names)
+{
+    const std::unique_ptr<SettingsStore> store = SettingsStore::openKey(kKey);
+    QStringList recorded = SplitNames(store->readString(kSection, database, QString()));
+    for (const QString& name : names)
+        if (!recorded.contains(name))
+            recorded << name;
+    store->writeString(kSection, database, recorded.join(QLatin1Char(';')));
+    store->updateFile();
+}
+
 void ForgetInactiveTriggers(const QString& database)
 {
     const std::unique_ptr<SettingsStore> store = SettingsStore::openKey(kKey);
     Forget(*store, database);
+}
+
+void ForgetInactiveTriggers(const QString& database, const QStringList& names)
+{
+    const std::unique_ptr<SettingsStore> store = SettingsStore::openKey(kKey);
+    if (!store->valueExists(kSection, database))
+        return;
+    QStringList recorded = SplitNames(store->readString(kSection, database, QString()));
+    for (const QString& name : names)
+        recorded.removeAll(name);
+    if (recorded.isEmpty()) {
+        Forget(*store, database);
+        return;
+    }
+    store->writeString(kSection, database, recorded.join(QLatin1Char(';')));
+    store->updateFile();
 }
 
 void RestoreRecordedTriggers(QWidget* parent)

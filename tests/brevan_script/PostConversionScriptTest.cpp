@@ -3,7 +3,9 @@
 
 #include "ScriptDb.h"
 #include "brevan/PostConversionScript.h"
+#include "import/KV_InactiveTriggers.h"
 #include "platform/db/SqlScript.h"
+#include "platform/ui/SettingsStore.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -266,6 +268,80 @@ TEST_F(ScriptOnConvertedDb, OnlyTheTriggersItSwitchedOffAreSwitchedOn)
     EXPECT_FALSE(states.value(QStringLiteral("TRG_DOKLAD_POLOZKA_SK_ZURNAL_D")));
     EXPECT_EQ(states.values().count(true), 13);
     EXPECT_EQ(n(QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME starting with 'PREVOD_'")), 0);
+}
+
+// Under the conversion's lock the script's triggers join the conversion's record of the
+// database while they are off, and leave it as their switch-on is committed: what the
+// conversion recorded stays, and a trigger the script could not switch on again stays too.
+class ScriptTriggerRecord : public ScriptOnConvertedDb {
+protected:
+    void SetUp() override
+    {
+        ScriptOnConvertedDb::SetUp();
+        SettingsStore::setBaseFolder(dir.filePath(QStringLiteral("settings")));
+    }
+    void TearDown() override { SettingsStore::setBaseFolder(QString()); }
+    static QString recorded(const QString& database)
+    {
+        return SettingsStore::openKey(QStringLiteral("Software\\Dromal\\Kelvor"))
+            ->readString(QStringLiteral("InactiveTriggers"), database, QStringLiteral("<none>"));
+    }
+};
+
+TEST_F(ScriptTriggerRecord, ARunLeavesTheRecordAsItFoundIt)
+{
+    const TConversionLock lock(file);
+    RecordInactiveTriggers(file, {QStringLiteral("TRG_NEZAPNUTY")});
+    const TPostConversionResult r = RunPostConversionScript(file, &lock);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(recorded(file), QStringLiteral("TRG_NEZAPNUTY"));
+    EXPECT_TRUE(allJournalTriggersActive());
+
+    // With nothing recorded before, nothing is left: the record goes.
+    ForgetInactiveTriggers(file);
+    EXPECT_TRUE(RunPostConversionScript(file, &lock,
+                                        QStringLiteral("ALTER TRIGGER TRG_DOKLAD_ZURNAL_I INACTIVE;\n"
+                                                       "RECONNECT;\n"
+                                                       "ALTER TRIGGER TRG_DOKLAD_ZURNAL_I ACTIVE;\n"))
+                    .Ok);
+    EXPECT_EQ(recorded(file), QStringLiteral("<none>"));
+    EXPECT_TRUE(allJournalTriggersActive());
+}
+
+TEST_F(ScriptTriggerRecord, WhatTheScriptCouldNotSwitchOnAgainStaysRecorded)
+{
+    const TConversionLock lock(file);
+    // Three off and recorded; one switched on again and committed; one gone before the script
+    // fails, so that it cannot be switched on, written as the database does not keep it.
+    const QString script = QStringLiteral(
+        "ALTER TRIGGER TRG_DOKLAD_ZURNAL_I INACTIVE;\n"
+        "ALTER TRIGGER trg_doklad_zurnal_u INACTIVE;\n"
+        "ALTER TRIGGER TRG_DOKLAD_ZURNAL_D INACTIVE;\n"
+        "RECONNECT;\n"
+        "ALTER TRIGGER TRG_DOKLAD_ZURNAL_D ACTIVE;\n"
+        "COMMIT;\n"
+        "DROP TRIGGER trg_doklad_zurnal_u;\n"
+        "COMMIT;\n"
+        "UPDATE NENI_TABULKA SET X = 1;\n");
+    const TPostConversionResult r = RunPostConversionScript(file, &lock, script);
+    ASSERT_FALSE(r.Ok);
+    EXPECT_EQ(r.Statement, QStringLiteral("UPDATE NENI_TABULKA SET X = 1"));
+    EXPECT_EQ(r.RestoredTriggers, QStringList{QStringLiteral("TRG_DOKLAD_ZURNAL_I")});
+    EXPECT_EQ(r.RestoreErrors.size(), 1);
+    EXPECT_EQ(recorded(file), QStringLiteral("TRG_DOKLAD_ZURNAL_U"));
+    const QMap<QString, bool> states = triggerStates(file, JournalTriggers());
+    EXPECT_TRUE(states.value(QStringLiteral("TRG_DOKLAD_ZURNAL_I")));
+    EXPECT_TRUE(states.value(QStringLiteral("TRG_DOKLAD_ZURNAL_D")));
+}
+
+TEST_F(ScriptTriggerRecord, WithoutALockNothingIsRecorded)
+{
+    ASSERT_TRUE(RunPostConversionScript(file, nullptr,
+                                        QStringLiteral("ALTER TRIGGER TRG_DOKLAD_ZURNAL_I INACTIVE;\n"
+                                                       "UPDATE NENI_TABULKA SET X = 1;\n"))
+                    .RestoreErrors.isEmpty());
+    EXPECT_EQ(recorded(file), QStringLiteral("<none>"));
+    EXPECT_TRUE(allJournalTriggersActive());
 }
 
 TEST_F(ScriptOnConvertedDb, DatabaseThatCannotBeOpened)

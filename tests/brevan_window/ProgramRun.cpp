@@ -78,6 +78,25 @@ int ProgramTest::closeResult(Program& program, const QString& log)
         p, *program.keys, kReturn, [&] { return QFileInfo::exists(log) && !p.holdsOpen(log); }, 600000);
 }
 
+bool ProgramTest::showsErrorBox(Program& program)
+{
+    const QImage screen = program.keys->screen();
+    int red = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const QRgb p = screen.pixel(x, y);
+            if (qRed(p) >= 200 && qGreen(p) <= 80 && qBlue(p) <= 80)
+                ++red;
+        }
+    // The icon's disc is some hundreds of pixels.
+    return red >= 100;
+}
+
+bool ProgramTest::waitForErrorBox(Program& program, bool shown)
+{
+    return program.process->waitUntil([&] { return showsErrorBox(program) == shown; }, 60000);
+}
+
 QString ProgramTest::databaseOnServer(const testsupport::FirebirdServer& server)
 {
     testsupport::writeAdminPassword(path(QStringLiteral("settings")), server.password());

@@ -41,6 +41,11 @@ protected:
     // Once the run's job has let its log `log` go, answers the result dialog with Return until
     // the program ends; its exit code.
     static int closeResult(Program& program, const QString& log);
+    // The program's screen shows an error box: the red mark of its icon, which no other
+    // window of the programs has. Needs the keyboard (the viewer's connection).
+    static bool showsErrorBox(Program& program);
+    // Waits until the screen shows an error box (or, `shown` false, none).
+    static bool waitForErrorBox(Program& program, bool shown = true);
     // The databases with a record of switched-off triggers, and the record of one.
     static QStringList recordedDatabases();
     // A fresh Kelvor database file for `server` (its path), the programs given the server's

@@ -5,11 +5,14 @@
 // user takes the triggers over.
 
 #include "ProgramRun.h"
+#include "brevan/PostConversionScript.h"
 #include "platform/ui/SettingsStore.h"
 #include "support/GTestPrinters.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <csignal>
 
 using namespace windowtest;
@@ -22,18 +25,31 @@ const QString kAfterTriggers = QStringLiteral(
     "select count(*) from RDB$TRIGGERS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$TRIGGER_TYPE in (2, 4, 6)");
 const QString kInactiveTriggers = kAfterTriggers + QStringLiteral(" and RDB$TRIGGER_INACTIVE = 1");
 
-class TriggerSafeguard : public ProgramTest {};
+class TriggerSafeguard : public ProgramTest {
+protected:
+    // A Firebird server of the test's own with a new Kelvor database on it: the database's
+    // file, the name the programs are given, and how many after-triggers it has.
+    void startServer()
+    {
+        server = std::make_unique<FirebirdServer>(kServerPassword);
+        ASSERT_TRUE(server->started()) << server->failure().toStdString();
+        file = databaseOnServer(*server);
+        ASSERT_FALSE(file.isEmpty());
+        database = server->databaseName(file);
+        triggers = server->value(file, kAfterTriggers).toLongLong();
+        ASSERT_GE(triggers, 2);
+    }
+    qint64 inactive() const { return server->value(file, kInactiveTriggers).toLongLong(); }
+
+    std::unique_ptr<FirebirdServer> server;
+    QString file;
+    QString database;
+    qint64 triggers = 0;
+};
 
 TEST_F(TriggerSafeguard, AStartDuringAConversionLeavesItsTriggersOffAndTheStartAfterItWasKilledSwitchesThemOn)
 {
-    FirebirdServer server(kServerPassword);
-    ASSERT_TRUE(server.started()) << server.failure().toStdString();
-    const QString file = databaseOnServer(server);
-    ASSERT_FALSE(file.isEmpty());
-    const QString database = server.databaseName(file);
-    const qint64 triggers = server.value(file, kAfterTriggers).toLongLong();
-    ASSERT_GE(triggers, 2);
-    const auto inactive = [&] { return server.value(file, kInactiveTriggers).toLongLong(); };
+    ASSERT_NO_FATAL_FAILURE(startServer());
     // The patient step asks about a birth date of the old data, and nobody answers: the
     // conversion stays in the middle of its copying.
     setConfig(kDromal, QStringLiteral("DataPath"), sampleSource());
@@ -50,7 +66,7 @@ TEST_F(TriggerSafeguard, AStartDuringAConversionLeavesItsTriggersOffAndTheStartA
     // for the user; the triggers stay off.
     {
         Program zintor = startZintor(database, false);
-        EXPECT_TRUE(zintor.process->waitUntil([&] { return server.attachmentsOf(file, zintor.process->pid()) > 0; }, 60000))
+        EXPECT_TRUE(zintor.process->waitUntil([&] { return server->attachmentsOf(file, zintor.process->pid()) > 0; }, 60000))
             << zintor.process->errorOutput().toStdString();
         EXPECT_EQ(inactive(), triggers);
         EXPECT_EQ(recorded(database), record);
@@ -58,8 +74,7 @@ TEST_F(TriggerSafeguard, AStartDuringAConversionLeavesItsTriggersOffAndTheStartA
         EXPECT_EQ(zintor.process->waitForExit(30000), 128 + SIGTERM);
     }
     // A second conversion window the same; a conversion of the same database started in it
-    // is refused before it touches anything (its job made its log in its own folder, and let
-    // it go at once).
+    // is refused before it touches anything: the error box, and no log in its folder.
     {
         setLocalShare(QStringLiteral("TRUE"));
         const QString folder = path(QStringLiteral("second"));
@@ -69,8 +84,9 @@ TEST_F(TriggerSafeguard, AStartDuringAConversionLeavesItsTriggersOffAndTheStartA
         EXPECT_EQ(inactive(), triggers);
         EXPECT_EQ(recorded(database), record);
         convertInto(second, database);
-        const QString log = QDir(folder).filePath(QStringLiteral("Import.txt"));
-        EXPECT_TRUE(second.process->waitUntil([&] { return QFileInfo::exists(log) && !second.process->holdsOpen(log); }, 60000));
+        EXPECT_TRUE(waitForErrorBox(second)) << second.process->errorOutput().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Import.txt"))));
+        EXPECT_EQ(server->attachmentsOf(file, second.process->pid()), 0);
         EXPECT_EQ(inactive(), triggers);
         EXPECT_EQ(recorded(database), record);
         EXPECT_TRUE(second.process->running());
@@ -90,12 +106,97 @@ TEST_F(TriggerSafeguard, AStartDuringAConversionLeavesItsTriggersOffAndTheStartA
     ASSERT_TRUE(zintor.process->waitUntil([&] { return recordedDatabases().isEmpty(); }, 60000))
         << zintor.process->errorOutput().toStdString();
     EXPECT_EQ(inactive(), 0);
-    EXPECT_EQ(server.attachmentsOf(file, zintor.process->pid()), 0);
+    EXPECT_EQ(server->attachmentsOf(file, zintor.process->pid()), 0);
     zintor.keys->press(kReturn);
-    EXPECT_TRUE(zintor.process->waitUntil([&] { return server.attachmentsOf(file, zintor.process->pid()) > 0; }, 60000))
+    EXPECT_TRUE(zintor.process->waitUntil([&] { return server->attachmentsOf(file, zintor.process->pid()) > 0; }, 60000))
         << zintor.process->errorOutput().toStdString();
     zintor.process->sendSignal(SIGTERM);
     EXPECT_EQ(zintor.process->waitForExit(30000), 128 + SIGTERM);
+}
+
+// The journal triggers the post-conversion script switches off are recorded with the
+// conversion's own: a start while the script runs leaves them off, and once the program was
+// killed in the middle of the script the next start switches them on and says so.
+TEST_F(TriggerSafeguard, TheScriptsTriggersAreSwitchedOnByTheStartAfterTheProgramWasKilledInTheScript)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    const QString journal = JournalTriggers().join(QStringLiteral("', '"));
+    const auto journalOff = [&] {
+        return server->value(file, QStringLiteral("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_INACTIVE = 1 "
+                                                 "and RDB$TRIGGER_NAME in ('%1')")
+                                      .arg(journal))
+            .toLongLong();
+    };
+    ASSERT_EQ(server->value(file, QStringLiteral("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('%1')").arg(journal))
+                  .toLongLong(),
+              15);
+    // A barrier in the script's way: the first stock receipt it makes waits until the test lets
+    // it go, with the journal switched off (the conversion's copy makes no such document).
+    server->execute(file, QStringLiteral("create table ZAVORA (ID integer)"));
+    server->execute(file, QStringLiteral("create trigger ZAVORA_SKRIPTU for DOKLAD active before insert position 0 as "
+                                        "begin "
+                                        "  if (new.DOKLAD starting with 'GENSKL') then "
+                                        "    while (not exists (select 1 from ZAVORA)) do "
+                                        "    begin "
+                                        "    end "
+                                        "end"));
+    // Old data without the dates the conversion asks about: nothing stops it before the script.
+    setConfig(kDromal, QStringLiteral("DataPath"), sampleSource(false, /*unreadableDates=*/false));
+
+    Program converting = startBrevan({}, true);
+    ASSERT_TRUE(windowMade(converting));
+    convertInto(converting, database);
+    // The script's first procedures are committed: it is past switching the journal off.
+    ASSERT_TRUE(converting.process->waitUntil(
+        [&] {
+            return server->value(file, QStringLiteral("select count(*) from RDB$PROCEDURES "
+                                                     "where RDB$PROCEDURE_NAME starting with 'PREVOD_'"))
+                       .toLongLong()
+                   > 0;
+        },
+        300000))
+        << converting.process->errorOutput().toStdString();
+    EXPECT_EQ(journalOff(), 15);
+    EXPECT_EQ(inactive(), 15);
+    EXPECT_EQ(recordedDatabases(), QStringList{database});
+    EXPECT_EQ(recorded(database), JournalTriggers().join(QLatin1Char(';')));
+
+    // A start meanwhile leaves them as they are: the conversion still runs.
+    {
+        Program zintor = startZintor(database, false);
+        EXPECT_TRUE(zintor.process->waitUntil([&] { return server->attachmentsOf(file, zintor.process->pid()) > 0; }, 60000))
+            << zintor.process->errorOutput().toStdString();
+        EXPECT_EQ(journalOff(), 15);
+        EXPECT_EQ(recorded(database), JournalTriggers().join(QLatin1Char(';')));
+        zintor.process->sendSignal(SIGTERM);
+        EXPECT_EQ(zintor.process->waitForExit(30000), 128 + SIGTERM);
+    }
+
+    // Killed in the middle of the script: the journal stays off, the record stays.
+    const qint64 pid = converting.process->pid();
+    converting.process->sendSignal(SIGKILL);
+    EXPECT_EQ(converting.process->waitForExit(30000), -2);
+    // The server lets the script's statement end and its attachment go.
+    server->execute(file, QStringLiteral("insert into ZAVORA (ID) values (1)"));
+    for (QDeadlineTimer deadline(60000); server->attachmentsOf(file, pid) > 0 && !deadline.hasExpired();)
+        QThread::msleep(20);
+    EXPECT_EQ(server->attachmentsOf(file, pid), 0);
+    EXPECT_EQ(journalOff(), 15);
+    EXPECT_EQ(recorded(database), JournalTriggers().join(QLatin1Char(';')));
+
+    // The next start, from another folder, switches them on and says so before its window.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("elsewhere"))));
+    setLocalShare(QStringLiteral("TRUE"));
+    Program next = startBrevan({}, true, path(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(next.process->waitUntil([&] { return recordedDatabases().isEmpty(); }, 60000))
+        << next.process->errorOutput().toStdString();
+    EXPECT_EQ(inactive(), 0);
+    EXPECT_EQ(server->value(file, kAfterTriggers).toLongLong(), triggers);
+    EXPECT_EQ(localShare(), QStringLiteral("TRUE"));
+    next.keys->press(kReturn);
+    EXPECT_TRUE(windowMade(next)) << next.process->errorOutput().toStdString();
+    next.process->sendSignal(SIGTERM);
+    EXPECT_EQ(next.process->waitForExit(30000), 128 + SIGTERM);
 }
 
 // The database proposed as a path relative to the folder the conversion started in is

@@ -132,6 +132,9 @@ QString programCopy(const QString& program, const QString& folder)
 
 struct VncKeyboard::Impl {
     int socket = -1;
+    int width = 0;
+    int height = 0;
+    bool formatSet = false;
 
     QByteArray read(qsizetype n)
     {
@@ -141,7 +144,7 @@ struct VncKeyboard::Impl {
             pollfd p{socket, POLLIN, 0};
             if (::poll(&p, 1, 100) <= 0)
                 continue;
-            char buffer[256];
+            char buffer[65536];
             const ssize_t got = ::read(socket, buffer, size_t(qMin<qsizetype>(n - bytes.size(), sizeof buffer)));
             if (got <= 0)
                 break;
@@ -149,7 +152,11 @@ struct VncKeyboard::Impl {
         }
         return bytes;
     }
-    bool write(const QByteArray& bytes) { return ::write(socket, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
+    // A program that has ended meanwhile makes this fail, not raise SIGPIPE in the test.
+    bool write(const QByteArray& bytes)
+    {
+        return ::send(socket, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+    }
 };
 
 VncKeyboard::VncKeyboard(int port, int ms) : d(new Impl)
@@ -188,6 +195,8 @@ VncKeyboard::VncKeyboard(int port, int ms) : d(new Impl)
     const QByteArray init = d->read(24);
     if (init.size() != 24)
         return;
+    d->width = qFromBigEndian<quint16>(init.constData());
+    d->height = qFromBigEndian<quint16>(init.constData() + 2);
     d->read(qFromBigEndian<quint32>(init.constData() + 20));   // the desktop's name
     connected_ = true;
 }
@@ -207,6 +216,61 @@ void VncKeyboard::key(quint32 keysym, bool down)
     qToBigEndian(keysym, event.data() + 4);
     d->write(event);
     QThread::msleep(10);
+}
+
+QImage VncKeyboard::screen()
+{
+    if (!connected_)
+        return {};
+    if (!d->formatSet) {
+        // 32 bits a pixel, 0x00RRGGBB in little-endian order; raw rectangles only.
+        QByteArray format(20, '\0');
+        format[4] = 32;
+        format[5] = 24;
+        format[6] = 0;
+        format[7] = 1;
+        qToBigEndian<quint16>(255, format.data() + 8);
+        qToBigEndian<quint16>(255, format.data() + 10);
+        qToBigEndian<quint16>(255, format.data() + 12);
+        format[14] = 16;
+        format[15] = 8;
+        format[16] = 0;
+        QByteArray encodings(8, '\0');
+        encodings[0] = 2;
+        qToBigEndian<quint16>(1, encodings.data() + 2);
+        d->write(format + encodings);
+        d->formatSet = true;
+    }
+    QByteArray request(10, '\0');
+    request[0] = 3;   // FramebufferUpdateRequest, not incremental: the whole screen
+    qToBigEndian<quint16>(quint16(d->width), request.data() + 6);
+    qToBigEndian<quint16>(quint16(d->height), request.data() + 8);
+    d->write(request);
+
+    QImage image(d->width, d->height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QByteArray head = d->read(4);
+    if (head.size() != 4 || head.at(0) != 0)
+        return {};
+    const int rectangles = qFromBigEndian<quint16>(head.constData() + 2);
+    for (int r = 0; r < rectangles; ++r) {
+        const QByteArray rect = d->read(12);
+        if (rect.size() != 12 || qFromBigEndian<qint32>(rect.constData() + 8) != 0)
+            return {};
+        const int x = qFromBigEndian<quint16>(rect.constData());
+        const int y = qFromBigEndian<quint16>(rect.constData() + 2);
+        const int w = qFromBigEndian<quint16>(rect.constData() + 4);
+        const int h = qFromBigEndian<quint16>(rect.constData() + 6);
+        const QByteArray pixels = d->read(qsizetype(w) * h * 4);
+        if (pixels.size() != qsizetype(w) * h * 4)
+            return {};
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col)
+                if (image.valid(x + col, y + row))
+                    image.setPixel(x + col, y + row,
+                                   0xff000000u | qFromLittleEndian<quint32>(pixels.constData() + (qsizetype(row) * w + col) * 4));
+    }
+    return image;
 }
 
 void VncKeyboard::press(quint32 keysym)

@@ -2,6 +2,7 @@
 // One of the project's programs started as a process of its own, the way a desktop starts it,
 // so that a test can send it real signals and type into its window over Qt's VNC platform.
 
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -51,7 +52,7 @@ int freePort();
 QString programCopy(const QString& program, const QString& folder);
 
 // Types into the window of a program on Qt's VNC platform as a VNC viewer does: key presses
-// and releases by their X keysyms.
+// and releases by their X keysyms; and sees its screen as the viewer does.
 class VncKeyboard {
 public:
     // Connects to the VNC server on localhost:port (trying for up to `ms`).
@@ -65,6 +66,8 @@ public:
     void press(quint32 keysym);
     // Presses a key while a modifier is held (0xffe9 Alt, 0xffe3 Ctrl).
     void chord(quint32 modifier, quint32 keysym);
+    // What the screen shows now, as a viewer receives it (a null image when that failed).
+    QImage screen();
 
 private:
     void key(quint32 keysym, bool down);
