@@ -606,12 +606,13 @@ void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString
                     qel->ApplyParams();
                 }
             }
+            // An unfinished value (a lone minus sign, a date without its separators) takes the
+            // range off, as an empty text does: it narrows to nothing yet.
             if (narrow) {
                 table->setRange({range.Start}, {range.End});
                 FRange = true;
-            } else if (text.isEmpty() && FRange) {
-                table->cancelRange();
-                FRange = false;
+            } else if (FRange) {
+                CancelRange(ds);
             }
         } catch (const std::exception& e) {
             UndoCondition(ds, ds->active(), GetOpenCount(ds), QString::fromUtf8(e.what()));
@@ -625,16 +626,20 @@ void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString
         FCollate = false;
     else if (dynamic_cast<Query*>(ds))
         FCollate = !isLocalDataSet(ds);
-    if (FRange && ds->active()) {
+    QString text = Text;
+    TQuickCondition r;
+    bool built = true;
+    if (field)
+        built = FieldCondition(field->dataType(), f, text, FCollate, FContains, isLocalDataSet(ds), r);
+    else
+        r = GenericCondition(f, text, FCollate, FContains, isLocalDataSet(ds));
+    // A two-part range still missing its second value leaves in force what is, a range of the
+    // table's order too; anything else takes the range off.
+    if (FRange && ds->active() && !(built && r.Condition == IncompleteCondition())) {
         try {
-            if (table)
-                table->cancelRange();
+            CancelRange(ds);
         } catch (const std::exception&) {
         }
-        FRange = false;
-        // The table's count goes with the range.
-        if (auto* qel = dynamic_cast<TQELTable*>(ds))
-            qel->GetFilter()->RangeCondition.clear();
     }
     if (Text.isEmpty() && FCurrentCondition.isEmpty()) {
         FIncomplete = false;
@@ -642,14 +647,8 @@ void TQELQuickFilter::BuildCondition(const TApplyFieldName& Field, const QString
         UpdateFrame();
         return;
     }
-    QString text = Text;
-    TQuickCondition r;
-    if (field) {
-        if (!FieldCondition(field->dataType(), f, text, FCollate, FContains, isLocalDataSet(ds), r))
-            return;
-    } else {
-        r = GenericCondition(f, text, FCollate, FContains, isLocalDataSet(ds));
-    }
+    if (!built)
+        return;
     FIncomplete = r.Incomplete;
     if (FOwnEdit)
         colourEdit(FEdit, FIncomplete ? WaitColor : FColor);
@@ -713,13 +712,20 @@ void TQELQuickFilter::UndoCondition(DataSet* DataSet, bool WasOpen, int OpenCoun
     MessageService::error(kSelectError + u'\r' + Message, FGrid);
 }
 
+void TQELQuickFilter::CancelRange(DataSet* DataSet)
+{
+    FRange = false;
+    // The table's count goes first: the table counts its rows as it reads them again.
+    if (auto* qel = dynamic_cast<TQELTable*>(DataSet))
+        qel->GetFilter()->RangeCondition.clear();
+    if (auto* table = dynamic_cast<Table*>(DataSet))
+        table->cancelRange();
+}
+
 void TQELQuickFilter::RemoveCondition(DataSet* DataSet, QStringList& List)
 {
-    if (FRange && DataSet && DataSet->active()) {
-        if (auto* table = dynamic_cast<Table*>(DataSet))
-            table->cancelRange();
-        FRange = false;
-    }
+    if (FRange && DataSet && DataSet->active())
+        CancelRange(DataSet);
     if (!FCurrentCondition.isEmpty())
         List.removeAll(FCurrentCondition);
     FCurrentCondition.clear();
@@ -865,14 +871,9 @@ void TQELQuickFilter::ClearFilter()
         const auto enable = qScopeGuard([ds] { ds->enableControls(); });
         if (FRange && ds->active()) {
             try {
-                if (auto* table = dynamic_cast<Table*>(ds))
-                    table->cancelRange();
+                CancelRange(ds);
             } catch (const std::exception&) {
             }
-            FRange = false;
-            // The table's count goes with the range.
-            if (auto* qel = dynamic_cast<TQELTable*>(ds))
-                qel->GetFilter()->RangeCondition.clear();
         } else if (auto* core = dynamic_cast<TQELDataSetCore*>(ds)) {
             const OpenState before = openState(ds, core);
             RemoveCondition(ds, core->GetFilter()->Params());

@@ -15,8 +15,9 @@
 // A condition that the dataset refuses is taken out again, the edit emptied, and the error
 // shown to the user ("Chyba výběru:"). A calculated or lookup field is not searched at all:
 // its text builds no condition, and the edit shows "Pole nelze použít pro hledání...". A
-// two-part range still missing its second value leaves the previous condition in force; the
-// own edit shows WaitColor meanwhile.
+// two-part range still missing its second value leaves the previous condition (or range) in
+// force; any other unfinished text (a lone minus sign, a date without its separators, an
+// operator alone) takes it off. The own edit shows WaitColor meanwhile.
 //
 // When its dataset starts a new record the quick filter clears itself (a new record would not
 // be among the filtered rows): its condition goes, the edit is emptied, and the insert that
@@ -135,6 +136,8 @@ private:
     void SaveCondition(DataSet* DataSet, const QString& Text, const QString& Condition);
     // Forgets what it remembers of a dataset (a QObject) when the dataset is destroyed.
     void Watch(DataSet* DataSet);
+    // Takes the range of the table's order off, and its condition off the table's count.
+    void CancelRange(DataSet* DataSet);
     void RemoveCondition(DataSet* DataSet, QStringList& List);
     void ApplyCondition(DataSet* DataSet, const QString& Condition);
     // WasOpen, OpenCount: how the dataset was open before the condition was applied.

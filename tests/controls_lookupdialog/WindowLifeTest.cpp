@@ -152,12 +152,15 @@ TEST_F(WindowLife, AReusedWindowShowsThePanesOfItsOwnLookup)
         EXPECT_EQ(w->RichViewLookup->isVisible(), step.pane == RichText);
         EXPECT_EQ(w->GrdDetail->isVisible(), step.pane == Detail);
         EXPECT_EQ(w->QryDetail->active(), step.pane == Detail);
-        if (step.pane == Memo)
+        if (step.pane == Memo) {
             EXPECT_EQ(w->MemoLookup->toPlainText(), step.shown);
-        if (step.pane == RichText)
+        }
+        if (step.pane == RichText) {
             EXPECT_EQ(w->RichViewLookup->toPlainText(), step.shown);
-        if (step.pane == Detail)
+        }
+        if (step.pane == Detail) {
             EXPECT_EQ(w->QryDetail->fieldByName(QStringLiteral("KONTAKT")).asString(), step.shown);
+        }
         if (step.pane == None && plain == 0)
             plain = w->height();
         EXPECT_EQ(w->height(), plain + (step.pane == None ? 0 : 99));

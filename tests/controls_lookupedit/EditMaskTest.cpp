@@ -83,8 +83,9 @@ TEST_F(LookupEditMask, TypingFollowsTheFieldsMaskAndTheShapedCodeIsStored)
         const QVariantList row = stored(3);
         ASSERT_EQ(row.size(), 2);
         EXPECT_EQ(row[0].toString(), QString::fromLatin1(c.stored));
-        if (c.town)
+        if (c.town) {
             EXPECT_EQ(row[1].toString(), QString::fromUtf8(c.town));
+        }
         EXPECT_TRUE(form.boxes.shown.empty()) << form.boxes.shown.front().text.toStdString();
     }
 }
@@ -110,8 +111,9 @@ TEST_F(LookupEditMask, TheLineAndTheTextAreaTypeAsTheMaskShapesTheCode)
             testsupport::emptyFocusedEditor();
             testsupport::pressMaskKeys(c);
             EXPECT_EQ(form.edit->displayText(), QString::fromLatin1(c.shown));
-            if (area)
+            if (area) {
                 EXPECT_EQ(area->toPlainText(), QString::fromLatin1(c.shown));
+            }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             EXPECT_TRUE(form.next->hasFocus());
             table->post();

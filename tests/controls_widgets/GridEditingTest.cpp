@@ -654,8 +654,9 @@ TEST_F(GridEditing, TabAtTheEndsOfTheRowsNeverWrapsRound)
                 EXPECT_EQ(grid->Model()->rowCount(), 9);
                 EXPECT_EQ(grid->currentIndex(), grid->Model()->index(8, 0)) << "not the new record's first cell";
                 EXPECT_EQ(grid->GetEditorMode(), k.inEditor) << "the editor goes on in the new cell";
-                if (k.inEditor)
+                if (k.inEditor) {
                     EXPECT_EQ(stored(8, "ID_PRACOVISTE"), QStringLiteral("5")) << "the last record was not posted";
+                }
                 // What is typed now goes into the new record.
                 if (!grid->GetEditorMode())
                     QTest::keyClicks(grid, QStringLiteral("7"));

@@ -10,9 +10,24 @@
 #include <QDate>
 #include <QLineEdit>
 #include <algorithm>
+#include <functional>
 
 namespace controls {
 namespace {
+
+// Keys as the user presses them into the widget that has the focus; "\b" is Backspace, "\x01"
+// Ctrl+A (the whole text selected, so that what comes next replaces it).
+void pressKeys(const QString& keys)
+{
+    for (QChar c : keys) {
+        if (c == u'\b')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        else if (c == u'\x01')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        else
+            typeText(QString(c));
+    }
+}
 
 class QuickFilter : public GridTest {
 protected:
@@ -40,6 +55,24 @@ protected:
         for (const QString& row : rows)
             db->execute(QStringLiteral("insert into PARTNER_ZALOHA (ID_PARTNER_ZALOHA, DATUM, CASTKA) values (%1)").arg(row));
         showTableOf(QStringLiteral("KelvorDB"), QStringLiteral("PARTNER_ZALOHA"), QStringLiteral("ID_PARTNER_ZALOHA"), sortBy);
+    }
+
+    // Presses keys that leave the filter text unfinished, then, after the pause, keys on to a
+    // full value and waits for its pause too. Meanwhile the text is marked unfinished (the own
+    // edit in WaitColor) and the table shows and counts the rows `meanwhile`.
+    void unfinishedThenOn(const char* unfinished, const char* finished, const std::function<QStringList()>& rows,
+                          const QStringList& meanwhile)
+    {
+        const qsizetype applied = form->applied.size();
+        pressKeys(QString::fromUtf8(unfinished));
+        ASSERT_TRUE(waitUntil([&] { return form->applied.size() == applied + 1; }));
+        EXPECT_TRUE(filter->Incomplete());
+        EXPECT_EQ(edit()->palette().color(QPalette::Base), filter->WaitColor);
+        EXPECT_EQ(rows(), meanwhile);
+        EXPECT_EQ(table->recordCount(), meanwhile.size());
+        pressKeys(QString::fromUtf8(finished));
+        ASSERT_TRUE(waitUntil([&] { return form->applied.size() == applied + 2; }));
+        EXPECT_FALSE(filter->Incomplete());
     }
 
     TQELQuickFilter* filter = nullptr;
@@ -157,7 +190,10 @@ TEST_F(QuickFilter, AnUnfinishedRangeKeepsTheConditionInForce)
 // On a table ordered by a number or date field, a text that begins with an operator ("?" and
 // ":" typed for "<" and ">") is a condition on that field, as on any other column: the rows it
 // gives are shown and counted. A text the user types over it (Ctrl+A in the edit) replaces it,
-// whether the one before was a condition or the plain value the table's order narrows to.
+// whether the one before was a condition or the plain value the table's order narrows to. A
+// text made unfinished after the pause (an operator alone, a date without its separators) takes
+// the condition off until it is full again; a two-part range still missing its second value
+// leaves the condition in force.
 TEST_F(QuickFilter, AnOperatorOnATableOrderedByTheFieldIsACondition)
 {
     struct Case {
@@ -166,8 +202,14 @@ TEST_F(QuickFilter, AnOperatorOnATableOrderedByTheFieldIsACondition)
         const char* typed;
         const char* retyped;   // then typed over it; "" none
         QStringList rows;
+        // Then keys that leave the text unfinished ("\b": Backspace), the rows shown and counted
+        // while it is, and keys on to the same full value again.
+        const char* unfinished = "";
+        QStringList meanwhile = {};
+        const char* finished = "";
     };
     const char* trida = "ID_TRIDA_PARTNERA";
+    const QStringList everyone = {"Adam", "Bach", "Bílý", "Nováček", "Novák", "O'Hara", "novotný", "Žák"};
     const Case cases[] = {
         // ID_TRIDA_PARTNERA: Adam 1, Bach 2, Bílý -1, Nováček 4, Novák 5, O'Hara 6, novotný 7, Žák null
         {"PARTNER", trida, ">3", "", {"Nováček", "Novák", "O'Hara", "novotný"}},
@@ -197,9 +239,15 @@ TEST_F(QuickFilter, AnOperatorOnATableOrderedByTheFieldIsACondition)
         {"ADVANCES", "CASTKA", "<=3", "", {"1", "2", "3"}},
         {"ADVANCES", "CASTKA", "<>10", "", {"1", "2", "3", "5"}},
         {"ADVANCES", "CASTKA", "10", ":9,5<12", {"4"}},
+        {"PARTNER", trida, ">3", "", {"Nováček", "Novák", "O'Hara", "novotný"}, "\b", everyone, "3"},
+        {"PARTNER", trida, "<>4", "", {"Adam", "Bach", "Bílý", "Novák", "O'Hara", "novotný"}, "\b\b", everyone, ">4"},
+        {"PARTNER", trida, ">1<6", "", {"Bach", "Nováček", "Novák"}, "\b", {"Bach", "Nováček", "Novák"}, "6"},
+        {"PARTNER", trida, "4", ">5", {"O'Hara", "novotný"}, "\b", everyone, "5"},
+        {"ADVANCES", "DATUM", ">1.2.2024", "", {"3", "4", "5"}, "\b\b\b\b\b\b", {"1", "2", "3", "4", "5"}, "2.2024"},
+        {"ADVANCES", "CASTKA", "<=3", "", {"1", "2", "3"}, "\b", {"1", "2", "3", "4", "5"}, "3"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + c.typed + " " + c.retyped);
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed + " " + c.retyped + " " + c.unfinished);
         TearDown();
         SetUp();
         testsupport::ScriptedAnswers answers;
@@ -218,12 +266,23 @@ TEST_F(QuickFilter, AnOperatorOnATableOrderedByTheFieldIsACondition)
             typeText(QString::fromUtf8(c.retyped));
             ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
         }
+        const auto rows = [&] {
+            QStringList shownRows = shown(advances ? "ID_PARTNER_ZALOHA" : "PARTNER_NAZEV");
+            shownRows.sort();
+            return shownRows;
+        };
+        const auto sorted = [](QStringList list) {
+            list.sort();
+            return list;
+        };
+        if (*c.unfinished) {
+            ASSERT_EQ(rows(), sorted(c.rows));
+            unfinishedThenOn(c.unfinished, c.finished, rows, sorted(c.meanwhile));
+            if (HasFatalFailure())
+                return;
+        }
         EXPECT_TRUE(answers.shown.empty()) << answers.shown.front().text.toStdString();
-        QStringList rows = shown(advances ? "ID_PARTNER_ZALOHA" : "PARTNER_NAZEV");
-        rows.sort();
-        QStringList expected = c.rows;
-        expected.sort();
-        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(rows(), sorted(c.rows));
         EXPECT_EQ(table->recordCount(), c.rows.size());
         EXPECT_EQ(grid->FilterFrameField(), QString::fromLatin1(c.field));
 
@@ -236,25 +295,17 @@ TEST_F(QuickFilter, AnOperatorOnATableOrderedByTheFieldIsACondition)
     }
 }
 
-// Keys as the user presses them into the widget that has the focus; "\b" is Backspace.
-void pressKeys(const QString& keys)
-{
-    for (QChar c : keys) {
-        if (c == u'\b')
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
-        else
-            typeText(QString(c));
-    }
-}
-
 // On a table ordered by a number or date field, a plain value typed for that field narrows the
 // rows to a range of the order: from the value up to the value whose last typed digit is one
 // more, carried over ("19" to 20, "2,9" to 3,0, "1.1.2019" to 1.1.2020; a day and month alone
 // to the same day a month later), both included. A negative value runs from the one its last
 // digit makes further from zero up to itself ("-1": -2 to -1). The table counts the rows it
 // shows. A value the field cannot hold is shown as an error and leaves the table browsing all
-// its rows. Each case is typed, corrected after the pause, deleted with Backspace, typed again
-// and taken off with Esc.
+// its rows. A text that becomes unfinished after the pause (a lone minus sign, a date without
+// its separators, an operator alone) takes the range off: every row is shown and counted, until
+// the text is a full value again; a two-part range still missing its second value leaves the
+// range in force, shown and counted. Each case is typed, corrected after the pause, made
+// unfinished and full again, deleted with Backspace, typed again and taken off with Esc.
 TEST_F(QuickFilter, APlainValueOnATableOrderedByTheFieldIsARangeOfIt)
 {
     const int year = QDate::currentDate().year();
@@ -279,6 +330,12 @@ TEST_F(QuickFilter, APlainValueOnATableOrderedByTheFieldIsARangeOfIt)
         const char* corrected;   // keys pressed after the pause ("\b": Backspace); "" none
         QStringList rows;        // by ID; empty: the value fails
         const char* error;       // what the message says then
+        // Then keys that leave the text unfinished ("\x01": Ctrl+A), the rows shown and counted
+        // while it is, and keys on to a full value with the rows it gives.
+        const char* unfinished = "";
+        QStringList meanwhile = {};
+        const char* finished = "";
+        QStringList then = {};
     };
     const char* id = "ID_PARTNER_ZALOHA";
     const Case cases[] = {
@@ -298,6 +355,14 @@ TEST_F(QuickFilter, APlainValueOnATableOrderedByTheFieldIsARangeOfIt)
         {"DATUM", "1.1.2018", "\b9", {"-1", "1", "2", "9"}, ""},
         {"DATUM", "1.1.19", "", {"-1", "1", "2", "9"}, ""},
         {"DATUM", "15.12", "", {"3", "4"}, ""},
+        {id, "-1", "", {"-2", "-1"}, "", "\b", all, "2", {"-2"}},
+        {id, "1", "", {"1", "2"}, "", "\x01-", all, "1", {"-2", "-1"}},
+        {id, "9", "", {"9", "10"}, "", "\x01>", all, "\x01" "99", {"99", "100"}},
+        {id, "9", "", {"9", "10"}, "", "\x01>9<", {"9", "10"}, "\x01" "19", {"19", "20"}},
+        {"CASTKA", "2,9", "", {"2", "9"}, "", "\x01-", all, "1,5", {"-2", "-1"}},
+        {"DATUM", "1.1.2019", "", {"-1", "1", "2", "9"}, "", "\x01" "1.", all, "1.19", {"-1", "1", "2", "9"}},
+        {"DATUM", "15.12", "", {"3", "4"}, "", "\b\b\b", all, ".12", {"3", "4"}},
+        {"DATUM", "1.1.2019", "", {"-1", "1", "2", "9"}, "", "\x01?", all, "\x01" "31.12.2018", {"-2", "-1", "1", "2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.typed + " " + c.corrected);
@@ -320,6 +385,13 @@ TEST_F(QuickFilter, APlainValueOnATableOrderedByTheFieldIsARangeOfIt)
             pressKeys(QString::fromUtf8(c.corrected));
             ASSERT_TRUE(pause(2));
         }
+        if (*c.unfinished) {
+            ASSERT_EQ(rows(), c.rows);
+            unfinishedThenOn(c.unfinished, c.finished, rows, c.meanwhile);
+            if (HasFatalFailure())
+                return;
+        }
+        const QStringList& expected = *c.unfinished ? c.then : c.rows;
         const QString text = edit()->text();
         EXPECT_EQ(table->state(), dsBrowse);
         if (*c.error) {
@@ -340,8 +412,8 @@ TEST_F(QuickFilter, APlainValueOnATableOrderedByTheFieldIsARangeOfIt)
         }
         EXPECT_TRUE(answers.shown.empty()) << answers.shown.front().text.toStdString();
         EXPECT_TRUE(filter->RangeActive());
-        EXPECT_EQ(rows(), c.rows);
-        EXPECT_EQ(table->recordCount(), c.rows.size());
+        EXPECT_EQ(rows(), expected);
+        EXPECT_EQ(table->recordCount(), expected.size());
 
         // Backspace to the empty edit: every row again, the grid has the focus.
         while (!edit()->text().isEmpty())
@@ -357,8 +429,8 @@ TEST_F(QuickFilter, APlainValueOnATableOrderedByTheFieldIsARangeOfIt)
         pressKeys(text);
         ASSERT_TRUE(pause(before + 1));
         EXPECT_TRUE(answers.shown.empty()) << answers.shown.front().text.toStdString();
-        EXPECT_EQ(rows(), c.rows);
-        EXPECT_EQ(table->recordCount(), c.rows.size());
+        EXPECT_EQ(rows(), expected);
+        EXPECT_EQ(table->recordCount(), expected.size());
         QTest::keyClick(edit(), Qt::Key_Escape);
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
         EXPECT_EQ(rows(), all);
