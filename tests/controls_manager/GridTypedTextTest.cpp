@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 
 namespace {
 
@@ -31,7 +32,7 @@ struct MoveCase {
 };
 
 // How a new record is started.
-enum class Insert { Button, MenuItem, Key };
+enum class Insert { Button, MenuItem, MenuKey, GridKey };
 
 struct InsertCase {
     const char* name;
@@ -41,7 +42,8 @@ struct InsertCase {
 const InsertCase kInserts[] = {
     {"the manager's Insert button", Insert::Button},
     {"the manager's Insert menu item", Insert::MenuItem},
-    {"the Insert key in the grid", Insert::Key},
+    {"the Insert key, the menu item's", Insert::MenuKey},
+    {"the Insert key, the grid's own (no menu item has it)", Insert::GridKey},
 };
 
 const MoveCase kMoves[] = {
@@ -157,16 +159,22 @@ protected:
         QTest::mouseClick(group->menu(), Qt::LeftButton, {}, group->menu()->actionGeometry(item).center());
         settle();
     }
+    // Starts a new record the way asked for; only the grid's own key leaves the manager out.
     void insert(Insert How)
     {
+        int ran = 0;
+        manager->AfterCommand = [&ran](QObject*, TCommandIndex Index) { ran += Index == ciInsert; };
+        const auto done = qScopeGuard([this] { manager->AfterCommand = nullptr; });
         switch (How) {
         case Insert::Button: click(nbInsert); break;
         case Insert::MenuItem: clickMenuItem(QStringLiteral("Vlož&it")); break;
-        case Insert::Key:
+        case Insert::MenuKey:
+        case Insert::GridKey:
             QTest::keyClick(grid, Qt::Key_Insert);
             settle();
             break;
         }
+        EXPECT_EQ(ran, How == Insert::GridKey ? 0 : 1) << "the insert did not go the way asked for";
     }
     // What the grid shows in the field's column, row by row.
     QStringList shown(const char* Field) const
@@ -356,6 +364,8 @@ TEST_F(GridTypedText, SavedNewRecordsStayInSightWhileAnotherIsInserted)
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        if (c.how == Insert::GridKey)
+            commands->SetMenuItems({miFirst, miNext, miCancel});
         testsupport::CapturedErrors errors;
         const int partners = storedPartners();
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
