@@ -101,8 +101,12 @@ void TQELDBGridImageDelegate::paint(QPainter* Painter, const QStyleOptionViewIte
     const bool handlers = grid->OnDrawDataCell || grid->OnDrawColumnCell;
     // The form's handlers read the row being drawn through the dataset's fields.
     std::optional<DataSet::DisplayRow> row;
-    if (ds && (handlers || grid->OnGetTextColor) && Index.row() != grid->Model()->CurrentRow())
-        row.emplace(*ds, Index.row() + 1);
+    if (ds && (handlers || grid->OnGetTextColor) && Index.row() != grid->Model()->CurrentRow()) {
+        if (const QVector<QVariant>* posted = grid->Model()->PostedRowValues(Index.row()))
+            row.emplace(*ds, *posted);
+        else
+            row.emplace(*ds, Index.row() + 1);
+    }
     grid->FDrawing = Index;
     const auto drawn = qScopeGuard([grid] { grid->FDrawing = QModelIndex(); });
 

@@ -11,7 +11,8 @@ TQELDBGridModel::TQELDBGridModel(QObject* Parent) : QAbstractTableModel(Parent)
 
 int TQELDBGridModel::rowCount(const QModelIndex& Parent) const
 {
-    return Parent.isValid() ? 0 : int(std::min<qint64>(FCount + (FNewRow ? 1 : 0), std::numeric_limits<int>::max()));
+    const qint64 rows = FCount + FPosted.size() + (FNewRow ? 1 : 0);
+    return Parent.isValid() ? 0 : int(std::min<qint64>(rows, std::numeric_limits<int>::max()));
 }
 
 Qt::ItemFlags TQELDBGridModel::flags(const QModelIndex& Index) const
@@ -62,6 +63,8 @@ QVariant TQELDBGridModel::RowValue(int Row, Field* F) const
         return QVariant();
     if (Row == CurrentRow())
         return F->value();
+    if (const QVector<QVariant>* posted = PostedRowValues(Row))
+        return F->rowValue(*posted);
     const qint64 n = Row + 1;
     try {
         const DataSet::RowData* row = ds->rowAt(n);
@@ -92,13 +95,30 @@ QVariant TQELDBGridModel::headerData(int Section, Qt::Orientation Orientation, i
     return f ? f->displayLabel() : QVariant();
 }
 
+const QVector<QVariant>* TQELDBGridModel::PostedRowValues(int Row) const
+{
+    const qint64 at = Row - FCount;
+    return at >= 0 && at < FPosted.size() ? &FPosted[at].Values : nullptr;
+}
+
+QByteArray TQELDBGridModel::RowBookmark(int Row) const
+{
+    if (!active() || Row < 0)
+        return {};
+    if (Row == CurrentRow())
+        return dataSet()->bookmark();
+    if (const qint64 at = Row - FCount; at >= 0 && at < FPosted.size())
+        return FPosted[at].Bookmark;
+    return dataSet()->bookmarkAt(Row + 1);
+}
+
 int TQELDBGridModel::CurrentRow() const
 {
     DataSet* ds = dataSet();
     if (!active())
         return -1;
     if (FNewRow)
-        return int(FCount);
+        return int(FCount + FPosted.size());
     if (ds->recNo() <= 0)
         return -1;
     return int(ds->recNo() - 1);
@@ -111,6 +131,12 @@ void TQELDBGridModel::MoveToRow(int Row)
         return;
     const qint64 target = Row + 1;
     const qint64 distance = target - ds->recNo();
+    // A posted row still shown after the rows read: the record goes to it by its identity.
+    if (const qint64 at = Row - FCount; at >= 0 && at < FPosted.size() && !FPosted[at].Bookmark.isEmpty()) {
+        const QByteArray bookmark = FPosted[at].Bookmark;   // leaving the record may change the rows shown
+        ds->gotoBookmark(bookmark);
+        return;
+    }
     // Small steps scroll (a Down key is one row forward); a jump goes to the row, and so does
     // every move from a new record (whose row is not the one the dataset counts from).
     if (FNewRow) {
@@ -135,7 +161,10 @@ void TQELDBGridModel::Reset()
     FColumns = 0;
     FRequest = SelectRequest();
     FWritten = false;
+    FPosted.clear();
     FNewRow = false;
+    FRecordPosted = false;
+    FInsertAfterPosted = false;
     if (active()) {
         DataSet* ds = dataSet();
         FColumns = ds->fieldCount();
@@ -165,7 +194,19 @@ void TQELDBGridModel::dataSetChanged()
     if (FNewRow && active() && ds->state() == dsBrowse && ds->showsPostedRow() && ds->fieldCount() == FColumns
         && ds->rowsVersion() == FRowsVersion && SameRequest(ds->request())) {
         // The new row was posted: it stays where it was typed, after the rows read, until the
-        // record moves (which reads the rows again, the new one among them).
+        // record moves (which reads the rows again, the new one among them). A new row
+        // appended after a posted one and cancelled goes, and the posted one is the record
+        // again.
+        if (FInsertAfterPosted && ds->rowsPosted() == FRowsPostedAtInsert && !FPosted.isEmpty()) {
+            // As any cancelled new row goes: the view lets go of its editor and its current
+            // cell, and follows the record once the rows are there.
+            beginResetModel();
+            FPosted.removeLast();
+            endResetModel();
+        }
+        FInsertAfterPosted = false;
+        FRecordPosted = true;
+        FLastPosted = {ds->recordValues(), ds->bookmark()};
         recordChanged(nullptr);
         emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
         emit currentRecordChanged(CurrentRow());
@@ -212,9 +253,17 @@ void TQELDBGridModel::recordChanged(Field*)
 void TQELDBGridModel::editingChanged()
 {
     FWritten = true;
-    if (active() && dataSet()->state() == dsInsert && !FNewRow) {
-        beginInsertRows(QModelIndex(), int(FCount), int(FCount));
+    if (active() && dataSet()->state() == dsInsert && (!FNewRow || FRecordPosted)) {
+        // A posted record shown in its own row keeps that row: the new one comes after it.
+        const int row = int(FCount + FPosted.size()) + (FNewRow ? 1 : 0);
+        beginInsertRows(QModelIndex(), row, row);
+        if (FNewRow) {
+            FPosted.append(FLastPosted);
+            FInsertAfterPosted = true;
+            FRowsPostedAtInsert = dataSet()->rowsPosted();
+        }
         FNewRow = true;
+        FRecordPosted = false;
         endInsertRows();
         emit currentRecordChanged(CurrentRow());
     }

@@ -18,7 +18,11 @@
 //    grid turns into its current index; the grid moves the record with MoveToRow when the
 //    user moves its current index;
 //  - a new record (append) is shown as one more row after the rows read, and stays there once
-//    posted until the dataset moves and the rows are read again; a cancelled one goes;
+//    posted until the dataset moves and the rows are read again; a cancelled one goes. A new
+//    record appended while a posted one is shown so comes in a row after it: the posted one
+//    keeps its row with the values it was posted with (and its bookmark, so that a move to
+//    that row goes to it), until the rows are read again. Cancelling the new record makes the
+//    posted one before it the record again;
 //  - the indicator shows the record's state: a triangle, "I" while it is edited, "*" for a
 //    new one;
 //  - before the dataset posts, OnUpdateData writes what the grid's editor holds (update-data);
@@ -59,9 +63,14 @@ public:
     // The value of a field in a row as the grid shows it (the current row: the record itself,
     // an edit in progress included); invalid when the row cannot be read.
     QVariant RowValue(int Row, Field* F) const;
-    // The row of the dataset's record (0-based; a new record's row follows the rows read); -1
-    // without one.
+    // The row of the dataset's record (0-based; a new record's row follows the rows read and
+    // the posted ones still shown); -1 without one.
     int CurrentRow() const;
+    // The values of a posted row still shown that is no longer the record; nullptr for any
+    // other row.
+    const QVector<QVariant>* PostedRowValues(int Row) const;
+    // The bookmark of a row as the grid shows it (empty when it has none).
+    QByteArray RowBookmark(int Row) const;
     // Moves the dataset's record to the row; errors of the dataset pass on.
     void MoveToRow(int Row);
 
@@ -85,5 +94,15 @@ private:
     SelectRequest FRequest;   // what the count was taken for
     bool FWritten = false;    // a row was edited or inserted since the count
     quint64 FRowsVersion = 0; // the dataset's rows version the count was taken at
-    bool FNewRow = false;     // the record is a new row, shown after the FCount rows read
+    // A posted new row the record has left for another new one.
+    struct TPostedRow {
+        QVector<QVariant> Values;
+        QByteArray Bookmark;
+    };
+    QVector<TPostedRow> FPosted; // shown after the FCount rows read, in the order posted
+    bool FNewRow = false;     // the record has a row of its own after those
+    bool FRecordPosted = false;   // that record is a posted one (FLastPosted holds it)
+    TPostedRow FLastPosted;
+    bool FInsertAfterPosted = false;   // the record is new, appended while a posted one was shown
+    quint64 FRowsPostedAtInsert = 0;   // the dataset's count of posted rows then
 };

@@ -14,10 +14,9 @@ bool TQELDBGrid::RowSelected(int Row) const
 {
     if (!(FOptions & vgMultiSelect) || FSelectedRows->Count() == 0 || !FModel->active())
         return false;
-    DataSet* ds = GetDataSet();
     if (Row == FModel->CurrentRow())
         return FSelectedRows->CurrentRowSelected();
-    return FSelectedRows->Contains(ds->bookmarkAt(Row + 1));
+    return FSelectedRows->Contains(FModel->RowBookmark(Row));
 }
 
 void TQELDBGrid::ClearSelection()

@@ -262,6 +262,8 @@ void TQELManagerButtons::Set(TNavigateBtn Slot, TQELSpeedButton* Button)
         Button->SetGroupIndex(1);
     }
     Button->GetTimer()->Enabled = Slot == nbPrior || Slot == nbNext;
+    if (OnJoin)
+        OnJoin(Slot);
 }
 
 int TQELManagerMenuItems::Find(const QObject* Item) const
@@ -287,6 +289,8 @@ void TQELManagerMenuItems::Set(TCommandIndex Slot, QAction* Item)
     Detach(Slot);
     FSlots[Slot] = {};
     FSlots[Slot].Item = Item;
+    if (Item && OnJoin)
+        OnJoin(Slot);
 }
 
 // ---- TQELDBCommands ----
@@ -302,6 +306,21 @@ TQELDBCommands::TQELDBCommands(QObject* Owner)
 {
     FMenuItemsOptions->OnChange = [this](QObject*) { RebuildMenu(); };
     FPopupMenuItemsOptions->OnChange = [this](QObject*) { RebuildPopupMenu(); };
+    // A control that joins while a manager is joined is never ahead of the manager's states
+    // (an item enabled until the next batch would run a command that is not available).
+    FButtonRegistry.OnJoin = [this](int Slot) {
+        if (FManager && !FDestroying)
+            ApplyButtonState(FButtonRegistry.Get(TNavigateBtn(Slot)),
+                             FManager->CommandsState()[ButtonInfo(TNavigateBtn(Slot)).Command]);
+    };
+    FMenuRegistry.OnJoin = [this](int Slot) {
+        if (FManager && !FDestroying)
+            ApplyItemState(FMenuRegistry.Get(TCommandIndex(Slot)), Slot, FManager->CommandsState()[Slot]);
+    };
+    FPopupRegistry.OnJoin = [this](int Slot) {
+        if (FManager && !FDestroying)
+            ApplyItemState(FPopupRegistry.Get(TCommandIndex(Slot)), Slot, FManager->CommandsState()[Slot]);
+    };
 }
 
 TQELDBCommands::~TQELDBCommands()
@@ -572,48 +591,58 @@ void TQELDBCommands::RemoveMenuItems(bool Popup)
         }
 }
 
+void TQELDBCommands::ApplyItemState(QAction* Item, int Command, std::uint8_t State)
+{
+    if (!Item || (State & csUnchanged))
+        return;
+    if (State == 0) {
+        Item->setVisible(true);
+        Item->setEnabled(false);
+        Item->setChecked(false);
+    } else if (State & csHidden) {
+        Item->setVisible(false);
+    } else if (State & csEnabled) {
+        Item->setVisible(true);
+        Item->setEnabled(!(Command == ciEdit && (State & csDown)));
+    }
+    if (State & csChecked) {
+        Item->setCheckable(true);
+        Item->setChecked(true);
+    }
+    AdjustSeparators(Item);
+}
+
+void TQELDBCommands::ApplyButtonState(TQELSpeedButton* Button, std::uint8_t State)
+{
+    if (!Button || (State & csUnchanged))
+        return;
+    if (State == 0 || (State & csHidden)) {
+        Button->SetAllowAllUp(true);
+        Button->SetDown(false);
+        Button->setEnabled(false);
+    } else if (State & csEnabled) {
+        Button->setEnabled(true);
+        Button->SetAllowAllUp(true);
+        Button->SetDown((State & csDown) != 0);
+    }
+    Button->SetAllowAllUp(false);
+}
+
 void TQELDBCommands::UpdateCommandsState(const TCommandsState& States)
 {
     for (int i = 0; i < CommandCount; ++i) {
         const std::uint8_t state = States[i];
-        if (state & csUnchanged)
-            continue;
-        for (QAction* item : {FMenuRegistry.Get(TCommandIndex(i)), FPopupRegistry.Get(TCommandIndex(i))}) {
-            if (!item)
-                continue;
-            if (state == 0) {
-                item->setVisible(true);
-                item->setEnabled(false);
-                item->setChecked(false);
-            } else if (state & csHidden) {
-                item->setVisible(false);
-            } else if (state & csEnabled) {
-                item->setVisible(true);
-                item->setEnabled(!(i == ciEdit && (state & csDown)));
-            }
-            if (state & csChecked) {
-                item->setCheckable(true);
-                item->setChecked(true);
-            }
-            AdjustSeparators(item);
-        }
-        const int button = CommandInfo(TCommandIndex(i)).Button;
-        if (button < 0)
-            continue;
-        TQELSpeedButton* b = FButtonRegistry.Get(TNavigateBtn(button));
-        if (!b)
-            continue;
-        if (state == 0 || (state & csHidden)) {
-            b->SetAllowAllUp(true);
-            b->SetDown(false);
-            b->setEnabled(false);
-        } else if (state & csEnabled) {
-            b->setEnabled(true);
-            b->SetAllowAllUp(true);
-            b->SetDown((state & csDown) != 0);
-        }
-        b->SetAllowAllUp(false);
+        ApplyItemState(FMenuRegistry.Get(TCommandIndex(i)), i, state);
+        ApplyItemState(FPopupRegistry.Get(TCommandIndex(i)), i, state);
+        if (const int button = CommandInfo(TCommandIndex(i)).Button; button >= 0)
+            ApplyButtonState(FButtonRegistry.Get(TNavigateBtn(button)), state);
     }
+}
+
+void TQELDBCommands::TakeManagerStates()
+{
+    if (FManager && !FDestroying)
+        UpdateCommandsState(FManager->CommandsState());
 }
 
 void TQELDBCommands::FireCommand(TCommandIndex Index, QObject* CommandObject, bool RightButton)

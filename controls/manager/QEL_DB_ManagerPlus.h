@@ -38,6 +38,10 @@ public:
     virtual QWidget* GetOwnerForm() const = 0;
     // Marks that the owner form is being activated by a command button.
     virtual void SetActivatedByCommandButton() = 0;
+    // The state of every command as the manager last decided it (0, visible and disabled,
+    // before it decided any); a button or menu item that joins the commands takes its
+    // command's state from here at once (csUnchanged: it keeps what it was made with).
+    virtual const TCommandsState& CommandsState() const = 0;
 };
 
 // Sender, the command, the button or menu item clicked, whether with the right button.
@@ -186,6 +190,8 @@ public:
     int Find(const QObject* Button) const;
     // Gives the slot's button its own click handler back; it stays in the slot.
     void Detach(int Slot);
+    // Told of a button put into a slot.
+    std::function<void(int Slot)> OnJoin;
 
     struct TSlot {
         QPointer<TQELSpeedButton> Button;
@@ -210,6 +216,8 @@ public:
     int Find(const QObject* Item) const;
     // Takes the commands component off the slot's item; it stays in the slot.
     void Detach(int Slot);
+    // Told of an item put into a slot.
+    std::function<void(int Slot)> OnJoin;
 
     // An item's own handlers are its connections to triggered: those made before the
     // component connected itself run first, then the command.
@@ -272,6 +280,11 @@ public:
     // Applies the states of the commands whose byte lacks csUnchanged to their menu items,
     // popup items and buttons.
     void UpdateCommandsState(const TCommandsState& States);
+    // Every registered button and menu item takes the joined manager's current state (the
+    // manager calls it when it is joined and when its form becomes active, for the batches
+    // it sends only to an active form). A control registered, built or rebuilt while a
+    // manager is joined takes its state itself.
+    void TakeManagerStates();
 
     // Fires the command: OnCommandClick when assigned, else the manager's ExecuteCommand.
     void FireCommand(TCommandIndex Index, QObject* CommandObject, bool RightButton);
@@ -298,6 +311,11 @@ protected:
     bool FLoading = false;
 
 private:
+    // A command's state on a menu item (State 0 visible and disabled, csHidden hidden,
+    // csEnabled enabled, ciEdit with csDown disabled, csChecked checked) and on a button (up
+    // and disabled, or enabled and down with csDown); csUnchanged leaves it as it is.
+    static void ApplyItemState(QAction* Item, int Command, std::uint8_t State);
+    static void ApplyButtonState(TQELSpeedButton* Button, std::uint8_t State);
     void BuildMenuItems(bool Popup);
     void RemoveMenuItems(bool Popup);
 

@@ -1,6 +1,7 @@
 // The command manager and its owner form: the form's activation synchronises the locate
-// dialog (unless a command button activated it), the locate command, and the refresh timer
-// that runs while the form is active.
+// dialog (unless a command button activated it) and brings the joined commands' controls to
+// the current states; the locate command, and the refresh timer that runs while the form is
+// active.
 
 #include "controls/manager/QEL_DB_ManagerPlus_Manager.h"
 
@@ -42,6 +43,9 @@ bool TQELDBManagerPlus::eventFilter(QObject* Watched, QEvent* Event)
         if (!FActivatedByCommandButton && FLocateDialog)
             SyncLocate(false);
         FActivatedByCommandButton = false;
+        // The batches decided while the form was inactive were held back.
+        if (FCommands && !FLoading && !FDestroying)
+            FCommands->TakeManagerStates();
     }
     return QObject::eventFilter(Watched, Event);
 }

@@ -99,8 +99,11 @@ void TQELDBManagerPlus::SetCommands(TQELDBCommands* Value)
     FCommands = Value;
     if (FCommands)
         FCommands->SetManager(this);
-    if (!FLoading)
+    if (!FLoading) {
         UpdateAllStates();
+        if (FCommands)
+            FCommands->TakeManagerStates();
+    }
 }
 
 void TQELDBManagerPlus::SetCachedUpdates(bool Value)

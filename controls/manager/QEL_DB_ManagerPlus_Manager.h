@@ -14,7 +14,9 @@
 // was once hidden keeps its state (the show and level commands aside). The dataset's
 // notifications feed the engine: entering insert state, posting and cancelling send one
 // combined update (editing change and data-set change in either order); entering edit state
-// sends at once.
+// sends at once. The joined commands component's controls take the current states when it is
+// joined and when the owner form becomes active, so that none shows a state the batches held
+// back from an inactive form; a control that joins the component later takes them itself.
 
 #include "controls/dialogs/QEL_DB_Dialogs.h"
 #include "controls/filter/QEL_DB_Dialogs_Filter.h"
@@ -49,6 +51,8 @@ public:
 
 protected:
     void activeChanged() override;
+    // A dataset opened or closed while its controls were disabled tells only a data-set
+    // change when they are enabled again: the link tells it as the active change it was.
     void dataSetChanged() override;
     void recordChanged(Field* Field) override;
     void editingChanged() override;
@@ -56,6 +60,7 @@ protected:
 
 private:
     TQELDBManagerPlus* FManager;
+    bool FWasActive = false;   // active() as last told
 };
 
 class TQELDBManagerPlus : public QObject, public IQELCommandManager {
@@ -181,7 +186,7 @@ public:
     void Loaded();
 
     // The states last computed.
-    const TCommandsState& CommandsState() const { return FCurrent; }
+    const TCommandsState& CommandsState() const override { return FCurrent; }
     // Recomputes every command and sends the result when a send is due.
     void UpdateAllStates();
 

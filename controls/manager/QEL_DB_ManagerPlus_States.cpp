@@ -46,8 +46,19 @@ QString DataSetAliasName(DataSet* D)
     return QString();
 }
 
-void TQELNavDataLink::activeChanged() { FManager->ActiveChanged(); }
-void TQELNavDataLink::dataSetChanged() { FManager->DataSetChanged(); }
+void TQELNavDataLink::activeChanged()
+{
+    FWasActive = active();
+    FManager->ActiveChanged();
+}
+
+void TQELNavDataLink::dataSetChanged()
+{
+    if (active() != FWasActive)
+        activeChanged();
+    else
+        FManager->DataSetChanged();
+}
 void TQELNavDataLink::recordChanged(Field* Field) { FManager->RecordChanged(Field); }
 void TQELNavDataLink::editingChanged() { FManager->EditingChanged(); }
 void TQELNavDataLink::updateData() { FManager->UpdateData(); }

@@ -846,6 +846,7 @@ void DataSet::postRecord()
         // be edited at once; the bulk writers do not wait for that.
         invalidate();
         detached_ = true;
+        ++rowsPosted_;
         rowKey_.clear();
         recordId_ = writer_->insertedRowKey();
         if (!batchedWrites_ && !recordId_.isEmpty()) {
@@ -898,6 +899,7 @@ void DataSet::queuePost()
     queued_.append(record_);
     invalidate();
     detached_ = true;
+    ++rowsPosted_;
     rowKey_.clear();
     recordId_.clear();
     eof_ = bof_ = false;

@@ -141,6 +141,9 @@ public:
     // The record is a new row posted since the rows were read: it is not among them until the
     // next move reads them again.
     bool showsPostedRow() const { return detached_; }
+    // Counts the new rows posted (each one then shown as above): a control that shows them
+    // tells by it whether an insert ended in a post or a cancel.
+    quint64 rowsPosted() const { return rowsPosted_; }
     // Number of the current row from 1; 0 without one.
     qint64 recNo() const { return recNo_; }
     // Moves to row `n` when it exists; false (and no move) otherwise.
@@ -286,6 +289,8 @@ public:
     class DisplayRow {
     public:
         DisplayRow(DataSet& dataSet, qint64 n);
+        // The row of those values (a row a control still shows that is not among those read).
+        DisplayRow(DataSet& dataSet, const QVector<QVariant>& values);
         ~DisplayRow();
         DisplayRow(const DisplayRow&) = delete;
         DisplayRow& operator=(const DisplayRow&) = delete;
@@ -448,6 +453,7 @@ private:
     qint64 recNo_ = 0;
     quint64 rowsVersion_ = 0;
     bool detached_ = false;   // showing a posted new row that is not among the rows read
+    quint64 rowsPosted_ = 0;  // new rows posted (detached_ set by each)
     bool eof_ = true;
     bool bof_ = true;
     bool wrote_ = false;   // rows written since the last commit (batched writes)

@@ -20,6 +20,14 @@ DataSet::DisplayRow::DisplayRow(DataSet& dataSet, qint64 n) : dataSet_(dataSet),
     dataSet.displayRow_ = &values_;
 }
 
+DataSet::DisplayRow::DisplayRow(DataSet& dataSet, const QVector<QVariant>& values)
+    : dataSet_(dataSet), previous_(dataSet.displayRow_), values_(values)
+{
+    if (values_.size() < dataSet.slotCount())
+        values_.resize(dataSet.slotCount());
+    dataSet.displayRow_ = &values_;
+}
+
 DataSet::DisplayRow::~DisplayRow()
 {
     dataSet_.displayRow_ = previous_;

@@ -28,6 +28,13 @@ struct RecordingManager : IQELCommandManager {
     TOwnerStatus GetOwnerStatus() const override { return status; }
     QWidget* GetOwnerForm() const override { return owner; }
     void SetActivatedByCommandButton() override { ++activations; }
+    // None decided: the controls keep what they were made with.
+    TCommandsState states = [] {
+        TCommandsState s;
+        s.fill(csUnchanged);
+        return s;
+    }();
+    const TCommandsState& CommandsState() const override { return states; }
 };
 
 struct ButtonLook {

@@ -1,8 +1,9 @@
 // Text typed into an editing grid's open cell editor on a form with a command manager (its tool
 // bar and its menu) over the partner table of the Kelvor test database: whatever moves the
 // record (the manager's buttons, its menu items, the program) stores the typed text first, as
-// a post does, on an edit and on an insert; a record nobody typed into is still dropped. What
-// is stored is read on a connection of its own.
+// a post does, on an edit and on an insert; a record nobody typed into is still dropped. New
+// records saved one after another all stay in sight until the record moves. What is stored is
+// read on a connection of its own.
 
 #include "ManagerFixture.h"
 
@@ -15,8 +16,10 @@
 #include "support/ScriptedAnswers.h"
 #include "support/UserInput.h"
 
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 
 namespace {
 
@@ -26,6 +29,21 @@ enum class Move { NextButton, FirstButton, NextMenuItem, NextInCode };
 struct MoveCase {
     const char* name;
     Move move;
+};
+
+// How a new record is started.
+enum class Insert { Button, MenuItem, MenuKey, GridKey };
+
+struct InsertCase {
+    const char* name;
+    Insert how;
+};
+
+const InsertCase kInserts[] = {
+    {"the manager's Insert button", Insert::Button},
+    {"the manager's Insert menu item", Insert::MenuItem},
+    {"the Insert key, the menu item's", Insert::MenuKey},
+    {"the Insert key, the grid's own (no menu item has it)", Insert::GridKey},
 };
 
 const MoveCase kMoves[] = {
@@ -60,7 +78,7 @@ protected:
         commands = std::make_unique<TQELDBCommandsAuto>();
         commands->BeginLoading();
         commands->SetMenu(bar);
-        commands->SetMenuItems({miFirst, miNext});
+        commands->SetMenuItems({miFirst, miNext, miInsert, miCancel});
         commands->SetButtons({nbFirst, nbNext, nbInsert, nbEdit, nbPost, nbCancel});
         commands->SetToolBar(toolBar);
         commands->Loaded();
@@ -140,6 +158,46 @@ protected:
         ASSERT_TRUE(item);
         QTest::mouseClick(group->menu(), Qt::LeftButton, {}, group->menu()->actionGeometry(item).center());
         settle();
+    }
+    // Starts a new record the way asked for; only the grid's own key leaves the manager out.
+    void insert(Insert How)
+    {
+        int ran = 0;
+        manager->AfterCommand = [&ran](QObject*, TCommandIndex Index) { ran += Index == ciInsert; };
+        const auto done = qScopeGuard([this] { manager->AfterCommand = nullptr; });
+        switch (How) {
+        case Insert::Button: click(nbInsert); break;
+        case Insert::MenuItem: clickMenuItem(QStringLiteral("Vlož&it")); break;
+        case Insert::MenuKey:
+        case Insert::GridKey:
+            QTest::keyClick(grid, Qt::Key_Insert);
+            settle();
+            break;
+        }
+        EXPECT_EQ(ran, How == Insert::GridKey ? 0 : 1) << "the insert did not go the way asked for";
+    }
+    // What the grid shows in the field's column, row by row.
+    QStringList shown(const char* Field) const
+    {
+        QStringList texts;
+        const int c = grid->Model()->FieldColumn(QLatin1String(Field));
+        for (int r = 0; r < grid->Model()->rowCount(); ++r)
+            texts << grid->Model()->index(r, c).data().toString();
+        return texts;
+    }
+    // The record's mark in the row's indicator ("*" new, "I" edited, a triangle, none).
+    QString indicator(int Row) const
+    {
+        return grid->Model()->headerData(Row, Qt::Vertical).toString();
+    }
+    // Tab, key by key into whatever holds the focus (the cell editor passes it on), until the
+    // grid's current row is another.
+    void tabToNextRow()
+    {
+        const int row = grid->currentIndex().row();
+        for (int i = 0; i < 50 && grid->currentIndex().row() == row; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(grid->currentIndex().row(), row);
     }
     void move(Move How)
     {
@@ -292,4 +350,163 @@ TEST_F(GridTypedText, RetypingCancellingAndAddingARowWithKeysAndButtons)
     EXPECT_EQ(storedPartners(), partners + 1);
     EXPECT_EQ(stored(3, "PARTNER_NAZEV"), QStringLiteral("Živa zdravotnický materiál"));
     EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+}
+
+// New records saved one after another stay in sight: inserting again keeps the record just
+// saved in its row and adds the new one after it, however the insert is asked for; a new
+// record taken back leaves the one saved before it current. The next move reads the rows
+// again with both among them, stored as typed.
+TEST_F(GridTypedText, SavedNewRecordsStayInSightWhileAnotherIsInserted)
+{
+    const QString brno = QStringLiteral("Zverinec Brno");
+    const QString jihlava = QStringLiteral("Zverinec Jihlava");
+    for (const InsertCase& c : kInserts) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.how == Insert::GridKey)
+            commands->SetMenuItems({miFirst, miNext, miCancel});
+        testsupport::CapturedErrors errors;
+        const int partners = storedPartners();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_EQ(id(), 3);
+        const QStringList read = shown("PARTNER_NAZEV");
+        ASSERT_EQ(read.size(), 8);
+
+        insert(c.how);
+        ASSERT_EQ(table->state(), dsInsert);
+        clickCell("PARTNER_NAZEV");
+        typeIntoCell(brno);
+        click(nbPost);
+        ASSERT_EQ(table->state(), dsBrowse);
+        EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{brno}));
+
+        insert(c.how);
+        ASSERT_EQ(table->state(), dsInsert);
+        EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{brno, QString()})) << "the saved record left the grid";
+        EXPECT_EQ(grid->currentIndex().row(), 9);
+        EXPECT_EQ(indicator(9), QStringLiteral("*"));
+        EXPECT_EQ(indicator(8), QString());
+        clickCell("PARTNER_NAZEV");
+        typeIntoCell(jihlava);
+        click(nbPost);
+        ASSERT_EQ(table->state(), dsBrowse);
+        EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{brno, jihlava}));
+        EXPECT_EQ(grid->currentIndex().row(), 9);
+
+        // A third one taken back: the second is the record again, in its row.
+        insert(c.how);
+        ASSERT_EQ(table->state(), dsInsert);
+        EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{brno, jihlava, QString()}));
+        click(nbCancel);
+        EXPECT_EQ(table->state(), dsBrowse);
+        EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{brno, jihlava}));
+        EXPECT_EQ(grid->currentIndex().row(), 9);
+        EXPECT_EQ(indicator(9), QStringLiteral("\u25B6"));
+        EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(), jihlava);
+
+        // The next move reads the rows again, both records among them.
+        click(nbFirst);
+        EXPECT_EQ(id(), -5);
+        EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{brno, jihlava}));
+        EXPECT_EQ(storedNamed(brno), 1);
+        EXPECT_EQ(storedNamed(jihlava), 1);
+        EXPECT_EQ(storedPartners(), partners + 2) << "an empty record was stored";
+        EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+    }
+}
+
+// Tab past the last cell saves the new row and starts another below it, twice over; Escape
+// takes the last one back, and a click on the first saved row makes it the record.
+TEST_F(GridTypedText, TabPastTheEndSavesTheNewRowAndStartsAnotherBelowIt)
+{
+    testsupport::CapturedErrors errors;
+    const QString brno = QStringLiteral("Zverinec Brno");
+    const QString jihlava = QStringLiteral("Zverinec Jihlava");
+    const int partners = storedPartners();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(id(), 3);
+    const QStringList read = shown("PARTNER_NAZEV");
+    const int name = grid->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV"));
+
+    tabToNextRow();
+    ASSERT_EQ(table->state(), dsInsert);
+    ASSERT_EQ(grid->currentIndex().row(), 8);
+    while (grid->currentIndex().column() < name)
+        QTest::keyClick(grid, Qt::Key_Tab);
+    typeIntoCell(brno);
+    tabToNextRow();
+    ASSERT_EQ(table->state(), dsInsert) << "past the end a new row follows the one saved";
+    EXPECT_EQ(grid->currentIndex(), grid->Model()->index(9, 0));
+    EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{brno, QString()})) << "the saved row left the grid";
+    EXPECT_EQ(storedNamed(brno), 1);
+
+    while (grid->currentIndex().column() < name)
+        QTest::keyClick(grid, Qt::Key_Tab);
+    typeIntoCell(jihlava);
+    tabToNextRow();
+    ASSERT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(grid->currentIndex().row(), 10);
+    EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{brno, jihlava, QString()}));
+    EXPECT_EQ(storedNamed(jihlava), 1);
+
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{brno, jihlava}));
+    EXPECT_EQ(grid->currentIndex().row(), 9);
+
+    clickCell("PARTNER_NAZEV");   // in row 9, the record; then the row above it
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(), brno);
+    EXPECT_EQ(grid->currentIndex().row(), grid->Model()->CurrentRow());
+    EXPECT_EQ(shown("PARTNER_NAZEV").mid(8), (QStringList{brno, jihlava}));
+    EXPECT_EQ(storedPartners(), partners + 2);
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+}
+
+// A saved row that stays in sight below the rows read is the row a form's drawing handler
+// reads while it is drawn, and stays selected when it was; here the table is ordered by
+// name, so the saved row is not where the rows read again would put it.
+TEST_F(GridTypedText, ASavedRowStillShownIsDrawnAndSelectedAsItself)
+{
+    grid->SetOptions(grid->GetOptions() | vgMultiSelect);
+    table->GetSort()->Params() = QStringList{"PARTNER_NAZEV"};
+    table->GetSort()->Changed = true;
+    table->ApplyParams();
+    settle();
+    const QString brno = QStringLiteral("Zverinec Brno");
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    click(nbInsert);
+    clickCell("PARTNER_NAZEV");
+    typeIntoCell(brno);
+    click(nbPost);
+    ASSERT_EQ(grid->Model()->CurrentRow(), 8);
+    const QModelIndex saved = grid->Model()->index(8, grid->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV")));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, grid->visualRect(saved).center());
+    ASSERT_TRUE(grid->RowSelected(8));
+    click(nbInsert);
+    ASSERT_EQ(table->state(), dsInsert);
+    ASSERT_EQ(saved.data().toString(), brno);
+    EXPECT_TRUE(grid->RowSelected(8)) << "the saved row lost its selection";
+    EXPECT_FALSE(grid->RowSelected(9));
+
+    QMap<int, QString> drawn;   // row: the name the handler read
+    grid->OnDrawColumnCell = [&](TQELDBGrid*, QPainter*, const QRect& Rect, int, Field* F, TGridDrawState) {
+        if (F && F->fieldName() == QLatin1String("PARTNER_NAZEV"))
+            drawn[grid->rowAt(Rect.center().y())] = table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString();
+    };
+    grid->grab();
+    ASSERT_TRUE(drawn.contains(8) && drawn.contains(9));
+    for (auto it = drawn.cbegin(); it != drawn.cend(); ++it)
+        EXPECT_EQ(it.value(), grid->Model()->index(it.key(), saved.column()).data().toString()) << "row " << it.key();
+    EXPECT_EQ(drawn[8], brno);
+    grid->OnDrawColumnCell = nullptr;
+
+    // A click on it leaves the untouched new row and makes the saved one the record.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(saved).center());
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(), brno);
+    EXPECT_EQ(grid->currentIndex().row(), grid->Model()->CurrentRow());
+    EXPECT_EQ(grid->currentIndex().data().toString(), brno);
+    EXPECT_EQ(grid->Model()->rowCount(), 9);
 }
