@@ -21,6 +21,9 @@ TextFileViewer::TextFileViewer(const CodePage& codePage, QWidget* parent)
     Text = new QPlainTextEdit(this);
     Text->setObjectName(QStringLiteral("Text"));
     Text->setReadOnly(true);
+    // Read as any text window reads: a cursor the keys move (Ctrl+End to the last line) and
+    // select with, for Ctrl+C; still nothing can be typed.
+    Text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Text->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 

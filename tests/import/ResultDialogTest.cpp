@@ -8,11 +8,15 @@
 #include "support/TestSupport.h"
 #include "support/TextsFit.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
@@ -143,6 +147,48 @@ TEST_F(ResultDialog, DetailShowsTheWindows1250LogReadOnlyEveryTimeOrSaysWhyNot)
     dlg.BtnDetail->click();
     ASSERT_TRUE(dlg.findChild<TextFileViewer*>());
     EXPECT_TRUE(dlg.findChild<TextFileViewer*>()->isVisible());
+}
+
+// The log opened from the dialog is read with the keys of any text window: Ctrl+End goes to
+// its last line, Ctrl+Home back to the first, the arrows move line by line, Shift with a key
+// selects and Ctrl+C copies.
+TEST_F(ResultDialog, TheLogIsReadWithTheKeyboard)
+{
+    QByteArray log;
+    for (int i = 1; i <= 300; ++i)
+        log += "P\xf8" "esko\xe8" "eno        : VARIANTA, " + QByteArray::number(i) + " | \r\n";
+    testsupport::writeFile(dir.filePath("Import.txt"), log);
+    TDlgResult dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QTest::mouseClick(dlg.BtnDetail, Qt::LeftButton);
+    TextFileViewer* viewer = dlg.findChild<TextFileViewer*>();
+    ASSERT_TRUE(viewer);
+    QApplication::setActiveWindow(viewer);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer));
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_TRUE(keys);
+    const auto line = [&] { return viewer->Text->textCursor().blockNumber(); };
+    QScrollBar* bar = viewer->Text->verticalScrollBar();
+
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(line(), 300);   // the empty line after the last CR LF
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(keys, Qt::Key_Up);
+    QTest::keyClick(keys, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(line(), 299);
+    EXPECT_EQ(viewer->Text->textCursor().selectedText(), QStringLiteral("Přeskočeno        : VARIANTA, 300 | "));
+    QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Přeskočeno        : VARIANTA, 300 | "));
+    QTest::keyClick(keys, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(line(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    QTest::keyClick(keys, Qt::Key_Down);
+    EXPECT_EQ(line(), 1);
+    // Still nothing to type into.
+    QTest::keyClicks(keys, QStringLiteral("xy"));
+    QTest::keyClick(keys, Qt::Key_Delete);
+    EXPECT_EQ(viewer->text(), QString::fromUtf8(QByteArray(log).replace("\r\n", "\n").replace("\xf8", "ř").replace("\xe8", "č")));
 }
 
 TEST_F(ResultDialog, TheErrorBoxShowsTheExceptionsMessage)
