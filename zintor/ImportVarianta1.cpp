@@ -200,6 +200,11 @@ void TImpVarianta::CheckSource(const QString& SourceAlias, const QString& Path)
         reason = QStringLiteral("Soubor neexistuje.");
     } else if (file.isDir()) {
         reason = QStringLiteral("Cesta nevede k souboru, ale ke složce.");
+    } else if (file.suffix().compare(QLatin1String("dbf"), Qt::CaseInsensitive) != 0
+               && file.suffix().compare(QLatin1String("db"), Qt::CaseInsensitive) != 0) {
+        // The source database finds a table by its name with one of these two extensions
+        // only; any other file would be reported as a table that does not exist.
+        reason = QStringLiteral("Tabulka pro import musí mít příponu .DBF (FoxPro, dBASE) nebo .DB (Paradox).");
     } else {
         try {
             Query q;

@@ -53,7 +53,8 @@ public:
 
     // Raises an Exception naming the table file at Path and the reason when it cannot be
     // opened as a table on SourceAlias (whose folder must be the file's): a missing file, a
-    // folder, a file that is no table or a damaged one. Checked before a job is made, so that
+    // folder, a file without the extension .DBF or .DB, a file that is no table or a damaged
+    // one. Checked before a job is made, so that
     // nothing is written for a source that cannot be read.
     static void CheckSource(const QString& SourceAlias, const QString& Path);
 

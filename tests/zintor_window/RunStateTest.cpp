@@ -204,6 +204,17 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// A sound FoxPro table of a few products at path, whatever its name.
+void writeTableFile(const QString& path)
+{
+    sampledata::DbfWriter::Options o;
+    o.flavor = sampledata::DbfWriter::Flavor::FoxBase;
+    sampledata::DbfWriter w(path, {{QStringLiteral("KOD_SUKL"), 'C', 5, 0, false}, {QStringLiteral("NAZEV"), 'C', 30, 0, false}}, o);
+    for (int i = 0; i < 3; ++i)
+        w.append({QStringLiteral("K%1").arg(i), QStringLiteral("Výrobek %1").arg(i)});
+    w.finish();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableSource,
     ::testing::Values(BadSource{"MissingFile", "chybí.dbf", {}, "Soubor neexistuje."},
@@ -227,6 +238,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSource{"NotAParadoxTable", "text.db",
                                 [](const QString& p) { writeBytes(p, QByteArray("Toto není tabulka, jen pár slov textu.\r\n").repeated(80)); },
                                 "the file is not a Paradox table"},
+                      // A table of the supplier's under another name: the extension decides.
+                      BadSource{"OtherExtension", "cenik.txt", [](const QString& p) { writeTableFile(p); },
+                                "musí mít příponu .DBF (FoxPro, dBASE) nebo .DB (Paradox)"},
+                      BadSource{"NoExtension", "CENIK", [](const QString& p) { writeTableFile(p); },
+                                "musí mít příponu .DBF (FoxPro, dBASE) nebo .DB (Paradox)"},
                       BadSource{"Truncated", "useknuta.dbf",
                                 [](const QString& p) {
                                     sampledata::DbfWriter::Options o;
