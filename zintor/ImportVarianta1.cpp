@@ -216,7 +216,7 @@ void TImpVarianta::CheckSource(const QString& SourceAlias, const QString& Path)
             // The readers name the file; the message below names it once, before the reason.
             reason = e.message();
             const QString named = QDir::toNativeSeparators(file.absoluteFilePath());
-            for (const QString& prefix : {QStringLiteral("Table ") + named + QStringLiteral(": "), named + QStringLiteral(": ")})
+            for (const QString& prefix : {QStringLiteral("Tabulka ") + named + QStringLiteral(": "), named + QStringLiteral(": ")})
                 if (reason.startsWith(prefix)) {
                     reason = reason.mid(prefix.size());
                     break;

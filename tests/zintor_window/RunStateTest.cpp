@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSource{"Folder", "slozka.dbf", [](const QString& p) { QDir().mkpath(p); }, "ke složce"},
                       BadSource{"NotATable", "text.dbf",
                                 [](const QString& p) { writeBytes(p, "Toto není tabulka, jen pár slov textu.\r\n"); },
-                                "the file is not a dBASE or FoxPro table"},
+                                "soubor není tabulka dBASE ani FoxPro"},
                       BadSource{"DBaseII", "dbase2.dbf",
                                 [](const QString& p) {
                                     // dBASE II: version 2, rows, date, record length, then the
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "dBASE II"},
                       BadSource{"NotAParadoxTable", "text.db",
                                 [](const QString& p) { writeBytes(p, QByteArray("Toto není tabulka, jen pár slov textu.\r\n").repeated(80)); },
-                                "the file is not a Paradox table"},
+                                "soubor není tabulka Paradox"},
                       // A table of the supplier's under another name: the extension decides.
                       BadSource{"OtherExtension", "cenik.txt", [](const QString& p) { writeTableFile(p); },
                                 "musí mít příponu .DBF (FoxPro, dBASE) nebo .DB (Paradox)"},
@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     QFile f(p);
                                     ASSERT_TRUE(f.resize(f.size() - 100));
                                 },
-                                "truncated"}),
+                                "soubor je zkrácený"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Each option box reaches the job: one product (CENA 100, action price 80, DPH 21) and a card

@@ -17,7 +17,7 @@ int columnIndex(const DbfReader& dbc, const char* name)
         if (defs.at(i).name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return i;
     }
-    throw EDatabaseError(QStringLiteral("%1 is not a database container: it has no field %2")
+    throw EDatabaseError(QStringLiteral("%1 není kontejner databáze: chybí mu pole %2")
                              .arg(dbc.fileName(), QLatin1String(name)));
 }
 

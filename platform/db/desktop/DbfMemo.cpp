@@ -13,14 +13,14 @@ constexpr char endMark = 0x1A;
 DbfMemoFile::DbfMemoFile(const QString& path, Format format) : path_(QDir::toNativeSeparators(path)), format_(format), file_(path)
 {
     if (QString error; !openRegularFile(file_, path, &error))
-        throw EDatabaseError(QStringLiteral("Cannot open memo file %1: %2").arg(path_, error));
+        throw EDatabaseError(QStringLiteral("Memo soubor %1 nelze otevřít: %2").arg(path_, error));
     size_ = file_.size();
     const QByteArray header = readAt(0, qMin(size_, headerBytes));
     const auto* h = reinterpret_cast<const uchar*>(header.constData());
     switch (format_) {
     case Format::Fpt:
         if (header.size() < 8 || qFromBigEndian<quint16>(h + 6) == 0)
-            throw EDatabaseError(QStringLiteral("Memo file %1 is damaged: its header names no block size").arg(path_));
+            throw EDatabaseError(QStringLiteral("Memo soubor %1 je poškozený: jeho hlavička neuvádí velikost bloku").arg(path_));
         blockSize_ = qFromBigEndian<quint16>(h + 6);
         break;
     case Format::Dbt3:
@@ -90,6 +90,6 @@ QByteArray DbfMemoFile::readAt(qint64 offset, qint64 length)
     if (length == 0)
         return bytes;
     if (!file_.seek(offset) || file_.read(bytes.data(), length) != length)
-        throw EDatabaseError(QStringLiteral("Cannot read memo file %1: %2").arg(path_, file_.errorString()));
+        throw EDatabaseError(QStringLiteral("Memo soubor %1 nelze přečíst: %2").arg(path_, file_.errorString()));
     return bytes;
 }

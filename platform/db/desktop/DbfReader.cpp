@@ -96,18 +96,18 @@ DbfReader::DbfReader(const QString& path, bool longNames, DirectoryCache* files)
 
 void DbfReader::fail(const QString& text) const
 {
-    throw EDatabaseError(QStringLiteral("Table %1: %2").arg(QDir::toNativeSeparators(path_), text));
+    throw EDatabaseError(QStringLiteral("Tabulka %1: %2").arg(QDir::toNativeSeparators(path_), text));
 }
 
 QString DbfReader::describe(const Column& column) const
 {
-    return QStringLiteral("field %1, row %2 of table %3")
+    return QStringLiteral("pole %1, řádek %2 tabulky %3")
         .arg(column.name, QString::number(row_ + 1), QDir::toNativeSeparators(path_));
 }
 
 void DbfReader::badValue(const Column& column, const QString& what, const QString& text) const
 {
-    throw EDatabaseError(QStringLiteral("Invalid %1 '%2' in %3").arg(what, text, describe(column)));
+    throw EDatabaseError(QStringLiteral("Neplatná hodnota '%2' (%1): %3").arg(what, text, describe(column)));
 }
 
 QString DbfReader::rawText(const char* bytes, int length)
@@ -119,9 +119,9 @@ void DbfReader::readHeader(bool longNames)
 {
     const QFileInfo info(path_);
     if (!info.exists())
-        throw EDatabaseError(QStringLiteral("Table file %1 does not exist").arg(QDir::toNativeSeparators(path_)));
+        throw EDatabaseError(QStringLiteral("Soubor tabulky %1 neexistuje").arg(QDir::toNativeSeparators(path_)));
     if (QString error; !openRegularFile(file_, path_, &error))
-        throw EDatabaseError(QStringLiteral("Cannot open table file %1: %2").arg(QDir::toNativeSeparators(path_), error));
+        throw EDatabaseError(QStringLiteral("Soubor tabulky %1 nelze otevřít: %2").arg(QDir::toNativeSeparators(path_), error));
     const qint64 fileSize = file_.size();
 
     const QByteArray start = file_.read(32);
@@ -130,13 +130,13 @@ void DbfReader::readHeader(bool longNames)
     if (!start.isEmpty()) {
         const auto first = static_cast<unsigned char>(start.at(0));
         if (first == 0x02)
-            fail(QStringLiteral("the file is a dBASE II table (version byte 0x02), a version this program does not read"));
+            fail(QStringLiteral("soubor je tabulka dBASE II (bajt verze 0x02), tuto verzi program nečte"));
         if (!isKnownVersion(first))
-            fail(QStringLiteral("the file is not a dBASE or FoxPro table (its first byte 0x%1 names no table version)")
+            fail(QStringLiteral("soubor není tabulka dBASE ani FoxPro (jeho první bajt 0x%1 neoznačuje žádnou verzi tabulky)")
                      .arg(first, 2, 16, QLatin1Char('0')));
     }
     if (start.size() < 32)
-        fail(QStringLiteral("the file is shorter than a table header (%1 bytes)").arg(fileSize));
+        fail(QStringLiteral("soubor je kratší než hlavička tabulky (%1 bajtů)").arg(fileSize));
     const auto* h = reinterpret_cast<const uchar*>(start.constData());
     version_ = h[0];
     tableFlags_ = h[28];
@@ -147,35 +147,35 @@ void DbfReader::readHeader(bool longNames)
     // that cannot be decoded is refused rather than read garbled.
     const int declared = CodePage::dbfLanguageDriverNumber(h[29]);
     if (declared < 0)
-        fail(QStringLiteral("its header declares an unknown code page (language driver 0x%1)").arg(h[29], 2, 16, QLatin1Char('0')));
+        fail(QStringLiteral("hlavička uvádí neznámou kódovou stránku (jazykový ovladač 0x%1)").arg(h[29], 2, 16, QLatin1Char('0')));
     if (declared > 0) {
         const std::optional<CodePage> page = CodePage::forNumber(declared);
         if (!page)
-            fail(QStringLiteral("its header declares code page %1, which cannot be decoded").arg(declared));
+            fail(QStringLiteral("hlavička uvádí kódovou stránku %1, kterou nelze převést").arg(declared));
         codePage_ = *page;
     }
     const bool level7 = isLevel7(version_);
     const bool visualFoxPro = isVisualFoxPro(version_);
 
     if (headerLength_ < (level7 ? 68 : 32) + 1)
-        fail(QStringLiteral("the header is damaged (header length %1)").arg(headerLength_));
+        fail(QStringLiteral("hlavička je poškozená (délka hlavičky %1)").arg(headerLength_));
     if (headerLength_ > fileSize)
-        fail(QStringLiteral("the file is truncated: its header of %1 bytes is longer than the file (%2 bytes)")
+        fail(QStringLiteral("soubor je zkrácený: jeho hlavička o %1 bajtech je delší než soubor (%2 bajtů)")
                  .arg(headerLength_)
                  .arg(fileSize));
     if (recordLength_ < 1)
-        fail(QStringLiteral("the header is damaged (record length 0)"));
+        fail(QStringLiteral("hlavička je poškozená (délka záznamu 0)"));
 
     file_.seek(0);
     const QByteArray header = file_.read(headerLength_);
     if (header.size() != headerLength_)
-        fail(QStringLiteral("the header cannot be read: %1").arg(file_.errorString()));
+        fail(QStringLiteral("hlavičku nelze přečíst: %1").arg(file_.errorString()));
 
     const int terminator = readDescriptors(header, level7, visualFoxPro);
 
     if (headerLength_ + rowCount_ * recordLength_ > fileSize)
-        fail(QStringLiteral("the file is truncated: its header announces %1 rows of %2 bytes after %3 header bytes, "
-                            "but the file has only %4 bytes")
+        fail(QStringLiteral("soubor je zkrácený: hlavička ohlašuje %1 řádků po %2 bajtech za %3 bajty hlavičky, "
+                            "soubor však má jen %4 bajtů")
                  .arg(rowCount_)
                  .arg(recordLength_)
                  .arg(headerLength_)
@@ -288,7 +288,7 @@ int DbfReader::readDescriptors(const QByteArray& header, bool level7, bool visua
         if (header.at(position) == '\n' && !columns_.empty())
             break;
         if (position + descriptorSize > header.size())
-            fail(QStringLiteral("the header is damaged: the field descriptors have no end mark"));
+            fail(QStringLiteral("hlavička je poškozená: popisy polí nemají koncovou značku"));
         const char* d = header.constData() + position;
         const auto* u = reinterpret_cast<const uchar*>(d);
         Column c;
@@ -348,17 +348,17 @@ int DbfReader::readDescriptors(const QByteArray& header, bool level7, bool visua
             }
             break;
         default:
-            fail(QStringLiteral("field %1 has an unknown type '%2'").arg(c.name, typeText(c.type)));
+            fail(QStringLiteral("pole %1 má neznámý typ '%2'").arg(c.name, typeText(c.type)));
         }
         if (fixedWidth && c.width != fixedWidth)
-            fail(QStringLiteral("field %1 of type '%2' has width %3 instead of %4")
+            fail(QStringLiteral("pole %1 typu '%2' má šířku %3 místo %4")
                      .arg(c.name, typeText(c.type), QString::number(c.width), QString::number(fixedWidth)));
         columns_.push_back(std::move(c));
     }
     if (columns_.empty())
-        fail(QStringLiteral("the header describes no fields"));
+        fail(QStringLiteral("hlavička nepopisuje žádná pole"));
     if (offset != recordLength_)
-        fail(QStringLiteral("the header is damaged: the record length %1 disagrees with the field widths (%2 bytes)")
+        fail(QStringLiteral("hlavička je poškozená: délka záznamu %1 nesouhlasí se šířkami polí (%2 bajtů)")
                  .arg(recordLength_)
                  .arg(offset));
     return position;
@@ -380,7 +380,7 @@ void DbfReader::assignNullBits()
             c.nullBit = next++;
     }
     if (next > nullFlagsWidth_ * 8)
-        fail(QStringLiteral("the header is damaged: _NullFlags has %1 bits for %2 flags").arg(nullFlagsWidth_ * 8).arg(next));
+        fail(QStringLiteral("hlavička je poškozená: _NullFlags má %1 bitů pro %2 příznaků").arg(nullFlagsWidth_ * 8).arg(next));
 }
 
 void DbfReader::applyContainerNames(const QByteArray& header, qint64 backlinkOffset)
@@ -435,7 +435,7 @@ void DbfReader::fillBuffer()
     bufferFirstRow_ = row_;
     bufferRows_ = 0;
     if (!file_.seek(headerLength_ + row_ * recordLength_) || file_.read(buffer_.data(), bytes) != bytes)
-        fail(QStringLiteral("row %1 cannot be read; the file is truncated or damaged").arg(row_ + 1));
+        fail(QStringLiteral("řádek %1 nelze přečíst, soubor je zkrácený nebo poškozený").arg(row_ + 1));
     bufferRows_ = rows;
 }
 
@@ -469,7 +469,7 @@ bool DbfReader::seek(qint64 row)
         // One record only: a lookup by key reads rows here and there.
         single_.resize(recordLength_);
         if (!file_.seek(headerLength_ + row * recordLength_) || file_.read(single_.data(), recordLength_) != recordLength_)
-            fail(QStringLiteral("row %1 cannot be read; the file is truncated or damaged").arg(row + 1));
+            fail(QStringLiteral("řádek %1 nelze přečíst, soubor je zkrácený nebo poškozený").arg(row + 1));
         record = single_.constData();
     }
     if (*record == '*')
@@ -487,9 +487,9 @@ bool DbfReader::bit(int index) const
 QVariant DbfReader::value(int index)
 {
     if (!record_)
-        fail(QStringLiteral("there is no current row"));
+        fail(QStringLiteral("žádný řádek není aktuální"));
     if (index < 0 || index >= int(visible_.size()))
-        fail(QStringLiteral("there is no field number %1").arg(index));
+        fail(QStringLiteral("pole číslo %1 neexistuje").arg(index));
     const Column& c = columns_[visible_[index]];
     if (c.nullBit >= 0 && bit(c.nullBit))
         return {};
@@ -542,7 +542,7 @@ QVariant DbfReader::value(int index)
             return {};
         const QDateTime moment = dateTimeFromDays(day, ms);
         if (!moment.isValid())
-            badValue(c, QStringLiteral("date and time"), QString::fromLatin1(QByteArray(p, 8).toHex(' ')));
+            badValue(c, QStringLiteral("datum a čas"), QString::fromLatin1(QByteArray(p, 8).toHex(' ')));
         return moment;
     }
     case Kind::Timestamp7: {
@@ -555,11 +555,11 @@ QVariant DbfReader::value(int index)
             return {};
         const double ms = std::bit_cast<double>(bits);
         if (!std::isfinite(ms) || ms > 1e15)
-            badValue(c, QStringLiteral("timestamp"), QString::fromLatin1(QByteArray(p, 8).toHex(' ')));
+            badValue(c, QStringLiteral("časové razítko"), QString::fromLatin1(QByteArray(p, 8).toHex(' ')));
         const qint64 total = std::llround(ms);
         const QDateTime moment = dateTimeFromDays(total / msPerDay + timestampDayZero, total % msPerDay);
         if (!moment.isValid())
-            badValue(c, QStringLiteral("timestamp"), QString::fromLatin1(QByteArray(p, 8).toHex(' ')));
+            badValue(c, QStringLiteral("časové razítko"), QString::fromLatin1(QByteArray(p, 8).toHex(' ')));
         return moment;
     }
     case Kind::Double:
@@ -594,7 +594,7 @@ QVariant DbfReader::numericValue(const Column& c, const char* p) const
     double number = 0;
     const auto [last, error] = std::from_chars(digits, end, number);
     if (error != std::errc() || last != end || digits == end)
-        badValue(c, QStringLiteral("number"), rawText(p, c.width));
+        badValue(c, QStringLiteral("číslo"), rawText(p, c.width));
     if (c.fieldType == ftInteger)
         return int(std::llround(number));
     return number;
@@ -637,21 +637,21 @@ QVariant DbfReader::memoValue(const Column& c, const char* p)
             const char* end = text.data() + text.size();
             const auto [last, error] = std::from_chars(text.data(), end, block);
             if (error != std::errc() || last != end)
-                badValue(c, QStringLiteral("memo pointer"), rawText(p, c.width));
+                badValue(c, QStringLiteral("odkaz do memo souboru"), rawText(p, c.width));
         }
     }
     if (block == 0)
         return {};
     if (!memo_) {
         if (memoPath_.isEmpty())
-            throw EDatabaseError(QStringLiteral("The memo file %1 of table %2 is missing; %3 cannot be read")
+            throw EDatabaseError(QStringLiteral("Chybí memo soubor %1 tabulky %2, nelze přečíst: %3")
                                      .arg(QDir::toNativeSeparators(memoExpected_), QDir::toNativeSeparators(path_),
                                           describe(c)));
         memo_ = std::make_unique<DbfMemoFile>(memoPath_, memoFormat_);
     }
     const std::optional<QByteArray> read = memo_->read(block);
     if (!read)
-        throw EDatabaseError(QStringLiteral("Memo pointer %1 of %2 points past the end of the memo file %3")
+        throw EDatabaseError(QStringLiteral("Odkaz %1 (%2) míří za konec memo souboru %3")
                                  .arg(block)
                                  .arg(describe(c), QDir::toNativeSeparators(memo_->path())));
     const QByteArray& bytes = *read;

@@ -128,7 +128,7 @@ struct ParadoxReader::Document {
     {
         px = PX_new3(&onError, &allocate, &reallocate, &release, this);
         if (!px)
-            throw EDatabaseError(QStringLiteral("pxlib cannot create a table handle"));
+            throw EDatabaseError(QStringLiteral("knihovna pxlib nemůže vytvořit popis tabulky"));
     }
     ~Document()
     {
@@ -161,7 +161,7 @@ struct ParadoxReader::Document {
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    QString error() const { return lastError.isEmpty() ? QStringLiteral("unknown error") : lastError; }
+    QString error() const { return lastError.isEmpty() ? QStringLiteral("neznámá chyba") : lastError; }
 
 private:
     static Document* of(pxdoc_t* p) { return p ? static_cast<Document*>(p->errorhandler_user_data) : nullptr; }
@@ -220,7 +220,7 @@ ParadoxReader::ParadoxReader(const QString& path) : path_(path)
     scanFile();
     doc_ = std::make_unique<Document>();
     if (!doc_->open(table_))
-        throw EDatabaseError(describe(QStringLiteral("pxlib cannot open the table: %1").arg(doc_->error())));
+        throw EDatabaseError(describe(QStringLiteral("knihovna pxlib nemůže tabulku otevřít: %1").arg(doc_->error())));
     readFieldDefs();
     openBlobFile();
 }
@@ -234,7 +234,7 @@ QString ParadoxReader::describe(const QString& problem) const
 
 QString ParadoxReader::describeField(int index, const QString& problem) const
 {
-    return QStringLiteral("%1, field %2: %3").arg(QDir::toNativeSeparators(path_), fields_.at(index).name, problem);
+    return QStringLiteral("%1, pole %2: %3").arg(QDir::toNativeSeparators(path_), fields_.at(index).name, problem);
 }
 
 // Checks what pxlib will read (the fixed header, the field descriptions, the table and field
@@ -243,23 +243,23 @@ void ParadoxReader::scanFile()
 {
     const QFileInfo info(path_);
     if (!info.exists())
-        throw EDatabaseError(describe(QStringLiteral("the table file does not exist")));
+        throw EDatabaseError(describe(QStringLiteral("soubor tabulky neexistuje")));
     if (QString error; !openRegularFile(table_, path_, &error))
-        throw EDatabaseError(describe(QStringLiteral("cannot open the table file: %1").arg(error)));
+        throw EDatabaseError(describe(QStringLiteral("soubor tabulky nelze otevřít: %1").arg(error)));
     fileSize_ = table_.size();
     const auto read = [&](qint64 at, qint64 length) {
         QByteArray bytes;
         if (table_.seek(at))
             bytes = table_.read(length);
         if (bytes.size() != length)
-            throw EDatabaseError(describe(QStringLiteral("cannot read the table file: %1").arg(table_.errorString())));
+            throw EDatabaseError(describe(QStringLiteral("soubor tabulky nelze přečíst: %1").arg(table_.errorString())));
         return bytes;
     };
     const QByteArray header = read(0, qMin<qint64>(fileSize_, 0x10000));
 
-    const QString notATable = QStringLiteral("the file is not a Paradox table");
+    const QString notATable = QStringLiteral("soubor není tabulka Paradox");
     if (header.size() < kHeaderFixedSize)
-        throw EDatabaseError(describe(header.isEmpty() ? QStringLiteral("the file is empty") : notATable));
+        throw EDatabaseError(describe(header.isEmpty() ? QStringLiteral("soubor je prázdný") : notATable));
     const int fileType = uchar(header[kFileTypeAt]);
     const int maxTableSize = uchar(header[kMaxTableSizeAt]);
     const int version = uchar(header[kVersionAt]);
@@ -278,11 +278,11 @@ void ParadoxReader::scanFile()
     // checked against the file's end block by block below.
     const qint64 needed = headerSize + qint64(qMax(fileBlocks - 1, 0)) * blockSize + (fileBlocks > 0 ? kDataBlockHeadSize : 0);
     if (fileSize_ < needed)
-        throw EDatabaseError(describe(QStringLiteral("the file is truncated (%1 bytes, the header needs %2)")
+        throw EDatabaseError(describe(QStringLiteral("soubor je zkrácený (%1 bajtů, hlavička potřebuje %2)")
                                           .arg(fileSize_)
                                           .arg(needed)));
 
-    const QString damaged = QStringLiteral("the table header is damaged");
+    const QString damaged = QStringLiteral("hlavička tabulky je poškozená");
     const bool dataHeader = version >= 5 && version <= 12;
     const int tableNameLength = version == 12 ? 261 : 79;
     int at = kHeaderFixedSize + (dataHeader ? kDataHeaderSize : 0) + numFields * 2 + 4 + numFields * 4;
@@ -303,10 +303,10 @@ void ParadoxReader::scanFile()
     const quint32 encryption = le32(header, kEncryptionAt);
     if (encryption == kNoEncryption && !dataHeader)
         throw EDatabaseError(describe(
-            QStringLiteral("the table header is damaged: a table of version %1 has no second encryption word").arg(version)));
+            QStringLiteral("hlavička tabulky je poškozená: tabulka verze %1 nemá druhé šifrovací slovo").arg(version)));
     if ((encryption != 0 && encryption != kNoEncryption)
         || (encryption == kNoEncryption && dataHeader && le32(header, kDataEncryptionAt) != 0))
-        throw EDatabaseError(describe(QStringLiteral("the table is password-protected")));
+        throw EDatabaseError(describe(QStringLiteral("tabulka je chráněná heslem")));
 
     // The blocks in use form a chain from the first block; a record beyond a block's size is
     // deleted (Paradox moves the records behind it up).
@@ -315,16 +315,16 @@ void ParadoxReader::scanFile()
     for (int number = le16(header, kFirstBlockAt); number != 0;) {
         if (number > fileBlocks || seen[number])
             throw EDatabaseError(
-                describe(QStringLiteral("the chain of data blocks is broken at block %1").arg(number)));
+                describe(QStringLiteral("řetěz datových bloků je přerušený u bloku %1").arg(number)));
         seen[number] = true;
         const qint64 position = headerSize + qint64(number - 1) * blockSize;
         const QByteArray head = read(position, kDataBlockHeadSize);
         const int used = qFromLittleEndian<qint16>(head.constData() + 4);   // bytes of all records but one
         const int records = used < 0 ? 0 : used / recordSize_ + 1;
         if (used >= 0 && (used % recordSize_ != 0 || records > recordsPerBlock))
-            throw EDatabaseError(describe(QStringLiteral("data block %1 is damaged").arg(number)));
+            throw EDatabaseError(describe(QStringLiteral("datový blok %1 je poškozený").arg(number)));
         if (position + kDataBlockHeadSize + qint64(records) * recordSize_ > fileSize_)
-            throw EDatabaseError(describe(QStringLiteral("the file is truncated in data block %1 (%2 bytes)")
+            throw EDatabaseError(describe(QStringLiteral("soubor je zkrácený v datovém bloku %1 (%2 bajtů)")
                                               .arg(number)
                                               .arg(fileSize_)));
         if (records > 0)
@@ -343,7 +343,7 @@ void ParadoxReader::readFieldDefs()
         const std::optional<CodePage> page = CodePage::forNumber(head->px_doscodepage);
         if (!page)
             throw EDatabaseError(
-                describe(QStringLiteral("its header declares code page %1, which cannot be decoded").arg(head->px_doscodepage)));
+                describe(QStringLiteral("hlavička uvádí kódovou stránku %1, kterou nelze převést").arg(head->px_doscodepage)));
         codePage_ = *page;
     }
     const int count = head->px_numfields;
@@ -356,7 +356,7 @@ void ParadoxReader::readFieldDefs()
         const int length = px.px_flen;
         fields_.append(def);   // for the messages below
         const auto badSize = [&] {
-            return EDatabaseError(describeField(i, QStringLiteral("the header gives the column %1 bytes").arg(length)));
+            return EDatabaseError(describeField(i, QStringLiteral("hlavička dává sloupci %1 bajtů").arg(length)));
         };
         switch (type) {
         case pxfAlpha: def.type = ftString; def.size = length; break;
@@ -378,11 +378,11 @@ void ParadoxReader::readFieldDefs()
             def.precision = 32;
             def.scale = px.px_fdc;
             if (px.px_fdc < 0 || px.px_fdc > 32)
-                throw EDatabaseError(describeField(i, QStringLiteral("the header gives %1 decimals").arg(px.px_fdc)));
+                throw EDatabaseError(describeField(i, QStringLiteral("hlavička uvádí %1 desetinných míst").arg(px.px_fdc)));
             break;
         case pxfBytes: def.type = ftBytes; def.size = length; break;
         default:
-            throw EDatabaseError(describeField(i, QStringLiteral("unknown column type %1").arg(type)));
+            throw EDatabaseError(describeField(i, QStringLiteral("neznámý typ sloupce %1").arg(type)));
         }
         if (const int expected = expectedLength(type); expected && length != expected)
             throw badSize();
@@ -397,7 +397,7 @@ void ParadoxReader::readFieldDefs()
         offset += length;
     }
     if (offset != recordSize_)
-        throw EDatabaseError(describe(QStringLiteral("the columns take %1 bytes, the header gives records of %2 bytes")
+        throw EDatabaseError(describe(QStringLiteral("sloupce zabírají %1 bajtů, hlavička uvádí záznamy o %2 bajtech")
                                           .arg(offset)
                                           .arg(recordSize_)));
 }
@@ -464,21 +464,21 @@ void ParadoxReader::loadBlock()
         blockData_ = table_.read(length);
     if (blockData_.size() != length)
         throw EDatabaseError(
-            describe(QStringLiteral("cannot read record %1: %2").arg(rowNumber_).arg(table_.errorString())));
+            describe(QStringLiteral("záznam %1 nelze přečíst: %2").arg(rowNumber_).arg(table_.errorString())));
     loadedBlock_ = block_;
 }
 
 QVariant ParadoxReader::value(int index)
 {
     if (!onRow_)
-        throw EDatabaseError(describe(QStringLiteral("there is no current record")));
+        throw EDatabaseError(describe(QStringLiteral("žádný záznam není aktuální")));
     if (index < 0 || index >= fields_.size())
-        throw EDatabaseError(describe(QStringLiteral("there is no column %1").arg(index)));
+        throw EDatabaseError(describe(QStringLiteral("sloupec %1 neexistuje").arg(index)));
     const char* data = blockData_.constData() + qsizetype(inBlock_) * recordSize_ + offsets_[index];
     const auto* bytes = reinterpret_cast<const uchar*>(data);
     const int length = lengths_[index];
     const auto damaged = [&] {
-        return EDatabaseError(describeField(index, QStringLiteral("record %1 holds an invalid value").arg(rowNumber_)));
+        return EDatabaseError(describeField(index, QStringLiteral("záznam %1 obsahuje neplatnou hodnotu").arg(rowNumber_)));
     };
 
     switch (rawTypes_[index]) {
@@ -596,34 +596,34 @@ QByteArray ParadoxReader::readBlobFile(int index, quint32 pointer, quint32 size)
     if (blobPath_.isEmpty()) {
         const QFileInfo table(path_);
         throw EDatabaseError(describeField(
-            index, QStringLiteral("the blob file %1 does not exist")
+            index, QStringLiteral("soubor dlouhých hodnot %1 neexistuje")
                        .arg(QDir::toNativeSeparators(table.absoluteDir().filePath(table.completeBaseName() + ".MB")))));
     }
     if (!blobFile_.isOpen())
         throw EDatabaseError(
-            describeField(index, QStringLiteral("cannot open the blob file %1: %2").arg(mb, blobError_)));
+            describeField(index, QStringLiteral("soubor dlouhých hodnot %1 nelze otevřít: %2").arg(mb, blobError_)));
     const auto fail = [&](const QString& problem) {
-        return EDatabaseError(describeField(index, QStringLiteral("record %1: %2").arg(rowNumber_).arg(problem)));
+        return EDatabaseError(describeField(index, QStringLiteral("záznam %1: %2").arg(rowNumber_).arg(problem)));
     };
     const auto read = [&](qint64 at, qint64 length) {
         if (at < 0 || length < 0 || at + length > blobSize_)
-            throw fail(QStringLiteral("the value lies past the end of the blob file %1").arg(mb));
+            throw fail(QStringLiteral("hodnota leží za koncem souboru dlouhých hodnot %1").arg(mb));
         QByteArray bytes;
         if (blobFile_.seek(at))
             bytes = blobFile_.read(length);
         if (bytes.size() != length)
-            throw fail(QStringLiteral("cannot read the blob file %1: %2").arg(mb, blobFile_.errorString()));
+            throw fail(QStringLiteral("soubor dlouhých hodnot %1 nelze přečíst: %2").arg(mb, blobFile_.errorString()));
         return bytes;
     };
     const auto mismatch = [&](quint32 stored) {
-        return fail(QStringLiteral("the blob file %1 holds %2 bytes, the record expects %3")
+        return fail(QStringLiteral("soubor dlouhých hodnot %1 obsahuje %2 bajtů, záznam čeká %3")
                         .arg(mb, QString::number(stored), QString::number(size)));
     };
     constexpr qint64 kBlock = 4096;
     const qint64 block = pointer & 0xffffff00u;
     const int slot = int(pointer & 0xffu);
     if (block < kBlock)
-        throw fail(QStringLiteral("the value's pointer into the blob file %1 is damaged").arg(mb));
+        throw fail(QStringLiteral("odkaz hodnoty do souboru dlouhých hodnot %1 je poškozený").arg(mb));
     const QByteArray head = read(block, 3);
     const int blockType = uchar(head[0]);
     if (blockType == 2 && slot == 0xff) {
@@ -642,7 +642,7 @@ QByteArray ParadoxReader::readBlobFile(int index, quint32 pointer, quint32 size)
             throw mismatch(stored);
         return read(block + start, size);
     }
-    throw fail(QStringLiteral("the value's pointer into the blob file %1 is damaged").arg(mb));
+    throw fail(QStringLiteral("odkaz hodnoty do souboru dlouhých hodnot %1 je poškozený").arg(mb));
 }
 
 std::unique_ptr<TableReader> openParadoxReader(const QString& path)

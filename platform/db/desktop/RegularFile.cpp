@@ -16,7 +16,7 @@ bool openRegularFile(QFile& file, const QString& path, QString* error)
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        *error = QStringLiteral("it is not a regular file");
+        *error = QStringLiteral("není to obyčejný soubor");
         ::close(fd);
         return false;
     }

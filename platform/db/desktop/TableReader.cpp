@@ -11,5 +11,5 @@ std::unique_ptr<TableReader> openTableReader(const QString& path, DirectoryCache
         return openDbfReader(path, files);
     if (suffix.compare(QLatin1String("db"), Qt::CaseInsensitive) == 0)
         return openParadoxReader(path);
-    throw EDatabaseError(QStringLiteral("%1 is not a table file (.DBF or .DB)").arg(QDir::toNativeSeparators(path)));
+    throw EDatabaseError(QStringLiteral("%1 není soubor tabulky (.DBF nebo .DB)").arg(QDir::toNativeSeparators(path)));
 }

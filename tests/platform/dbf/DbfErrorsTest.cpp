@@ -43,28 +43,28 @@ qint64 firstRowOffset(const QString& path)
 TEST(DbfErrors, DamagedHeaderIsAnErrorNamingTheFile)
 {
     const HeaderCase cases[] = {
-        {"rows cut off", [](const QString& p, qint64 size) { cutFile(p, size - 20); }, {"truncated"}},
-        {"header cut off", [](const QString& p, qint64) { cutFile(p, 100); }, {"truncated"}},
+        {"rows cut off", [](const QString& p, qint64 size) { cutFile(p, size - 20); }, {"zkrácený"}},
+        {"header cut off", [](const QString& p, qint64) { cutFile(p, 100); }, {"zkrácený"}},
         {"shorter than a header", [](const QString& p, qint64) { cutFile(p, 10); }, {}},
         {"empty file", [](const QString& p, qint64) { cutFile(p, 0); }, {}},
-        {"header length past the end", [](const QString& p, qint64) { patchFile(p, 8, QByteArray("\xff\xff", 2)); }, {"truncated"}},
-        {"row count past the end", [](const QString& p, qint64) { patchFile(p, 4, QByteArray("\x00\x00\x00\x10", 4)); }, {"truncated"}},
+        {"header length past the end", [](const QString& p, qint64) { patchFile(p, 8, QByteArray("\xff\xff", 2)); }, {"zkrácený"}},
+        {"row count past the end", [](const QString& p, qint64) { patchFile(p, 4, QByteArray("\x00\x00\x00\x10", 4)); }, {"zkrácený"}},
         {"record length disagrees with the fields",
          [](const QString& p, qint64) {
              const QByteArray h = testsupport::readFile(p);
              const quint16 length = qFromLittleEndian<quint16>(h.constData() + 10) + 1;
              patchFile(p, 10, QByteArray(reinterpret_cast<const char*>(&length), 2));
          },
-         {"record length"}},
+         {"délka záznamu"}},
         {"unknown field type", [](const QString& p, qint64) { patchFile(p, qtyDescriptor + 11, "X"); }, {"QTY", "'X'"}},
         {"binary field of a wrong width",
-         [](const QString& p, qint64) { patchFile(p, cntDescriptor + 16, QByteArray("\x05", 1)); }, {"CNT", "width"}},
+         [](const QString& p, qint64) { patchFile(p, cntDescriptor + 16, QByteArray("\x05", 1)); }, {"CNT", "šířku"}},
         {"no end of the field descriptors",
          [](const QString& p, qint64) { patchFile(p, 8, QByteArray("\x30\x00", 2)); }, {}},
         {"not a table at all",
          [](const QString& p, qint64) { testsupport::writeFile(p, QByteArray("Toto je obyčejný text, žádná tabulka.\r\n").repeated(20)); },
-         {"not a dBASE or FoxPro table"}},
-        {"a short text", [](const QString& p, qint64) { testsupport::writeFile(p, "KOD;NAZEV\n"); }, {"not a dBASE or FoxPro table"}},
+         {"není tabulka dBASE ani FoxPro"}},
+        {"a short text", [](const QString& p, qint64) { testsupport::writeFile(p, "KOD;NAZEV\n"); }, {"není tabulka dBASE ani FoxPro"}},
         {"dBASE II", [](const QString& p, qint64) { patchFile(p, 0, QByteArray("\x02", 1)); }, {"dBASE II"}},
     };
     for (const HeaderCase& c : cases) {
@@ -99,7 +99,7 @@ TEST(DbfErrors, BadValueIsAnErrorNamingFileFieldAndRow)
         const QString message = errorOf([&] { reader->value(fieldIndex(*reader, QLatin1String(c.field))); });
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
         EXPECT_TRUE(message.contains(QLatin1String(c.field))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("row 1"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("řádek 1"))) << message.toStdString();
     }
 }
 

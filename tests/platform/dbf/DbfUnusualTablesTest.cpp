@@ -52,7 +52,7 @@ TEST(DbfUnusualTables, AFieldListEndingWithALineFeedIsRead)
     const quint16 length = qFromLittleEndian<quint16>(h.constData() + 10) + 1;
     patchFile(path, 10, QByteArray(reinterpret_cast<const char*>(&length), 2));
     const QString message = errorOf([&] { openDbfReader(path); });
-    EXPECT_TRUE(message.contains(QStringLiteral("record length"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("délka záznamu"))) << message.toStdString();
 }
 
 TEST(DbfUnusualTables, AVisualFoxProBlobFieldIsReadAsBytes)

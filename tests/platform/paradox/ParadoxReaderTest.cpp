@@ -345,7 +345,7 @@ TEST_F(ParadoxReaderTest, DecodesTextsWithTheHeaderCodePage)
         }
         const QString message = errorOf([&] { ParadoxReader reader(table); });
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(table))) << message.toStdString();
-        EXPECT_TRUE(message.contains(QStringLiteral("code page %1").arg(number))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("kódovou stránku %1").arg(number))) << message.toStdString();
     }
 }
 
@@ -432,7 +432,7 @@ TEST_F(ParadoxReaderTest, BlobErrorsNameTheFieldAndTheBlobFile)
     };
     const Case cases[] = {
         {"missing blob file", [&] { QFile::remove(blobFile); }, QStringLiteral("MEMO.MB")},
-        {"truncated blob file", [&] { resizeFile(blobFile, 4096); }, QStringLiteral("past the end")},
+        {"truncated blob file", [&] { resizeFile(blobFile, 4096); }, QStringLiteral("za koncem")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -580,19 +580,19 @@ TEST_F(ParadoxReaderTest, RejectsMissingForeignAndDamagedFiles)
         const char* mentions;
     };
     const Case cases[] = {
-        {"missing", [](const QString&) {}, "does not exist"},
-        {"empty", [](const QString& t) { writeFile(t, {}); }, "empty"},
+        {"missing", [](const QString&) {}, "neexistuje"},
+        {"empty", [](const QString& t) { writeFile(t, {}); }, "prázdný"},
         {"text", [](const QString& t) { writeFile(t, QByteArray("Toto není tabulka.\n").repeated(300)); },
-         "not a Paradox table"},
-        {"index file", patched(0x04, QByteArray("\x01", 1)), "not a Paradox table"},
-        {"cut in the header", cut(7000), "truncated"},
-        {"cut in the records of the last block", cut(1400), "truncated"},
-        {"more blocks than the file has", patched(0x0C, QByteArray("\xff\x00", 2)), "truncated"},
-        {"block chain that loops", patched(0x800, QByteArray("\x01\x00", 2)), "chain of data blocks"},
-        {"block claiming a partial record", patched(0x804, QByteArray("\x05\x00", 2)), "block 1"},
-        {"password-protected", patched(0x25, QByteArray("\x12\x34\x56\x78", 4)), "password"},
-        {"column sizes against the record size", patched(0x78 + 1, QByteArray("\x10", 1)), "bytes"},
-        {"unknown column type", patched(0x78 + 2, QByteArray("\x30", 1)), "field Kod"},
+         "není tabulka Paradox"},
+        {"index file", patched(0x04, QByteArray("\x01", 1)), "není tabulka Paradox"},
+        {"cut in the header", cut(7000), "zkrácený"},
+        {"cut in the records of the last block", cut(1400), "zkrácený"},
+        {"more blocks than the file has", patched(0x0C, QByteArray("\xff\x00", 2)), "zkrácený"},
+        {"block chain that loops", patched(0x800, QByteArray("\x01\x00", 2)), "řetěz datových bloků"},
+        {"block claiming a partial record", patched(0x804, QByteArray("\x05\x00", 2)), "blok 1"},
+        {"password-protected", patched(0x25, QByteArray("\x12\x34\x56\x78", 4)), "heslem"},
+        {"column sizes against the record size", patched(0x78 + 1, QByteArray("\x10", 1)), "bajtů"},
+        {"unknown column type", patched(0x78 + 2, QByteArray("\x30", 1)), "pole Kod"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -645,7 +645,7 @@ TEST_F(ParadoxReaderTest, AnOldVersionWithTheEncryptionWordOfADataHeaderIsRefuse
     oldVersionTable(hostile, QByteArray("\x00\xff\x00\xff", 4));
     const QString message = testsupport::callForked([&] { return errorOf([&] { openParadoxReader(hostile); }); });
     EXPECT_TRUE(message.contains(QDir::toNativeSeparators(hostile))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("encryption"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("šifrovací"))) << message.toStdString();
 }
 
 // A last block that a writer cut short after its last record: every record is there.
