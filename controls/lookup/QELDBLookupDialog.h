@@ -219,4 +219,9 @@ private:
 
     bool FModal = false;
     bool FArranged = false;   // the window is taller by a detail pane's height
+    // The key press the window's keys were last looked at for, and the control it came to:
+    // the same press passed on to that control's parents is not looked at again.
+    const QKeyEvent* FKeySeen = nullptr;
+    quint64 FKeySeenAt = 0;
+    QPointer<QWidget> FKeyTarget;
 };

@@ -58,9 +58,19 @@ bool TQELLookupDialog32::eventFilter(QObject* Watched, QEvent* Event)
         BtnCancel->click();
         return true;
     }
+    // A key the control leaves alone goes on to its parents, and past this filter on each of
+    // them: the window's own keys act once, where the key arrived (Ctrl+F twice would switch
+    // the search-anywhere mode on and off again).
+    const bool passedOn = key == FKeySeen && key->timestamp() == FKeySeenAt && FKeyTarget && w != FKeyTarget
+                          && w->isAncestorOf(FKeyTarget);
+    if (!passedOn) {
+        FKeySeen = key;
+        FKeySeenAt = key->timestamp();
+        FKeyTarget = w;
+    }
     bool consumed = false;
     RunGuarded([&] {
-        consumed = FormKeyDown(key);
+        consumed = !passedOn && FormKeyDown(key);
         if (!consumed && Watched == EdLookup)
             consumed = EdLookupKeyDown(key);
         if (!consumed && (Watched == GrdLookup || Watched == GrdDetail))

@@ -39,6 +39,12 @@ QStringList shownCodes(TQELLookupDialog32* d)
     return codes;
 }
 
+// The middle of the code cell of a row of the lookup grid.
+QPoint rowCentre(TQELLookupDialog32* d, int row)
+{
+    return d->GrdLookup->visualRect(d->GrdLookup->Model()->index(row, d->GrdLookup->Model()->FieldColumn("PARTNER"))).center();
+}
+
 // The values handed to the window's supplier handler, one entry per call.
 struct Taken {
     QStringList columns;
@@ -135,9 +141,6 @@ TEST_F(LookupWindow, EnterDoubleClickOrOkTakesTheRowOnce)
         const char* name;
         std::function<void(TQELLookupDialog32*)> confirm;
         QStringList values;
-    };
-    const auto rowCentre = [](TQELLookupDialog32* d, int row) {
-        return d->GrdLookup->visualRect(d->GrdLookup->Model()->index(row, d->GrdLookup->Model()->FieldColumn("PARTNER"))).center();
     };
     const Case cases[] = {
         {"Enter in the search edit", [](TQELLookupDialog32* d) { QTest::keyClick(d->EdLookup, Qt::Key_Return); }, testsupport::kAlfavet},
@@ -441,6 +444,57 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "3|ŽIVA"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl+F in the supplier window switches the search to anywhere in the column's text (the
+// search edit turns light cyan): "FAR" typed after it finds BIOFARM; after a second Ctrl+F the
+// search is from the start again and "FAR" finds nothing. Each key goes where the focus is:
+// in the search edit, or in the grid after a click on a row.
+class CtrlFInTheLookupWindow : public LookupWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CtrlFInTheLookupWindow, SearchesAnywhereInTheText)
+{
+    const bool fromTheGrid = GetParam();
+    auto w = activeWindow();
+    noteLookups(*w);
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    const auto type = [&](const QString& text) {
+        for (const QChar ch : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    };
+    QStringList anywhere, fromStart;
+    bool cyan = false;
+    QString searched;
+    ASSERT_TRUE(inLookupWindow([&] { QTest::keyClick(w->E_Dodavatel, Qt::Key_Down, Qt::AltModifier); },
+                               [&](TQELLookupDialog32* d) {
+                                   QApplication::setActiveWindow(d);
+                                   ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+                                   if (fromTheGrid) {
+                                       QTest::mouseClick(d->GrdLookup->viewport(), Qt::LeftButton, {}, rowCentre(d, 1));
+                                       ASSERT_EQ(QApplication::focusWidget(), d->GrdLookup);
+                                   }
+                                   press(Qt::Key_F, Qt::ControlModifier);
+                                   cyan = d->SearchEditColor() == QColor(0xC9, 0xFA, 0xF9);
+                                   type(QStringLiteral("FAR"));
+                                   searched = d->EdLookup->text();
+                                   waitUntil([&] { return shownCodes(d) == QStringList{"BIOFARM"}; }, 3000);
+                                   anywhere = shownCodes(d);
+                                   press(Qt::Key_F, Qt::ControlModifier);
+                                   waitUntil([&] { return shownCodes(d).isEmpty(); }, 3000);
+                                   fromStart = shownCodes(d);
+                                   press(Qt::Key_Escape);
+                               }));
+    EXPECT_TRUE(cyan);
+    EXPECT_EQ(searched, QStringLiteral("FAR"));
+    EXPECT_EQ(anywhere, QStringList{"BIOFARM"});
+    EXPECT_EQ(fromStart, QStringList());
+    EXPECT_TRUE(taken.isEmpty());
+    EXPECT_EQ(errors(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Focus, CtrlFInTheLookupWindow, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("InTheGrid") : std::string("InTheSearchEdit"); });
 
 } // namespace
 } // namespace zintorwindow
