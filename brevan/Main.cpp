@@ -391,8 +391,11 @@ void TFrmImport::BtImportClick()
             ok = job.Execute();
         } catch (const std::exception& e) {
             // The abort a signal asked for (or a failure while it was being honoured).
-            if (!Ending)
+            if (!Ending) {
+                // The window stays covered by the run's panel, but nothing is copied any more.
+                Animate1->SetActive(false);
                 throw;
+            }
             abortMessage = ExceptionMessage(e);
         }
         initErrors = job.InitErrorCount();

@@ -4,11 +4,15 @@
 #include "WindowFixture.h"
 #include "brevan/Main.h"
 #include "brevan/PostConversionScript.h"
+#include "import/KV_InactiveTriggers.h"
 #include "import/Results.h"
+#include "platform/ui/FileCopyAnimation.h"
 #include "support/TestDatabases.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <QFrame>
 #include <QLabel>
@@ -295,8 +299,55 @@ TEST_F(WholeRun, JobErrorLeavesTheWindowOpenInTheRunningState)
     EXPECT_EQ(messages.shown[0].icon, QMessageBox::Critical);
     EXPECT_FALSE(form.Ended());
     EXPECT_TRUE(form.Panel1->isVisibleTo(&form));
+    // Nothing is copied any more: the file-copy animation has stopped.
+    EXPECT_FALSE(form.Animate1->Active());
     EXPECT_EQ(seen.shown, 0);
     EXPECT_EQ(localShare(), QStringLiteral("FALSE"));
+}
+
+// A conversion of the proposed database runs in another window that started in the same
+// folder: the button is refused with the box naming the database, the log the running
+// conversion writes keeps its lines, nothing of the database changes, and the window stays as
+// it was, its paths open to a change; once that conversion is over, the same button converts.
+TEST_F(WholeRun, AConversionRunningInAnotherWindowKeepsItsLogAndThePathsStayOpen)
+{
+    const QString database = proposeSample();
+    const QByteArray running = "Chyba konverze    : PACIENT_RECEPT-DATUM, 109 | 4 | \r\n";
+    {
+        QFile log(path(QStringLiteral("Import.txt")));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write(running);
+    }
+    auto other = std::make_unique<TConversionLock>(ResolvedDatabaseName(database));
+    const qint64 partners = count(database, QStringLiteral("select count(*) from PARTNER"));
+
+    Messages messages;
+    ResultSeen seen;
+    const auto hand = watchResult(seen);
+    TFrmImport form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTest::mouseClick(form.BtImport, Qt::LeftButton);
+
+    const std::vector<MessageRequest> errors = errorBoxes(messages);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].text.contains(QDir::toNativeSeparators(database))) << errors[0].text.toStdString();
+    EXPECT_TRUE(errors[0].text.contains(QStringLiteral("právě probíhá převod dat"))) << errors[0].text.toStdString();
+    EXPECT_EQ(testsupport::readFile(path(QStringLiteral("Import.txt"))), running);
+    EXPECT_EQ(count(database, QStringLiteral("select count(*) from PARTNER")), partners);
+    EXPECT_FALSE(form.Ended());
+    EXPECT_FALSE(form.Panel1->isVisible());
+    EXPECT_FALSE(form.Animate1->Active());
+    EXPECT_TRUE(form.E_Dest->isVisible());
+    EXPECT_TRUE(form.BtImport->isVisible());
+    EXPECT_EQ(seen.shown, 0);
+
+    other.reset();
+    QTest::mouseClick(form.BtImport, Qt::LeftButton);
+    EXPECT_TRUE(form.Ended());
+    EXPECT_EQ(seen.shown, 1);
+    EXPECT_EQ(errorBoxes(messages).size(), 1u);
+    EXPECT_GT(count(database, QStringLiteral("select count(*) from PARTNER")), partners);
 }
 
 } // namespace
