@@ -18,7 +18,9 @@
 //    grid turns into its current index; the grid moves the record with MoveToRow when the
 //    user moves its current index;
 //  - a new record (append) is shown as one more row after the rows read, and stays there once
-//    posted until the dataset moves and the rows are read again; a cancelled one goes. A new
+//    posted until the dataset moves and the rows are read again; a cancelled one goes. The
+//    rows read stay the rows they were meanwhile (the dataset shows a posted row apart from
+//    them, DataSet::showsPostedRow), so a posted row sorting among them is not shown twice. A new
 //    record appended while a posted one is shown so comes in a row after it: the posted one
 //    keeps its row with the values it was posted with (and its bookmark, so that a move to
 //    that row goes to it), until the rows are read again. Cancelling the new record makes the

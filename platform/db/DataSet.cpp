@@ -146,7 +146,11 @@ SelectRequest DataSet::currentRequest(DriverConnection& conn)
 
 std::unique_ptr<RowCursor> DataSet::openCursor(DriverConnection& conn)
 {
-    return conn.openSelect(request_);
+    if (postedApart_.isEmpty())
+        return conn.openSelect(request_);
+    SelectRequest r = request_;
+    r.leaveOut = postedApart_;
+    return conn.openSelect(r);
 }
 
 qint64 DataSet::countRecords(DriverConnection& conn)
@@ -246,6 +250,7 @@ void DataSet::close()
     }
     cursor_.reset();
     writer_.reset();
+    postedApart_.clear();
     fields_.clear();
     releaseCalcFields();
     defs_.clear();
@@ -280,6 +285,7 @@ void DataSet::invalidate()
     cursor_.reset();
     window_->clear(1);
     dbCount_ = -1;
+    postedApart_.clear();   // read again, the rows are those the database holds
 }
 
 void DataSet::reopenAt(qint64 start)
@@ -291,6 +297,54 @@ void DataSet::reopenAt(qint64 start)
     if (request_.table.isEmpty() && request_.sql.isEmpty())
         skipRows(*cursor_, start - 1);   // a dataset that reads without a request
     window_->clear(start);
+}
+
+void DataSet::showPostedApart()
+{
+    detached_ = true;
+    if (batchedWrites_ || recordId_.isEmpty()) {
+        // A bulk writer's rows are not shown, and a row without an identity cannot be left out:
+        // the rows are read again with it among them.
+        invalidate();
+        return;
+    }
+    if (postedApart_.size() < kMaxPostedApart) {
+        // The rows held are still the rows read; those read from now on leave the new row
+        // out. The cursor goes: it may come to the new row.
+        postedApart_.append(recordId_);
+        cursor_.reset();
+        return;
+    }
+    // Too many rows shown apart: they all take their places among the rows now, and every
+    // control reads the rows again.
+    invalidate();
+    ++rowsVersion_;
+    if (const qint64 n = findRowId(recordId_); n > 0)
+        goTo(n);
+}
+
+qint64 DataSet::rejoinPostedRows(qint64 n)
+{
+    if (!detached_)
+        return n;
+    QByteArray id;
+    const qint64 apart = postedApart_.size();
+    if (apart > 0 && n > 0)
+        if (const RowData* row = rowAt(n))
+            id = row->id;
+    invalidate();
+    if (id.isEmpty())
+        return n;
+    // The rows shown apart came in at or before it, or after it.
+    for (qint64 m = n; m <= n + apart; ++m) {
+        const RowData* row = rowAt(m);
+        if (!row)
+            break;
+        if (row->id == id)
+            return m;
+    }
+    const qint64 found = findRowId(id);
+    return found > 0 ? found : n;
 }
 
 const DataSet::RowData* DataSet::rowAt(qint64 n)
@@ -347,6 +401,8 @@ const DataSet::RowData* DataSet::dbRowAt(qint64 n)
 
 bool DataSet::goTo(qint64 n)
 {
+    if (!postedApart_.isEmpty())
+        invalidate();   // the record joins the rows read: they are read with it among them
     const RowData* row = rowAt(n);
     if (!row)
         return false;
@@ -464,10 +520,10 @@ void DataSet::next()
 {
     checkBrowse();
     if (detached_) {
-        invalidate();
-        if (!goTo(recNo_ + 1)) {
+        const qint64 at = rejoinPostedRows(recNo_);
+        if (!goTo(at + 1)) {
             eof_ = true;
-            if (!goTo(recNo_))
+            if (!goTo(at))
                 showEmpty();
         }
         notify(DataSource::DataSetChange);
@@ -487,8 +543,8 @@ void DataSet::prior()
 {
     checkBrowse();
     if (detached_) {
-        invalidate();
-        if (recNo_ <= 0 || !goTo(recNo_)) {
+        const qint64 at = rejoinPostedRows(recNo_);
+        if (at <= 0 || !goTo(at)) {
             if (goTo(1))
                 bof_ = true;
             else
@@ -510,8 +566,7 @@ void DataSet::prior()
 void DataSet::last()
 {
     checkBrowse();
-    if (detached_)
-        invalidate();
+    rejoinPostedRows(0);
     const Window& w = *window_;
     qint64 n = 0;
     if (viewed()) {
@@ -549,7 +604,7 @@ int DataSet::moveBy(int distance)
     checkBrowse();
     if (distance == 0 || isEmpty())
         return 0;
-    const qint64 from = recNo_;
+    const qint64 from = rejoinPostedRows(recNo_);
     if (distance > 0) {
         if (eof_)
             return 0;
@@ -582,6 +637,7 @@ bool DataSet::setRecNo(qint64 n)
     checkBrowse();
     if (n == recNo_ && !detached_)
         return n > 0;
+    n = rejoinPostedRows(n);
     if (!goTo(n))
         return false;
     bof_ = eof_ = false;
@@ -646,6 +702,7 @@ void DataSet::requestChanged(bool keepPosition)
 bool DataSet::locate(const QString& keyFields, const QVariantList& values, int options)
 {
     checkBrowse();
+    rejoinPostedRows(0);
     const QStringList names = splitFieldNames(keyFields);
     QVector<int> columns;
     QVector<QVariant> wanted;
@@ -730,6 +787,8 @@ bool DataSet::bookmarkValid(const QByteArray& bookmark)
     QByteArray id;
     if (!active() || !readBookmark(bookmark, n, id))
         return false;
+    if (!id.isEmpty() && postedApart_.contains(id))
+        return true;   // a posted row shown apart from the rows read
     const RowData* row = rowAt(n);
     if (row && (id.isEmpty() || row->id == id))
         return true;
@@ -743,6 +802,7 @@ void DataSet::gotoBookmark(const QByteArray& bookmark)
     QByteArray id;
     if (!readBookmark(bookmark, n, id))
         fail(QStringLiteral("Neplatná záložka"));
+    rejoinPostedRows(0);
     const RowData* row = rowAt(n);
     if (!row || (!id.isEmpty() && row->id != id)) {
         n = id.isEmpty() ? 0 : findRowId(id);
@@ -840,12 +900,10 @@ void DataSet::postRecord()
         writer_ = openWriter(db.connection(), defs_);
     if (state_ == dsInsert) {
         writer_->insert(record_);
-        // The new row is shown; the rows are read again at the next move. Its identity (when
-        // the driver knows it) gives it a bookmark and a place for the engine cursor. A user's
-        // row is read back as stored (with what the table's triggers gave it), so that it can
-        // be edited at once; the bulk writers do not wait for that.
-        invalidate();
-        detached_ = true;
+        // The new row is shown apart from the rows read until the next move. Its identity
+        // (when the driver knows it) gives it a bookmark and a place for the engine cursor. A
+        // user's row is read back as stored (with what the table's triggers gave it), so that
+        // it can be edited at once; the bulk writers do not wait for that.
         ++rowsPosted_;
         rowKey_.clear();
         recordId_ = writer_->insertedRowKey();
@@ -859,6 +917,7 @@ void DataSet::postRecord()
                 rowKey_ = recordId_;
             }
         }
+        showPostedApart();
         eof_ = bof_ = false;
     } else {
         writer_->update(rowKey_, record_);
@@ -960,7 +1019,8 @@ void DataSet::deleteRecord()
     if (!writer_)
         writer_ = openWriter(db.connection(), defs_);
     writer_->remove(rowKey_);
-    const qint64 at = recNo_;
+    // A posted row shown apart goes; the record is then the row current when it was appended.
+    const qint64 at = rejoinPostedRows(recNo_);
     invalidate();
     ++rowsVersion_;
     if (goTo(at)) {
@@ -1226,10 +1286,11 @@ void DataSet::updateCursorPos()
     if (!h)
         return;
     if (detached_ && !recordId_.isEmpty()) {
-        // A posted new row takes its place among the rows read again.
+        // A posted new row takes its place among the rows read again; the controls follow.
         invalidate();
         if (const qint64 n = findRowId(recordId_); n > 0 && goTo(n))
             bof_ = eof_ = false;
+        notify(DataSource::DataSetChange);
     }
     setDataSetCursorPosition(h, detached_ ? 0 : recNo_);
 }

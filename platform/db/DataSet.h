@@ -25,11 +25,17 @@
 // posted. Each post and delete is committed at once, as the framework's SQL driver did, so
 // another connection sees it; a bulk writer (the copy engine) sets batched writes instead, and
 // its rows are committed in the database's batches and when the dataset closes (Database.h). A deleted row closes the gap: the dataset shows the next row (the previous one, with
-// eof, after the last). A posted new row stays the current record (it cannot be edited until
-// the dataset moves); the next move reads the request again and counts from the row that was
-// current when the append began. Where the driver tells the new row's identity (a Firebird
-// table), the row has a bookmark, and updateCursorPos finds its place among the rows read
-// again, so that a search through the engine cursor continues from it.
+// eof, after the last). A posted new row stays the current record, shown apart from the rows
+// read (after them, where the controls show it): those stay the rows they were before the
+// post, so that the new row is never among them as well and none of them drops out. Where the
+// driver tells the new row's identity (a Firebird table), the rows are read on without it
+// (and without the new rows posted before it while shown so, up to kMaxPostedApart of them;
+// past that the new row takes its place among the rows at once, which changes rowsVersion);
+// the row has a bookmark, and updateCursorPos finds its place among the rows read again, so
+// that a search through the engine cursor continues from it. The next move reads the rows
+// again with the posted rows among them and counts from the row that was current when the
+// append began (next: the row after it; prior: that row), found by its identity; setRecNo
+// goes to the row shown at that number, found the same way.
 //
 // eof() and bof(): next() past the last row sets eof and stays on the last row; prior() on
 // the first sets bof; both are set for an empty dataset.
@@ -102,6 +108,8 @@ struct FieldDisplay {
 class DataSet {
 public:
     static constexpr int kWindowRows = 256;
+    // New rows posted one after another that are shown apart from the rows read (see above).
+    static constexpr int kMaxPostedApart = 100;
 
     explicit DataSet(Session* session = nullptr);
     virtual ~DataSet();
@@ -421,6 +429,12 @@ private:
     void applyFieldDisplays();
     void showEmpty();
     void reopenAt(qint64 start);
+    // A new row just posted (its identity in recordId_) is shown apart from the rows read.
+    void showPostedApart();
+    // Leaves the posted new rows shown apart: the rows are read again with them in their
+    // places. Returns the number that row `n` of the rows shown so far has then (`n` itself
+    // when no row was shown apart or row `n` is not known by its identity).
+    qint64 rejoinPostedRows(qint64 n);
     // Writes the record being edited or inserted, its pending values already in.
     void postRecord();
     // Makes `rows` rows just written durable as the dataset's commit rule says.
@@ -453,6 +467,8 @@ private:
     qint64 recNo_ = 0;
     quint64 rowsVersion_ = 0;
     bool detached_ = false;   // showing a posted new row that is not among the rows read
+    // The identities of the new rows posted while detached_ that the rows read leave out.
+    QVector<QByteArray> postedApart_;
     quint64 rowsPosted_ = 0;  // new rows posted (detached_ set by each)
     bool eof_ = true;
     bool bof_ = true;

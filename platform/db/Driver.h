@@ -47,6 +47,10 @@ struct SelectRequest {
     // A statement over one table whose rows can be written (updatableTable): the name the
     // statement knows the table by; each row then has an identity (RowCursor::rowKey).
     QString keyOf;
+    // Rows passed over wherever they come, by their identity (RowCursor::rowKey): rows a
+    // dataset posted and shows apart from the rows it reads. Only rows that can be written
+    // have one; counts take no notice of it.
+    QVector<QByteArray> leaveOut;
 
     bool narrowed() const { return !where.isEmpty() || !orderBy.isEmpty(); }
     // " where ... order by ..." as the request narrows its rows; empty when it does not.

@@ -388,6 +388,28 @@ QString keyedSelect(const QString& select)
     return QStringLiteral("select %1, %2.RDB$DB_KEY %3").arg(list, shape.keyOf, select.mid(shape.fromAt));
 }
 
+// The request with the rows it leaves out passed over by its condition: their RDB$DB_KEY (the
+// column `keyColumn`) in no list of them, each list as long as the server takes one (1,500
+// values at most), the keys bound after the request's own values.
+SelectRequest leavingOut(const SelectRequest& r, const QString& keyColumn)
+{
+    if (r.leaveOut.isEmpty())
+        return r;
+    constexpr qsizetype kListValues = 1000;
+    SelectRequest out = r;
+    QStringList lists;
+    for (qsizetype at = 0; at < r.leaveOut.size(); at += kListValues) {
+        const QStringList marks(std::min(kListValues, r.leaveOut.size() - at), QStringLiteral("?"));
+        lists << keyColumn + QStringLiteral(" not in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    const QString condition = lists.join(QStringLiteral(" and "));
+    out.where = r.where.isEmpty() ? condition : QLatin1Char('(') + r.where + QStringLiteral(") and ") + condition;
+    for (const QByteArray& key : r.leaveOut)
+        out.whereParams.append(QVariant(key));
+    out.leaveOut.clear();
+    return out;
+}
+
 void bindAll(fb::Statement& st, const QVector<QVariant>& first, const QVector<QVariant>& second = {})
 {
     int p = 0;
@@ -482,9 +504,10 @@ FieldDefs FirebirdDriver::describeQuery(const QString& sql, const QVector<QVaria
     return conn_->prepare(statementText(sql))->columns();
 }
 
-std::unique_ptr<RowCursor> FirebirdDriver::openSelect(const SelectRequest& r)
+std::unique_ptr<RowCursor> FirebirdDriver::openSelect(const SelectRequest& request)
 {
-    if (!r.table.isEmpty()) {
+    if (!request.table.isEmpty()) {
+        const SelectRequest r = leavingOut(request, QStringLiteral("T.RDB$DB_KEY"));
         QString sql = QStringLiteral("select ");
         if (r.skip > 0)
             sql += QStringLiteral("skip %1 ").arg(r.skip);
@@ -494,9 +517,11 @@ std::unique_ptr<RowCursor> FirebirdDriver::openSelect(const SelectRequest& r)
         st->execute();
         return std::make_unique<FbCursor>(std::move(st), KeyColumn::First);
     }
+    // Rows that can be written back carry their table's RDB$DB_KEY as a last, hidden column;
+    // no others can be left out.
+    const bool keyed = !request.keyOf.isEmpty();
+    const SelectRequest r = keyed ? leavingOut(request, QStringLiteral("KV$DB_KEY")) : request;
     const QString inner = statementText(r.sql);
-    // Rows that can be written back carry their table's RDB$DB_KEY as a last, hidden column.
-    const bool keyed = !r.keyOf.isEmpty();
     const QString select = keyed ? keyedSelect(inner) : inner;
     std::unique_ptr<fb::Statement> st;
     if (!r.narrowed()) {

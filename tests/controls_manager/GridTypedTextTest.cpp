@@ -16,10 +16,12 @@
 #include "support/ScriptedAnswers.h"
 #include "support/UserInput.h"
 
+#include <QHeaderView>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QWheelEvent>
 
 namespace {
 
@@ -69,7 +71,7 @@ protected:
                                                     | vgRowLines | vgTabs | vgCancelOnExit));
         grid->SetDataSource(source.get());
         load([this] {
-            manager->SetAvailableCommands({ciFirst, ciNext, ciInsert, ciEdit, ciPost, ciCancel});
+            manager->SetAvailableCommands({ciFirst, ciPrior, ciNext, ciInsert, ciEdit, ciPost, ciCancel});
             manager->SetDataSource(source.get());
         });
         manager->SetCountRecords(true);
@@ -79,7 +81,7 @@ protected:
         commands->BeginLoading();
         commands->SetMenu(bar);
         commands->SetMenuItems({miFirst, miNext, miInsert, miCancel});
-        commands->SetButtons({nbFirst, nbNext, nbInsert, nbEdit, nbPost, nbCancel});
+        commands->SetButtons({nbFirst, nbPrior, nbNext, nbInsert, nbEdit, nbPost, nbCancel});
         commands->SetToolBar(toolBar);
         commands->Loaded();
         manager->SetCommands(commands.get());
@@ -116,7 +118,85 @@ protected:
                                          QStringLiteral("select ID_PARTNER from PARTNER"))
                        .size());
     }
+    // The partners' names as the table orders them by name, read on a connection of its own.
+    QStringList storedNamesInOrder()
+    {
+        QStringList names;
+        for (const QVariantList& row : testsupport::fileRows(dir.filePath(QStringLiteral("kelvor.fdb")),
+                                                             QStringLiteral("select PARTNER_NAZEV from PARTNER order by PARTNER_NAZEV")))
+            names << row.front().toString();
+        return names;
+    }
     int id() const { return table->fieldByName(QStringLiteral("ID_PARTNER")).asInteger(); }
+    QString name() const { return table->fieldByName(QStringLiteral("PARTNER_NAZEV")).asString(); }
+
+    // Orders the grid by name as a user does: Shift and a click on the column's title (the
+    // table has no order of its own before the user's).
+    void sortByName()
+    {
+        table->GetSort()->Params().clear();
+        table->GetSort()->Changed = true;
+        table->ApplyParams();
+        grid->SetOptions(grid->GetOptions() | vgTitleButton | vgClickSort);
+        QHeaderView* titles = grid->horizontalHeader();
+        const int c = grid->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV"));
+        grid->scrollTo(grid->Model()->index(0, c));
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                          QPoint(titles->sectionViewportPosition(c) + titles->sectionSize(c) / 2, titles->height() / 2));
+        settle();
+        ASSERT_EQ(table->GetSort()->GetUserList(), QStringList{"PARTNER_NAZEV"});
+        ASSERT_EQ(shown("PARTNER_NAZEV"), storedNamesInOrder());
+    }
+    // The form made again, its grid ordered by name and the record on the fourth row.
+    void startOverOrderedByNameAtTheFourthRow()
+    {
+        TearDown();
+        SetUp();
+        sortByName();
+        clickRow(3);
+        ASSERT_EQ(name(), QStringLiteral("Dodavatelé"));
+    }
+    // A click on the name of the row.
+    void clickRow(int Row, Qt::KeyboardModifiers Modifiers = {})
+    {
+        const QModelIndex cell = grid->Model()->index(Row, grid->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV")));
+        grid->scrollTo(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Modifiers, grid->visualRect(cell).center());
+        settle();
+    }
+    // The grid's current row is the record's, and shows it.
+    void expectRecordInItsRow()
+    {
+        const int row = grid->currentIndex().row();
+        EXPECT_EQ(row, grid->Model()->CurrentRow());
+        EXPECT_EQ(grid->Model()->index(row, grid->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV"))).data().toString(), name());
+    }
+    // A new record named so, started and saved with the manager's Insert and Post buttons; the
+    // name typed into its cell, clicked first or (without a click, which would change the
+    // selection) the current one.
+    void saveNewPartner(const QString& Name, bool ClickCell = true)
+    {
+        click(nbInsert);
+        ASSERT_EQ(table->state(), dsInsert);
+        if (ClickCell)
+            clickCell("PARTNER_NAZEV");
+        ASSERT_EQ(grid->currentIndex().column(), grid->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV")));
+        typeIntoCell(Name);
+        click(nbPost);
+        ASSERT_EQ(table->state(), dsBrowse);
+        ASSERT_EQ(name(), Name);
+    }
+    // The rows shown are the rows stored, each once; the grid, the manager and the database
+    // count as many.
+    void expectShownAsStored()
+    {
+        QStringList inGrid = shown("PARTNER_NAZEV"), stored = storedNamesInOrder();
+        EXPECT_EQ(grid->Model()->rowCount(), stored.size());
+        EXPECT_EQ(manager->RecordCount(), stored.size()) << "the manager's count";
+        inGrid.sort();
+        stored.sort();
+        EXPECT_EQ(inGrid, stored);
+    }
 
     // Makes the column of the field the current cell by a click on it.
     void clickCell(const char* Field)
@@ -130,7 +210,7 @@ protected:
     // Types the text into the current cell: the first key opens the editor over the cell's text.
     void typeIntoCell(const QString& Text)
     {
-        QTest::keyClicks(grid, Text.left(1));
+        testsupport::typeInto(grid, Text.left(1));
         ASSERT_TRUE(grid->GetEditorMode());
         testsupport::typeInto(grid->InplaceEditor(), Text.mid(1));
     }
@@ -189,6 +269,14 @@ protected:
     QString indicator(int Row) const
     {
         return grid->Model()->headerData(Row, Qt::Vertical).toString();
+    }
+    // Tab along the row to the name's cell and type the name into it.
+    void tabToNameAndType(const QString& Name)
+    {
+        const int c = grid->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV"));
+        while (grid->currentIndex().column() < c)
+            QTest::keyClick(grid, Qt::Key_Tab);
+        typeIntoCell(Name);
     }
     // Tab, key by key into whatever holds the focus (the cell editor passes it on), until the
     // grid's current row is another.
@@ -320,7 +408,6 @@ TEST_F(GridTypedText, RetypingCancellingAndAddingARowWithKeysAndButtons)
     EXPECT_EQ(grid->currentIndex().column(), cell.column());
     EXPECT_EQ(stored(1, "OBEC"), QStringLiteral("Praha"));
 
-    const int name = grid->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV"));
     for (bool save : {false, true}) {
         SCOPED_TRACE(save ? "saved" : "taken back");
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
@@ -328,9 +415,7 @@ TEST_F(GridTypedText, RetypingCancellingAndAddingARowWithKeysAndButtons)
         QTest::keyClick(grid, Qt::Key_Tab);
         ASSERT_EQ(table->state(), dsInsert);
         ASSERT_EQ(grid->currentIndex(), grid->Model()->index(8, 0));
-        while (grid->currentIndex().column() < name)
-            QTest::keyClick(grid, Qt::Key_Tab);
-        typeIntoCell(QStringLiteral("Zverinec Brno"));
+        tabToNameAndType(QStringLiteral("Zverinec Brno"));
         if (save) {
             click(nbPost);
             EXPECT_EQ(table->state(), dsBrowse);
@@ -427,23 +512,18 @@ TEST_F(GridTypedText, TabPastTheEndSavesTheNewRowAndStartsAnotherBelowIt)
     QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
     ASSERT_EQ(id(), 3);
     const QStringList read = shown("PARTNER_NAZEV");
-    const int name = grid->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV"));
 
     tabToNextRow();
     ASSERT_EQ(table->state(), dsInsert);
     ASSERT_EQ(grid->currentIndex().row(), 8);
-    while (grid->currentIndex().column() < name)
-        QTest::keyClick(grid, Qt::Key_Tab);
-    typeIntoCell(brno);
+    tabToNameAndType(brno);
     tabToNextRow();
     ASSERT_EQ(table->state(), dsInsert) << "past the end a new row follows the one saved";
     EXPECT_EQ(grid->currentIndex(), grid->Model()->index(9, 0));
     EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{brno, QString()})) << "the saved row left the grid";
     EXPECT_EQ(storedNamed(brno), 1);
 
-    while (grid->currentIndex().column() < name)
-        QTest::keyClick(grid, Qt::Key_Tab);
-    typeIntoCell(jihlava);
+    tabToNameAndType(jihlava);
     tabToNextRow();
     ASSERT_EQ(table->state(), dsInsert);
     EXPECT_EQ(grid->currentIndex().row(), 10);
@@ -509,4 +589,226 @@ TEST_F(GridTypedText, ASavedRowStillShownIsDrawnAndSelectedAsItself)
     EXPECT_EQ(grid->currentIndex().row(), grid->Model()->CurrentRow());
     EXPECT_EQ(grid->currentIndex().data().toString(), brno);
     EXPECT_EQ(grid->Model()->rowCount(), 9);
+}
+
+// A record saved into a grid ordered by name shows once, in the row it was typed in after the
+// rows read, wherever its name sorts; the rows read stay as they were, so that none leaves the
+// grid and none shows twice. The next move reads the rows again with it in its place.
+TEST_F(GridTypedText, ASavedRecordShowsOnceWhereverItsNameSorts)
+{
+    const struct {
+        const char* where;
+        QString name;
+    } cases[] = {
+        {"first", QStringLiteral("Aesculap servis")},
+        {"in the middle", QStringLiteral("Dalmatin s.r.o.")},
+        {"before the last", QStringLiteral("Zverinec Brno")},
+        {"last", QStringLiteral("Žlutá veterina")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        TearDown();
+        SetUp();
+        testsupport::CapturedErrors errors;
+        sortByName();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        const QStringList read = shown("PARTNER_NAZEV");
+        ASSERT_EQ(read.size(), 8);
+
+        saveNewPartner(c.name);
+        EXPECT_EQ(shown("PARTNER_NAZEV"), read + QStringList{c.name}) << "the rows read changed under the saved one";
+        EXPECT_EQ(shown("PARTNER_NAZEV").count(c.name), 1);
+        EXPECT_EQ(grid->currentIndex().row(), 8);
+        EXPECT_EQ(grid->currentIndex().data().toString(), c.name);
+        EXPECT_EQ(indicator(8), QStringLiteral("\u25B6"));
+        expectShownAsStored();
+
+        click(nbFirst);
+        EXPECT_EQ(shown("PARTNER_NAZEV"), storedNamesInOrder()) << "the rows read again";
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+        EXPECT_EQ(grid->currentIndex().data().toString(), name());
+        expectShownAsStored();
+        EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+    }
+}
+
+// From a record saved into a grid ordered by name, each way of moving reads the rows again
+// with the saved record in its place and reaches the row it asks for, however the saved
+// record's name renumbered the rows: Next and Prior count from the row the new record was
+// inserted at, a key or a click goes to the row that was shown there, a program's locate to
+// the record it looks for.
+TEST_F(GridTypedText, MovingFromASavedRecordReachesTheRowAskedFor)
+{
+    enum class Way { FirstButton, NextButton, PriorButton, WheelUp, UpKey, Click, Locate };
+    const struct {
+        const char* name;
+        Way way;
+        QString reached;   // empty: the first row stored
+    } moves[] = {
+        {"the First button", Way::FirstButton, QString()},
+        {"the Next button", Way::NextButton, QStringLiteral("Odběratelé")},
+        {"the Prior button", Way::PriorButton, QStringLiteral("Dodavatelé")},
+        {"a wheel step up: a row before the one it was inserted at", Way::WheelUp, QStringLiteral("Biofarm Čechy a.s.")},
+        {"the Up key (the last row read is above it)", Way::UpKey, QStringLiteral("Živa zdravotnický materiál")},
+        {"a click on the third row", Way::Click, QStringLiteral("Biofarm Čechy a.s.")},
+        {"the program locating ŽIVA", Way::Locate, QStringLiteral("Živa zdravotnický materiál")},
+    };
+    for (const QString& saved : {QStringLiteral("Aesculap servis"), QStringLiteral("Zverinec Brno")}) {
+        for (const auto& m : moves) {
+            SCOPED_TRACE(saved.toStdString() + ", " + m.name);
+            startOverOrderedByNameAtTheFourthRow();
+            testsupport::CapturedErrors errors;
+            saveNewPartner(saved);
+            ASSERT_EQ(grid->currentIndex().row(), 8);
+            switch (m.way) {
+            case Way::FirstButton: click(nbFirst); break;
+            case Way::NextButton: click(nbNext); break;
+            case Way::PriorButton: click(nbPrior); break;
+            case Way::WheelUp: {
+                const QPointF at = grid->viewport()->rect().center();
+                QWheelEvent e(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(grid->viewport(), &e);
+                settle();
+                break;
+            }
+            case Way::UpKey:
+                QTest::keyClick(grid, Qt::Key_Up);
+                settle();
+                break;
+            case Way::Click: clickRow(2); break;
+            case Way::Locate:
+                goToPartner(3);
+                settle();
+                break;
+            }
+            EXPECT_EQ(table->state(), dsBrowse);
+            EXPECT_EQ(name(), m.reached.isEmpty() ? storedNamesInOrder().front() : m.reached);
+            EXPECT_EQ(shown("PARTNER_NAZEV"), storedNamesInOrder());
+            expectRecordInItsRow();
+            expectShownAsStored();
+            EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+        }
+    }
+}
+
+// In a grid ordered by name, records saved one after another (by the buttons, and by Tab past
+// the last cell) stay in the rows they were typed in below the rows read, each once; a new
+// one taken back leaves the one before it the record; the next move puts them all in their
+// places.
+TEST_F(GridTypedText, RecordsSavedOneAfterAnotherIntoAGridOrderedByNameShowOnce)
+{
+    testsupport::CapturedErrors errors;
+    const QString zverinec = QStringLiteral("Zverinec Brno");
+    const QString dalmatin = QStringLiteral("Dalmatin s.r.o.");
+    const QString aesculap = QStringLiteral("Aesculap servis");
+    sortByName();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    const QStringList read = shown("PARTNER_NAZEV");
+
+    saveNewPartner(zverinec);
+    saveNewPartner(dalmatin);
+    EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{zverinec, dalmatin}));
+    EXPECT_EQ(grid->currentIndex().row(), 9);
+    expectShownAsStored();
+
+    click(nbInsert);
+    ASSERT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{zverinec, dalmatin, QString()}));
+    click(nbCancel);
+    EXPECT_EQ(name(), dalmatin);
+    EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{zverinec, dalmatin}));
+    expectRecordInItsRow();
+
+    // Tab from the last cell: a new row below; typed and left by Tab past its end, it is saved
+    // and another starts; Escape takes that one back.
+    grid->setCurrentIndex(grid->Model()->index(9, grid->Model()->columnCount() - 1));
+    tabToNextRow();
+    ASSERT_EQ(table->state(), dsInsert);
+    ASSERT_EQ(grid->currentIndex().row(), 10);
+    tabToNameAndType(aesculap);
+    tabToNextRow();
+    ASSERT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(grid->currentIndex().row(), 11);
+    EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{zverinec, dalmatin, aesculap, QString()}));
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(name(), aesculap);
+    EXPECT_EQ(shown("PARTNER_NAZEV"), (read + QStringList{zverinec, dalmatin, aesculap}));
+    expectRecordInItsRow();
+    expectShownAsStored();
+
+    click(nbFirst);
+    EXPECT_EQ(shown("PARTNER_NAZEV"), storedNamesInOrder());
+    EXPECT_EQ(name(), aesculap);
+    expectRecordInItsRow();
+    expectShownAsStored();
+    EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+}
+
+// Ctrl+Delete on a record saved into a grid ordered by name deletes it, and only it; the rows
+// are read again as stored, the row it was inserted at the record. A record saved before it
+// and still shown below the rows takes its place among them (here before that row).
+TEST_F(GridTypedText, DeletingASavedRecordLeavesTheRowsAsStored)
+{
+    const QString zverinec = QStringLiteral("Zverinec Brno");
+    const QString aesculap = QStringLiteral("Aesculap servis");
+    for (const QStringList& saved : {QStringList{zverinec}, QStringList{aesculap, zverinec}}) {
+        SCOPED_TRACE(saved.join(", ").toStdString());
+        startOverOrderedByNameAtTheFourthRow();
+        testsupport::CapturedErrors errors;
+        const int partners = storedPartners();
+        for (const QString& n : saved)
+            saveNewPartner(n);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(storedNamed(saved.last()), 0) << "the saved record was not deleted";
+        EXPECT_EQ(storedPartners(), partners + int(saved.size()) - 1);
+        EXPECT_EQ(name(), QStringLiteral("Dodavatelé"));
+        EXPECT_EQ(shown("PARTNER_NAZEV"), storedNamesInOrder());
+        expectRecordInItsRow();
+        EXPECT_EQ(grid->Model()->rowCount(), storedPartners());
+        EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+    }
+}
+
+// A program that saves more new records one after another than are kept apart from the rows
+// read: the records saved till then take their places among the rows at once, each shown
+// once, the last one the record.
+TEST_F(GridTypedText, ManyRecordsSavedByAProgramWithoutAMoveTakeTheirPlacesAtOnce)
+{
+    sortByName();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    const QStringList read = shown("PARTNER_NAZEV");
+    QStringList saved;
+    for (int i = 0; i <= DataSet::kMaxPostedApart; ++i) {
+        saved << QStringLiteral("Kocour %1").arg(i, 3, 10, QLatin1Char('0'));
+        table->append();
+        table->fieldByName(QStringLiteral("PARTNER_NAZEV")).setAsString(saved.last());
+        table->post();
+        settle();
+        if (i + 1 == DataSet::kMaxPostedApart) {
+            SCOPED_TRACE("as many as are kept apart");
+            EXPECT_EQ(shown("PARTNER_NAZEV"), read + saved);
+        }
+    }
+    EXPECT_EQ(name(), saved.last());
+    EXPECT_EQ(shown("PARTNER_NAZEV"), storedNamesInOrder());
+    expectRecordInItsRow();
+    expectShownAsStored();
+}
+
+// The engine cursor put on a saved record shown below the rows (as a search through it does
+// before it searches on) puts the record in its place, and the grid shows the rows so.
+TEST_F(GridTypedText, TheEngineCursorOnASavedRecordPutsItInItsPlaceInTheGrid)
+{
+    sortByName();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    saveNewPartner(QStringLiteral("Aesculap servis"));
+    table->updateCursorPos();
+    settle();
+    EXPECT_EQ(name(), QStringLiteral("Aesculap servis"));
+    EXPECT_EQ(shown("PARTNER_NAZEV"), storedNamesInOrder());
+    expectRecordInItsRow();
+    expectShownAsStored();
 }

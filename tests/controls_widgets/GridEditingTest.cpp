@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace controls {
 namespace {
@@ -278,6 +279,76 @@ TEST_F(GridEditing, APostedNewRowStaysAfterTheRowsUntilTheRecordMoves)
     EXPECT_EQ(grid->Model()->rowCount(), 9);
     EXPECT_EQ(grid->Model()->index(2, column("PARTNER")).data().toString(), third);
     EXPECT_EQ(grid->Model()->index(8, column("PARTNER")).data().toString(), QStringLiteral("NOVY"));
+}
+
+// A new row that sorts among the rows, posted in a table or a query ordered by the code, shows
+// once, where it was typed after the rows read; those stay the rows they were, also where they
+// are read again from the database (more rows than the dataset holds at once, the view
+// scrolled to them), until the record moves.
+TEST_F(GridEditing, APostedNewRowThatSortsAmongTheRowsShowsOnce)
+{
+    const struct {
+        const char* name;
+        bool query;
+        int more;   // rows added to the eight
+    } cases[] = {
+        {"a table ordered by the code", false, 0},
+        {"a query ordered by the code", true, 0},
+        {"a long table ordered by the code", false, 700},
+        {"a long query ordered by the code", true, 700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        db->execute(QStringLiteral("execute block as declare i integer = 0; begin "
+                                   "while (i < %1) do begin "
+                                   "insert into PARTNER (ID_PARTNER, PARTNER) values (100 + :i, 'P' || lpad(:i, 4, '0')); "
+                                   "i = i + 1; end end")
+                        .arg(c.more));
+        if (c.query)
+            showQuery(QStringLiteral("KelvorDB"), QStringLiteral("select * from PARTNER order by PARTNER"));
+        else
+            showTable(QStringLiteral("KelvorDB"), QStringLiteral("PARTNER"));
+        DataSet* ds = c.query ? static_cast<DataSet*>(query.get()) : table.get();
+        ASSERT_TRUE(ds->canModify());
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        const QStringList read = shown(QStringLiteral("PARTNER"));
+        ASSERT_EQ(read.size(), 8 + c.more);
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Insert);
+        ASSERT_EQ(ds->state(), dsInsert);
+        selectColumn(QStringLiteral("ID_PARTNER"));
+        QTest::keyClicks(grid, QStringLiteral("9"));
+        selectColumn(QStringLiteral("PARTNER"));
+        QTest::keyClicks(grid, QStringLiteral("C"));
+        typeText(QStringLiteral("IZEK"));
+        ds->post();   // a form's Post button
+        ASSERT_EQ(ds->state(), dsBrowse);
+        EXPECT_EQ(stored(9, "PARTNER"), QStringLiteral("CIZEK"));
+        const int code = column(QStringLiteral("PARTNER"));
+        QScrollBar* bar = grid->verticalScrollBar();
+        for (int at : {bar->maximum() / 2, bar->maximum() / 4, bar->minimum()}) {
+            SCOPED_TRACE(at);
+            bar->setValue(at);
+            grid->viewport()->grab();   // painted as the user sees it
+            const int top = grid->rowAt(0);
+            ASSERT_GE(top, 0);
+            for (int r = top; r < top + 5; ++r)
+                EXPECT_EQ(grid->Model()->index(r, code).data().toString(), read[r]) << "row " << r;
+        }
+        EXPECT_EQ(shown(QStringLiteral("PARTNER")), read + QStringList{QStringLiteral("CIZEK")});
+        EXPECT_EQ(grid->currentIndex().row(), 8 + c.more);
+        EXPECT_EQ(grid->Model()->rowCount(), storedCount());
+
+        QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+        QStringList inOrder;
+        for (const QVariantList& row : testsupport::fileRows(kelvorDir.filePath(QStringLiteral("kelvor.fdb")),
+                                                             QStringLiteral("select PARTNER from PARTNER order by PARTNER")))
+            inOrder << row.front().toString();
+        EXPECT_EQ(shown(QStringLiteral("PARTNER")), inOrder);
+        EXPECT_EQ(inOrder.indexOf(QStringLiteral("CIZEK")), 3);
+    }
 }
 
 TEST_F(GridEditing, AnUntouchedNewRowGoesWhenAnotherRowIsClicked)

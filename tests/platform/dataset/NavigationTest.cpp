@@ -578,6 +578,48 @@ TEST_P(FirebirdNavigation, ValuesGoIntoTheActiveRecordThroughTheEngineCursor)
     EXPECT_EQ(t.fieldByName("NAME").asString(), "name001");
 }
 
+// New rows posted one after another into a table ordered by name, where they sort first, are
+// shown apart: the rows read, also those read again far from the rows held, stay the rows
+// they were, and each posted row's bookmark is valid. The next move reads the rows with them
+// in their places and counts from the row the appends began at.
+TEST_P(FirebirdNavigation, PostedNewRowsStayApartFromTheRowsReadUntilTheNextMove)
+{
+    Table t;
+    t.setDatabaseName("NavDB");
+    t.setTableName("P");
+    t.setIndexFieldNames("NAME");
+    t.open();
+    t.last();
+    ASSERT_EQ(t.recNo(), 700);
+    QByteArray posted;
+    for (int n : {5, 6}) {
+        t.append();
+        t.fieldByName("ID").setValue(1000 + n);
+        t.fieldByName("NAME").setValue(QStringLiteral("name000%1").arg(n));
+        t.post();
+        ASSERT_TRUE(t.showsPostedRow());
+        EXPECT_TRUE(t.bookmarkValid(t.bookmark()));
+        if (posted.isEmpty())
+            posted = t.bookmark();
+        for (int row : {1, 350, 2, 699, 700}) {
+            const DataSet::RowData* r = t.rowAt(row);
+            ASSERT_NE(r, nullptr) << row;
+            EXPECT_EQ(r->values[1].toString(), QStringLiteral("name%1").arg(row, 3, 10, QLatin1Char('0'))) << row;
+        }
+        EXPECT_EQ(t.rowAt(701), nullptr);
+        EXPECT_TRUE(t.bookmarkValid(posted));
+    }
+    t.next();
+    EXPECT_FALSE(t.showsPostedRow());
+    EXPECT_EQ(t.fieldByName("NAME").asString(), "name700");
+    EXPECT_EQ(t.recNo(), 702);
+    EXPECT_EQ(t.rowAt(1)->values[1].toString(), "name0005");
+    EXPECT_EQ(t.recordCount(), 702);
+    t.gotoBookmark(posted);
+    EXPECT_EQ(id(t), 1005);
+    EXPECT_EQ(t.recNo(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, FirebirdNavigation, ::testing::Values(Firebird), paramName);
 
 } // namespace
