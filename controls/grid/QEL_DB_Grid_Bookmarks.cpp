@@ -4,11 +4,18 @@
 #include "platform/db/DataSet.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 
 QByteArray TQELDBGridBookmarks::CurrentRow() const
 {
     DataSet* ds = FGrid->GetDataSet();
     return ds && ds->active() && ds->state() == dsBrowse ? ds->bookmark() : QByteArray();
+}
+
+bool TQELDBGridBookmarks::Contains(const QByteArray& Bookmark) const
+{
+    return !Bookmark.isEmpty()
+           && std::any_of(FList.cbegin(), FList.cend(), [&](const QByteArray& b) { return DataSet::sameRow(b, Bookmark); });
 }
 
 void TQELDBGridBookmarks::Clear()
@@ -27,6 +34,6 @@ void TQELDBGridBookmarks::SetCurrentRowSelected(bool Value)
     if (Value)
         FList.append(current);
     else
-        FList.removeAll(current);
+        FList.removeIf([&](const QByteArray& b) { return DataSet::sameRow(b, current); });
     FGrid->viewport()->update();
 }

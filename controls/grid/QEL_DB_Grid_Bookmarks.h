@@ -13,7 +13,9 @@ public:
 
     int Count() const { return int(FList.size()); }
     const QList<QByteArray>& Items() const { return FList; }
-    bool Contains(const QByteArray& Bookmark) const { return !Bookmark.isEmpty() && FList.contains(Bookmark); }
+    // Whether the bookmark's row is selected: the same row (DataSet::sameRow), also when rows
+    // read again before it gave it another number.
+    bool Contains(const QByteArray& Bookmark) const;
     void Clear();
     // The bookmark of the dataset's current row (empty without one).
     QByteArray CurrentRow() const;

@@ -814,6 +814,15 @@ void DataSet::gotoBookmark(const QByteArray& bookmark)
     notify(DataSource::DataSetChange);
 }
 
+bool DataSet::sameRow(const QByteArray& a, const QByteArray& b)
+{
+    qint64 na = 0, nb = 0;
+    QByteArray ia, ib;
+    if (!readBookmark(a, na, ia) || !readBookmark(b, nb, ib))
+        return a == b;
+    return !ia.isEmpty() && !ib.isEmpty() ? ia == ib : a == b;
+}
+
 int DataSet::compareBookmarks(const QByteArray& a, const QByteArray& b)
 {
     qint64 na = 0, nb = 0;

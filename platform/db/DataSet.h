@@ -179,6 +179,9 @@ public:
     bool bookmarkValid(const QByteArray& bookmark);
     // -1, 0, 1 by row number; an empty bookmark comes first.
     static int compareBookmarks(const QByteArray& a, const QByteArray& b);
+    // Whether two bookmarks are of the same row: by the rows' identities where both have one
+    // (a row keeps it when rows before it come or go), else by number.
+    static bool sameRow(const QByteArray& a, const QByteArray& b);
 
     void append();
     void insert() { append(); }

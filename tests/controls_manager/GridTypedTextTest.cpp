@@ -8,6 +8,7 @@
 #include "ManagerFixture.h"
 
 #include "controls/grid/QEL_DB_Grid.h"
+#include "controls/grid/QEL_DB_Grid_Bookmarks.h"
 #include "controls/grid/QEL_DB_Grid_InplaceEdit.h"
 #include "controls/grid/QEL_DB_Grid_Model.h"
 #include "controls/manager/QEL_DB_ManagerPlus.h"
@@ -770,6 +771,34 @@ TEST_F(GridTypedText, DeletingASavedRecordLeavesTheRowsAsStored)
         EXPECT_EQ(grid->Model()->rowCount(), storedPartners());
         EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
     }
+}
+
+// Rows selected before a record is saved into a grid ordered by name stay selected, as the
+// same records, while it is shown below the rows and after the next move has put it in its
+// place (the rows after it then have other numbers).
+TEST_F(GridTypedText, RowsSelectedBeforeASaveStaySelectedAfterTheNextMove)
+{
+    grid->SetOptions(grid->GetOptions() | vgMultiSelect);
+    sortByName();
+    const QString alfavet = QStringLiteral("Alfavet distribuce s.r.o.");
+    const QString ziva = QStringLiteral("Živa zdravotnický materiál");
+    clickRow(0);
+    clickRow(7, Qt::ControlModifier);
+    auto selectedNames = [this] {
+        QStringList names;
+        const int c = grid->Model()->FieldColumn(QStringLiteral("PARTNER_NAZEV"));
+        for (int r = 0; r < grid->Model()->rowCount(); ++r)
+            if (grid->RowSelected(r))
+                names << grid->Model()->index(r, c).data().toString();
+        return names;
+    };
+    ASSERT_EQ(selectedNames(), (QStringList{alfavet, ziva}));
+    saveNewPartner(QStringLiteral("Dalmatin s.r.o."), false);
+    EXPECT_EQ(selectedNames(), (QStringList{alfavet, ziva}));
+    click(nbFirst);
+    EXPECT_EQ(shown("PARTNER_NAZEV"), storedNamesInOrder());
+    EXPECT_EQ(selectedNames(), (QStringList{alfavet, ziva})) << "the selection left its records";
+    EXPECT_EQ(grid->SelectedRows().Count(), 2);
 }
 
 // A program that saves more new records one after another than are kept apart from the rows
