@@ -78,12 +78,28 @@ void SwitchOn(const TriggerRecord& record)
     db.close();
 }
 
-void Restore(const TriggerRecord& record, QWidget* parent)
+// The record of `database` as the store holds it now; no names when it has none.
+TriggerRecord CurrentRecord(const QString& database)
+{
+    const std::unique_ptr<SettingsStore> store = SettingsStore::openKey(kKey);
+    for (const TriggerRecord& record : ReadRecords(*store))
+        if (record.database == database)
+            return record;
+    return {database, {}};
+}
+
+void Restore(const QString& database, QWidget* parent)
 {
     // The conversion that recorded them may still be running, in another window or program:
     // then its lock is held and the triggers must stay off.
-    std::unique_ptr<FileLock> lock = FileLock::tryLock(ConversionLockFile(record.database));
+    std::unique_ptr<FileLock> lock = FileLock::tryLock(ConversionLockFile(database));
     if (!lock)
+        return;
+    // The record as it stands now counts, not as it was read at start: meanwhile (while the user
+    // read the box about another database) its conversion may have ended and taken the record
+    // away, or gone on to switch more triggers off before it was killed.
+    const TriggerRecord record = CurrentRecord(database);
+    if (record.names.isEmpty())
         return;
     const QString what = QStringLiteral("Převod dat do databáze %1 nebyl dokončen a ponechal v ní vypnuté triggery (%2). ")
                              .arg(QDir::toNativeSeparators(record.database), record.names.join(QStringLiteral(", ")));
@@ -188,5 +204,5 @@ void RestoreRecordedTriggers(QWidget* parent)
     }
     for (const TriggerRecord& record : std::as_const(records))
         if (!record.database.isEmpty() && !record.names.isEmpty())
-            Restore(record, parent);
+            Restore(record.database, parent);
 }

@@ -127,6 +127,38 @@ TEST_F(TriggerRecord, AStartDuringTheConversionLeavesItsTriggersOff)
     EXPECT_EQ(answers.shown.size(), 1u);
 }
 
+// A conversion still runs as a start reads the records; while the start tells about another
+// database, it goes on (switching one more trigger off, as its script does) and is killed. The
+// start then switches on what the record holds by now, all of it.
+TEST_F(TriggerRecord, AConversionKilledWhileTheStartTellsAboutAnotherHasEverythingItRecordedSwitchedOn)
+{
+    const QString database = path(QStringLiteral("kelvor.fdb"));
+    // The other record comes first: a database that moved away, which the start asks about.
+    const QString moved = path(QStringLiteral("a/kelvor.fdb"));
+    RecordInactiveTriggers(moved, {QStringLiteral("TRG_A")});
+    std::unique_ptr<TToSQL> job = runningJob();
+    ASSERT_EQ(recordedDatabases(), (QStringList{moved, database}));
+    // A trigger the copy left alone (made after its switch-off here).
+    probe.exec(QStringLiteral("create trigger TRG_PACIENT_ZURNAL_X for PACIENT active after insert position 9 as begin end"));
+
+    QStringList shown;
+    ScopedMessageAnswerer answerer([&](const MessageRequest& request) {
+        shown << request.text;
+        if (job) {
+            probe.exec(QStringLiteral("alter trigger TRG_PACIENT_ZURNAL_X inactive"));
+            AddInactiveTriggers(database, {QStringLiteral("TRG_PACIENT_ZURNAL_X")});
+            job.reset();   // killed: nothing of it switches them on
+        }
+        return QMessageBox::No;
+    });
+    RestoreRecordedTriggers();
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown[0].contains(QDir::toNativeSeparators(moved)));
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("TRG_PACIENT_ZURNAL_X"))) << shown[1].toStdString();
+    EXPECT_TRUE(allTriggers(true));
+    EXPECT_EQ(recordedDatabases(), QStringList{moved});
+}
+
 // A second conversion of the database while one runs would copy under the first one's
 // trigger switches: it is refused before it touches anything, naming the database.
 TEST_F(TriggerRecord, ASecondConversionOfTheDatabaseIsRefusedWhileOneRuns)

@@ -11,6 +11,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <csignal>
@@ -40,6 +41,28 @@ protected:
         ASSERT_GE(triggers, 2);
     }
     qint64 inactive() const { return server->value(file, kInactiveTriggers).toLongLong(); }
+    // A barrier in the post-conversion script's way on a database file of the server: the first
+    // stock receipt the script makes waits until releaseScript, with the journal switched off
+    // (the conversion's copy makes no such document).
+    void holdScript(const QString& f) const
+    {
+        server->execute(f, QStringLiteral("create table ZAVORA (ID integer)"));
+        server->execute(f, QStringLiteral("create trigger ZAVORA_SKRIPTU for DOKLAD active before insert position 0 as "
+                                          "begin "
+                                          "  if (new.DOKLAD starting with 'GENSKL') then "
+                                          "    while (not exists (select 1 from ZAVORA)) do "
+                                          "    begin "
+                                          "    end "
+                                          "end"));
+    }
+    void releaseScript(const QString& f) const { server->execute(f, QStringLiteral("insert into ZAVORA (ID) values (1)")); }
+    // The script's first procedures are committed: it is past switching the journal off.
+    bool inScript(const QString& f) const
+    {
+        return server->value(f, QStringLiteral("select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME starting with 'PREVOD_'"))
+                   .toLongLong()
+               > 0;
+    }
 
     std::unique_ptr<FirebirdServer> server;
     QString file;
@@ -130,31 +153,14 @@ TEST_F(TriggerSafeguard, TheScriptsTriggersAreSwitchedOnByTheStartAfterTheProgra
     ASSERT_EQ(server->value(file, QStringLiteral("select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME in ('%1')").arg(journal))
                   .toLongLong(),
               15);
-    // A barrier in the script's way: the first stock receipt it makes waits until the test lets
-    // it go, with the journal switched off (the conversion's copy makes no such document).
-    server->execute(file, QStringLiteral("create table ZAVORA (ID integer)"));
-    server->execute(file, QStringLiteral("create trigger ZAVORA_SKRIPTU for DOKLAD active before insert position 0 as "
-                                        "begin "
-                                        "  if (new.DOKLAD starting with 'GENSKL') then "
-                                        "    while (not exists (select 1 from ZAVORA)) do "
-                                        "    begin "
-                                        "    end "
-                                        "end"));
+    holdScript(file);
     // Old data without the dates the conversion asks about: nothing stops it before the script.
     setConfig(kDromal, QStringLiteral("DataPath"), sampleSource(false, /*unreadableDates=*/false));
 
     Program converting = startBrevan({}, true);
     ASSERT_TRUE(windowMade(converting));
     convertInto(converting, database);
-    // The script's first procedures are committed: it is past switching the journal off.
-    ASSERT_TRUE(converting.process->waitUntil(
-        [&] {
-            return server->value(file, QStringLiteral("select count(*) from RDB$PROCEDURES "
-                                                     "where RDB$PROCEDURE_NAME starting with 'PREVOD_'"))
-                       .toLongLong()
-                   > 0;
-        },
-        300000))
+    ASSERT_TRUE(converting.process->waitUntil([&] { return inScript(file); }, 300000))
         << converting.process->errorOutput().toStdString();
     EXPECT_EQ(journalOff(), 15);
     EXPECT_EQ(inactive(), 15);
@@ -177,7 +183,7 @@ TEST_F(TriggerSafeguard, TheScriptsTriggersAreSwitchedOnByTheStartAfterTheProgra
     converting.process->sendSignal(SIGKILL);
     EXPECT_EQ(converting.process->waitForExit(30000), -2);
     // The server lets the script's statement end and its attachment go.
-    server->execute(file, QStringLiteral("insert into ZAVORA (ID) values (1)"));
+    releaseScript(file);
     for (QDeadlineTimer deadline(60000); server->attachmentsOf(file, pid) > 0 && !deadline.hasExpired();)
         QThread::msleep(20);
     EXPECT_EQ(server->attachmentsOf(file, pid), 0);
@@ -197,6 +203,65 @@ TEST_F(TriggerSafeguard, TheScriptsTriggersAreSwitchedOnByTheStartAfterTheProgra
     EXPECT_TRUE(windowMade(next)) << next.process->errorOutput().toStdString();
     next.process->sendSignal(SIGTERM);
     EXPECT_EQ(next.process->waitForExit(30000), 128 + SIGTERM);
+}
+
+// Two conversions on the server, each held in its post-conversion script by a barrier; the
+// first is killed. A start tells about the first one and waits for the user to read it; the
+// second conversion ends meanwhile, as it should, and takes its record away. Once the user has
+// read the box, the start goes on to its window: it says nothing about the conversion that
+// ended, and does not touch its database.
+TEST_F(TriggerSafeguard, AConversionThatEndsWhileTheStartTellsAboutAnotherIsNotCalledUnfinished)
+{
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    // The second database, after the first in the record's order.
+    const QString other = file + QStringLiteral(".druha.fdb");
+    ASSERT_TRUE(QFile::copy(file, other));
+    const QString otherDatabase = server->databaseName(other);
+    ASSERT_LT(database, otherDatabase);
+    holdScript(file);
+    holdScript(other);
+    setConfig(kDromal, QStringLiteral("DataPath"), sampleSource(false, /*unreadableDates=*/false));
+
+    const QString firstRun = path(QStringLiteral("first"));
+    const QString secondRun = path(QStringLiteral("second"));
+    ASSERT_TRUE(QDir().mkpath(firstRun));
+    ASSERT_TRUE(QDir().mkpath(secondRun));
+    Program first = startBrevan({}, true, firstRun);
+    ASSERT_TRUE(windowMade(first));
+    convertInto(first, database);
+    ASSERT_TRUE(first.process->waitUntil([&] { return inScript(file); }, 300000)) << first.process->errorOutput().toStdString();
+    setLocalShare(QStringLiteral("TRUE"));
+    Program second = startBrevan({}, true, secondRun);
+    ASSERT_TRUE(windowMade(second));
+    convertInto(second, otherDatabase);
+    ASSERT_TRUE(second.process->waitUntil([&] { return inScript(other); }, 300000)) << second.process->errorOutput().toStdString();
+    ASSERT_EQ(recordedDatabases(), (QStringList{database, otherDatabase}));
+
+    // The first is killed; the server lets its statement end.
+    const qint64 firstPid = first.process->pid();
+    first.process->sendSignal(SIGKILL);
+    EXPECT_EQ(first.process->waitForExit(30000), -2);
+    releaseScript(file);
+    ASSERT_TRUE(first.process->waitUntil([&] { return server->attachmentsOf(file, firstPid) == 0; }, 60000));
+
+    // The card import started on the first database switches its triggers on and says so.
+    Program zintor = startZintor(database, true);
+    ASSERT_TRUE(zintor.process->waitUntil([&] { return recorded(database).isEmpty(); }, 60000))
+        << zintor.process->errorOutput().toStdString();
+    EXPECT_EQ(inactive(), 0);
+    // While its box waits, the second conversion ends and its program with it.
+    releaseScript(other);
+    EXPECT_EQ(closeResult(second, QDir(secondRun).filePath(QStringLiteral("Import.txt"))), 0)
+        << second.process->errorOutput().toStdString();
+    EXPECT_EQ(recordedDatabases(), QStringList());
+
+    // The box read, the card import connects: no other box stands in its way.
+    zintor.keys->press(kReturn);
+    EXPECT_TRUE(zintor.process->waitUntil([&] { return server->attachmentsOf(file, zintor.process->pid()) > 0; }, 30000))
+        << zintor.process->errorOutput().toStdString();
+    EXPECT_EQ(server->attachmentsOf(other, zintor.process->pid()), 0);
+    zintor.process->sendSignal(SIGTERM);
+    EXPECT_EQ(zintor.process->waitForExit(30000), 128 + SIGTERM);
 }
 
 // The database proposed as a path relative to the folder the conversion started in is
