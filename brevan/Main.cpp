@@ -367,6 +367,10 @@ void TFrmImport::BtImportClick()
         };
 
         Panel1->show();
+        // The panel covers the paths and the button, and so must the keyboard: a key that
+        // reached them would change what this run converts or start another run inside it.
+        for (QWidget* input : std::initializer_list<QWidget*>{E_Dest, SB_Dest, E_Source, SB_Source, BtImport})
+            input->setEnabled(false);
         Label3->show();
         Label5->show();
         ProgressBarT->show();

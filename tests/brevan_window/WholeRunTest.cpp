@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace windowtest;
 
@@ -78,6 +79,30 @@ protected:
             if (m.icon == QMessageBox::Critical)
                 errors.push_back(m);
         return errors;
+    }
+
+    static void showWithButtonFocused(TFrmImport& form)
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.BtImport->setFocus();
+    }
+
+    // The user presses Space, then Tab, once for each of the paths' edits and buttons and the
+    // import button and once more, wherever the focus is; the ones among them that had it.
+    static QStringList pressSpaceAndTabRound(TFrmImport& form)
+    {
+        const QList<QWidget*> inputs{form.E_Dest, form.SB_Dest, form.E_Source, form.SB_Source, form.BtImport};
+        QStringList reached;
+        for (qsizetype i = 0; i <= inputs.size(); ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            if (inputs.contains(focus))
+                reached << focus->objectName();
+            QWidget* target = focus ? focus : static_cast<QWidget*>(&form);
+            QTest::keyClick(target, Qt::Key_Space);
+            QTest::keyClick(target, Qt::Key_Tab);
+        }
+        return reached;
     }
 
     static int logLines(const QStringList& log, const QString& label)
@@ -303,6 +328,57 @@ TEST_F(WholeRun, JobErrorLeavesTheWindowOpenInTheRunningState)
     EXPECT_FALSE(form.Animate1->Active());
     EXPECT_EQ(seen.shown, 0);
     EXPECT_EQ(localShare(), QStringLiteral("FALSE"));
+}
+
+// The run's panel covers the paths and the button: keys pressed during the run reach none of
+// them, so neither a second start of the same conversion (which the running one's lock would
+// refuse with an error box) nor a path typed blind and the button after it start anything or
+// change what the run converts.
+TEST_F(WholeRun, KeysDuringTheRunReachNeitherThePathsNorTheButton)
+{
+    proposeSample();
+    Messages messages;
+    ResultSeen seen;
+    const auto hand = watchResult(seen);
+    TFrmImport form;
+    showWithButtonFocused(form);
+    bool pressed = false;
+    QStringList reached;
+    QTimer during;
+    during.setInterval(20);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!pressed && form.Panel1->isVisible()) {
+            pressed = true;
+            reached = pressSpaceAndTabRound(form);
+        }
+    });
+    during.start();
+    QTest::keyClick(form.BtImport, Qt::Key_Space);
+
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(reached, QStringList());
+    EXPECT_EQ(errorBoxes(messages).size(), 0u);
+    EXPECT_TRUE(form.Ended());
+    EXPECT_EQ(seen.shown, 1);
+}
+
+// After a run the job stopped the window stays covered: the keys start no other run.
+TEST_F(WholeRun, KeysAfterARunTheJobStoppedStartNoOtherRun)
+{
+    const QString database = path(QStringLiteral("kelvor.fdb"));
+    ASSERT_TRUE(createKelvorDatabase(database));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("empty"))));
+    Messages messages;
+    TFrmImport form;
+    form.E_Dest->setText(database);
+    form.E_Source->setText(path(QStringLiteral("empty")));
+    showWithButtonFocused(form);
+    QTest::keyClick(form.BtImport, Qt::Key_Space);
+    ASSERT_EQ(errorBoxes(messages).size(), 1u);
+
+    EXPECT_EQ(pressSpaceAndTabRound(form), QStringList());
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_FALSE(form.Ended());
 }
 
 // A conversion of the proposed database runs in another window that started in the same
