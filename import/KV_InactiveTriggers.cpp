@@ -78,14 +78,18 @@ void SwitchOn(const TriggerRecord& record)
     db.close();
 }
 
-// The record of `database` as the store holds it now; no names when it has none.
+// The record of `database` as the store holds it now, with the names of the earlier version's
+// record of it; no names when there is none.
 TriggerRecord CurrentRecord(const QString& database)
 {
+    TriggerRecord current{database, {}};
     const std::unique_ptr<SettingsStore> store = SettingsStore::openKey(kKey);
     for (const TriggerRecord& record : ReadRecords(*store))
         if (record.database == database)
-            return record;
-    return {database, {}};
+            for (const QString& name : record.names)
+                if (!current.names.contains(name))
+                    current.names << name;
+    return current;
 }
 
 void Restore(const QString& database, QWidget* parent)

@@ -278,22 +278,30 @@ TEST_F(TriggerRecord, ARecordThatCannotBeActedOnGoesOnceTheUserTakesItOver)
 // acted on as well.
 TEST_F(TriggerRecord, TheEarlierSingleRecordIsActedOn)
 {
-    QStringList names;
-    {
-        const std::unique_ptr<TToSQL> job = runningJob();
-        names = job->TriggerNames;
-    }
-    const std::unique_ptr<SettingsStore> store = SettingsStore::openKey(kKey);
-    store->eraseSection(kSection);
-    store->writeString(kSection, QStringLiteral("Database"), path(QStringLiteral("kelvor.fdb")));
-    store->writeString(kSection, QStringLiteral("Triggers"), names.join(QLatin1Char(';')));
-    store->updateFile();
+    // The earlier record alone, and beside the current record of the same database, the names
+    // parted between them.
+    for (const bool beside : {false, true}) {
+        SCOPED_TRACE(beside ? "beside the current record" : "alone");
+        QStringList names;
+        {
+            const std::unique_ptr<TToSQL> job = runningJob();
+            names = job->TriggerNames;
+        }
+        const qsizetype earlier = beside ? names.size() / 2 : names.size();
+        const std::unique_ptr<SettingsStore> store = SettingsStore::openKey(kKey);
+        store->eraseSection(kSection);
+        store->writeString(kSection, QStringLiteral("Database"), path(QStringLiteral("kelvor.fdb")));
+        store->writeString(kSection, QStringLiteral("Triggers"), names.mid(0, earlier).join(QLatin1Char(';')));
+        if (beside)
+            store->writeString(kSection, path(QStringLiteral("kelvor.fdb")), names.mid(earlier).join(QLatin1Char(';')));
+        store->updateFile();
 
-    Answers answers;
-    RestoreRecordedTriggers();
-    EXPECT_TRUE(allTriggers(true));
-    EXPECT_EQ(recordedDatabases(), QStringList());
-    EXPECT_EQ(answers.shown.size(), 1u);
+        Answers answers;
+        RestoreRecordedTriggers();
+        EXPECT_TRUE(allTriggers(true));
+        EXPECT_EQ(recordedDatabases(), QStringList());
+        EXPECT_EQ(answers.shown.size(), 1u);
+    }
 }
 
 } // namespace
