@@ -13,6 +13,7 @@
 #include "platform/ui/SettingsStore.h"
 #include "platform/ui/TerminationSignals.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -298,6 +299,13 @@ void TFrmImport::FormClose()
 
 void TFrmImport::closeEvent(QCloseEvent* event)
 {
+    // Closing during a run would hide the conversion and end the program under it, without its
+    // script's lines and its result; the run closes the window itself when it is over.
+    if (InRun) {
+        event->ignore();
+        QApplication::beep();
+        return;
+    }
     if (!LocalShareRestored)
         FormClose();
     event->accept();

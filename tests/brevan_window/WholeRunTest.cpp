@@ -362,6 +362,45 @@ TEST_F(WholeRun, KeysDuringTheRunReachNeitherThePathsNorTheButton)
     EXPECT_EQ(seen.shown, 1);
 }
 
+// The user closes the window while the conversion runs: the close is refused, the window stays
+// in sight and the setting the window gives back stays its own until the run closes it with its
+// result.
+TEST_F(WholeRun, AWindowCloseDuringTheRunIsRefusedAndTheRunEndsWithItsResult)
+{
+    proposeSample();
+    Messages messages;
+    ResultSeen seen;
+    const auto hand = watchResult(seen);
+    TFrmImport form;
+    showWithButtonFocused(form);
+    bool tried = false;
+    bool closed = true;
+    bool visibleAfterClose = false;
+    QString shareAfterClose;
+    QTimer during;
+    during.setInterval(20);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!tried && form.Panel1->isVisible()) {
+            tried = true;
+            closed = form.close();
+            visibleAfterClose = form.isVisible();
+            shareAfterClose = localShare();
+        }
+    });
+    during.start();
+    QTest::keyClick(form.BtImport, Qt::Key_Space);
+
+    ASSERT_TRUE(tried);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_EQ(shareAfterClose, QStringLiteral("FALSE"));
+    EXPECT_EQ(errorBoxes(messages).size(), 0u);
+    EXPECT_EQ(seen.shown, 1);
+    EXPECT_TRUE(form.Ended());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(localShare(), QStringLiteral("TRUE"));
+}
+
 // After a run the job stopped the window stays covered: the keys start no other run.
 TEST_F(WholeRun, KeysAfterARunTheJobStoppedStartNoOtherRun)
 {
