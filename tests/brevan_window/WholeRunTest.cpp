@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace windowtest;
 
 namespace {
@@ -103,6 +105,24 @@ protected:
             QTest::keyClick(target, Qt::Key_Tab);
         }
         return reached;
+    }
+
+    // Presses Space on the focused import button and does `during` once while the run's panel
+    // is shown; whether it was done.
+    static bool pressImportAndDuringTheRun(TFrmImport& form, const std::function<void()>& during)
+    {
+        bool done = false;
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!done && form.Panel1->isVisible()) {
+                done = true;
+                during();
+            }
+        });
+        timer.start();
+        QTest::keyClick(form.BtImport, Qt::Key_Space);
+        return done;
     }
 
     static int logLines(const QStringList& log, const QString& label)
@@ -342,20 +362,8 @@ TEST_F(WholeRun, KeysDuringTheRunReachNeitherThePathsNorTheButton)
     const auto hand = watchResult(seen);
     TFrmImport form;
     showWithButtonFocused(form);
-    bool pressed = false;
     QStringList reached;
-    QTimer during;
-    during.setInterval(20);
-    QObject::connect(&during, &QTimer::timeout, [&] {
-        if (!pressed && form.Panel1->isVisible()) {
-            pressed = true;
-            reached = pressSpaceAndTabRound(form);
-        }
-    });
-    during.start();
-    QTest::keyClick(form.BtImport, Qt::Key_Space);
-
-    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(pressImportAndDuringTheRun(form, [&] { reached = pressSpaceAndTabRound(form); }));
     EXPECT_EQ(reached, QStringList());
     EXPECT_EQ(errorBoxes(messages).size(), 0u);
     EXPECT_TRUE(form.Ended());
@@ -373,24 +381,14 @@ TEST_F(WholeRun, AWindowCloseDuringTheRunIsRefusedAndTheRunEndsWithItsResult)
     const auto hand = watchResult(seen);
     TFrmImport form;
     showWithButtonFocused(form);
-    bool tried = false;
     bool closed = true;
     bool visibleAfterClose = false;
     QString shareAfterClose;
-    QTimer during;
-    during.setInterval(20);
-    QObject::connect(&during, &QTimer::timeout, [&] {
-        if (!tried && form.Panel1->isVisible()) {
-            tried = true;
-            closed = form.close();
-            visibleAfterClose = form.isVisible();
-            shareAfterClose = localShare();
-        }
-    });
-    during.start();
-    QTest::keyClick(form.BtImport, Qt::Key_Space);
-
-    ASSERT_TRUE(tried);
+    ASSERT_TRUE(pressImportAndDuringTheRun(form, [&] {
+        closed = form.close();
+        visibleAfterClose = form.isVisible();
+        shareAfterClose = localShare();
+    }));
     EXPECT_FALSE(closed);
     EXPECT_TRUE(visibleAfterClose);
     EXPECT_EQ(shareAfterClose, QStringLiteral("FALSE"));
