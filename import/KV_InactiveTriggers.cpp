@@ -206,7 +206,20 @@ void RestoreRecordedTriggers(QWidget* parent)
             if (record.database.isEmpty() || record.names.isEmpty())
                 Forget(*store, record.database);
     }
-    for (const TriggerRecord& record : std::as_const(records))
-        if (!record.database.isEmpty() && !record.names.isEmpty())
+    for (const TriggerRecord& record : std::as_const(records)) {
+        if (record.database.isEmpty() || record.names.isEmpty())
+            continue;
+        // One database's trouble (its lock file cannot be opened, say after a run as another
+        // user) is told and leaves its record; the others are acted on all the same.
+        try {
             Restore(record.database, parent);
+        } catch (const Exception& e) {
+            MessageService::error(QStringLiteral("Nelze zjistit, zda převod dat do databáze %1 ještě běží. Triggery, které v ní "
+                                                 "ponechal vypnuté (%2), zůstávají vypnuté a program to zkusí znovu při "
+                                                 "příštím spuštění:\r%3")
+                                      .arg(QDir::toNativeSeparators(record.database), record.names.join(QStringLiteral(", ")),
+                                           e.message()),
+                                  parent);
+        }
+    }
 }

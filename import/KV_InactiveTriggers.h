@@ -60,5 +60,5 @@ void ForgetInactiveTriggers(const QString& database, const QStringList& names);
 // triggers of that database on, forgets the record and tells the user. When they cannot be
 // switched on, says why and asks whether the user switches them on alone (the record goes)
 // or the next start tries again (it stays). The record of a conversion that still runs is
-// left alone without a word.
+// left alone without a word; one whose lock file cannot be tried is told and stays.
 void RestoreRecordedTriggers(QWidget* parent = nullptr);

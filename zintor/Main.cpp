@@ -277,7 +277,8 @@ void TFrmImport::showEvent(QShowEvent* event)
 void TFrmImport::FormShow()
 {
     // Triggers that a conversion which did not end left off go on again first.
-    RestoreRecordedTriggers(this);
+    // Whatever goes wrong there is told and does not keep the program from its database.
+    RunGuarded([this] { RestoreRecordedTriggers(this); }, this);
     // A failed connection raises before the timer starts: the window stays, unconnected.
     ConnectDatabase();
     Timer1->start();

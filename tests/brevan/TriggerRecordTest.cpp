@@ -9,10 +9,13 @@
 #include "import/KV_InactiveTriggers.h"
 #include "platform/Exception.h"
 #include "platform/ui/SettingsStore.h"
+#include "support/BlockedConversionLock.h"
 #include "support/GTestPrinters.h"
 #include "support/TestDatabases.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 using namespace brevantest;
 
@@ -272,6 +275,33 @@ TEST_F(TriggerRecord, ARecordThatCannotBeActedOnGoesOnceTheUserTakesItOver)
     Answers answers;
     RestoreRecordedTriggers();
     EXPECT_TRUE(answers.shown.empty());
+}
+
+// The lock file of one database's conversion cannot be opened (here: a folder stands in its
+// place, as a file another user owns would refuse it): the box names that database and says
+// its triggers stay off, its record stays for the next start, and the other database's
+// triggers are switched on all the same.
+TEST_F(TriggerRecord, ALockFileThatCannotBeOpenedKeepsOnlyItsOwnRecord)
+{
+    const QString blocked = path(QStringLiteral("blocked/kelvor.fdb"));
+    const testsupport::BlockedConversionLock lock(blocked);
+    ASSERT_TRUE(lock.blocked());
+    RecordInactiveTriggers(blocked, {QStringLiteral("TRG_A")});
+    { const std::unique_ptr<TToSQL> job = runningJob(); }
+
+    Answers answers;
+    RestoreRecordedTriggers();
+    EXPECT_TRUE(allTriggers(true));
+    EXPECT_EQ(recordedDatabases(), QStringList{blocked});
+    ASSERT_EQ(answers.shown.size(), 2u) << answers.texts().join(QLatin1Char('\n')).toStdString();
+    const auto box = std::find_if(answers.shown.begin(), answers.shown.end(),
+                                  [](const MessageRequest& m) { return m.icon == QMessageBox::Critical; });
+    ASSERT_NE(box, answers.shown.end());
+    EXPECT_TRUE(box->text.startsWith(QStringLiteral("Nelze zjistit, zda převod dat do databáze %1 ještě běží. Triggery, které v ní "
+                                                    "ponechal vypnuté (TRG_A), zůstávají vypnuté")
+                                         .arg(QDir::toNativeSeparators(blocked))))
+        << box->text.toStdString();
+    EXPECT_TRUE(box->text.contains(QDir::toNativeSeparators(lock.path()))) << box->text.toStdString();
 }
 
 // The one record an earlier version kept (the database and its triggers in two values) is

@@ -4,7 +4,9 @@
 #include "WindowFixture.h"
 
 #include "import/KV_Const.h"
+#include "import/KV_InactiveTriggers.h"
 #include "platform/ui/SettingsStore.h"
+#include "support/BlockedConversionLock.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -133,6 +135,30 @@ TEST_F(WindowTest, ADatabaseThatDoesNotOpenLeavesTheWindowUnconnected)
     EXPECT_FALSE(w->Panel1->isVisible());
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Import.txt"))));
+}
+
+// The lock file of the database's conversion cannot be opened (another user's, after a run
+// under another account): the start says so, names the database, keeps its record, and the
+// program still connects.
+TEST_F(WindowTest, ALockFileThatCannotBeOpenedIsToldAndTheProgramConnects)
+{
+    copyDatabase(databasePath);
+    setDataPath(dataDir);
+    const testsupport::BlockedConversionLock lock(ResolvedDatabaseName(databasePath));
+    ASSERT_TRUE(lock.blocked());
+    RecordInactiveTriggers(ResolvedDatabaseName(databasePath), {QStringLiteral("TRG_A")});
+
+    auto w = showWindow();
+    ASSERT_EQ(errors().size(), 1) << messages().join(u'\n').toStdString();
+    EXPECT_TRUE(errors().first().startsWith(QStringLiteral("Nelze zjistit, zda převod dat do databáze %1 ještě běží.")
+                                                .arg(QDir::toNativeSeparators(ResolvedDatabaseName(databasePath)))))
+        << errors().first().toStdString();
+    EXPECT_TRUE(w->Dst.connected());
+    EXPECT_TRUE(waitUntil([&] { return !w->Timer1->isActive(); }));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(SettingsStore::openKey(QStringLiteral("Software\\Dromal\\Kelvor"))
+                  ->readString(QStringLiteral("InactiveTriggers"), ResolvedDatabaseName(databasePath), QString()),
+              QStringLiteral("TRG_A"));
 }
 
 TEST_F(WindowTest, ImportWithoutAPathSaysSo)
