@@ -323,7 +323,22 @@ int TQELDBGrid::SelectedColumn() const
 {
     if (currentIndex().isValid())
         return currentIndex().column();
-    return FModel->columnCount() > 0 ? std::min(FColumn, FModel->columnCount() - 1) : -1;
+    return KeptColumn();
+}
+
+int TQELDBGrid::KeptColumn() const
+{
+    const int count = FModel->columnCount();
+    if (count <= 0)
+        return -1;
+    const int kept = std::min(FColumn, count - 1);
+    for (int column = kept; column < count; ++column)
+        if (!isColumnHidden(column))
+            return column;
+    for (int column = kept - 1; column >= 0; --column)
+        if (!isColumnHidden(column))
+            return column;
+    return kept;
 }
 
 Field* TQELDBGrid::SelectedField() const
@@ -422,7 +437,7 @@ void TQELDBGrid::FollowRecord(int Row)
     if (Row < 0 || Row >= FModel->rowCount())
         return;
     // The column kept across a reading of the rows (which puts Qt's current cell on the first).
-    const int column = std::min(FColumn, FModel->columnCount() - 1);
+    const int column = KeptColumn();
     const bool following = FFollowing;
     {
         FFollowing = true;

@@ -199,7 +199,7 @@ public:
     bool IsImageCell(const QModelIndex& Index, QPixmap* Image) const;
 
     // The field of the current column, also while the grid shows no rows (the column last
-    // current, the first one at the start); nullptr without columns.
+    // current, the first one shown at the start); nullptr without columns.
     Field* SelectedField() const;
     // Makes the column of the field current (nothing when the grid has none); without rows
     // it is kept for the rows to come.
@@ -325,6 +325,9 @@ private:
     void FollowRecord(int Row);
     // The column of the current cell, or the one kept while there are no rows; -1 without columns.
     int SelectedColumn() const;
+    // The column kept across readings of the rows; where it is hidden (a field not shown, the
+    // first one at the start) the next column shown, else the last one shown before it.
+    int KeptColumn() const;
     void CreateQuickFilter();
     void FreeQuickFilter();
 

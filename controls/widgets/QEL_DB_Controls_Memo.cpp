@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QScopedValueRollback>
+#include <QTextCursor>
 
 TQELDBMemo::TQELDBMemo(QWidget* Parent) : QPlainTextEdit(Parent)
 {
@@ -60,8 +61,20 @@ void TQELDBMemo::UserChange()
 {
     if (FShowing)
         return;
+    // The first change starts the edit; on an empty dataset that is a new record, which the
+    // memo shows empty at once: what the user typed stays.
+    const bool starting = !FDataLink.editing();
+    const QString typed = starting ? toPlainText() : QString();
+    const int cursor = textCursor().position();
     try {
         if (FDataLink.field() && FDataLink.edit()) {
+            if (starting && toPlainText() != typed) {
+                const QScopedValueRollback<bool> showing(FShowing, true);
+                setPlainText(typed);
+                QTextCursor at = textCursor();
+                at.setPosition(cursor);
+                setTextCursor(at);
+            }
             FDataLink.modified();
             return;
         }

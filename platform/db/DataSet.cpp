@@ -857,8 +857,12 @@ void DataSet::edit()
         return;
     checkCanModify();
     checkBrowseMode();
-    if (isEmpty())
-        throw EDatabaseError(QStringLiteral("Dataset je prázdný (%1)").arg(describeForErrors()));
+    // An empty dataset has no record to change: editing it starts a new one, as the framework's
+    // datasets did (a form's Edit command, a key typed into a bound control).
+    if (isEmpty()) {
+        append();
+        return;
+    }
     if (!rowChangeable())
         throw EDatabaseError(QStringLiteral("Záznam nelze měnit (%1)").arg(describeForErrors()));
     saved_ = record_;

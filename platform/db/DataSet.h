@@ -185,6 +185,7 @@ public:
 
     void append();
     void insert() { append(); }
+    // Puts the current record into edit state; a dataset without rows starts a new record.
     void edit();
     // Asks the data links to write their controls' pending values into the record being
     // edited or inserted (DataSource.h); raises EDatabaseError in any other state.

@@ -146,6 +146,25 @@ TEST_F(PendingValue, ATypedPartnerIsStoredByAPostOrAMoveWhileTheEditHasTheFocus)
     }
 }
 
+// On a table that shows no partner (a filter lets none through), what the user types into the
+// edit starts a new record, which keeps the text and is stored by Post under the group typed;
+// no key fails.
+TEST_F(PendingValue, TypingIntoADatasetWithoutRowsStartsANewRecord)
+{
+    table->setFilterText(QStringLiteral("ID_PARTNER > 100000"));
+    table->setFiltered(true);
+    table->open();
+    ASSERT_TRUE(table->isEmpty());
+    PostingForm form(source.get());
+    form.retype(QStringLiteral("odběratelé"));
+    EXPECT_EQ(table->state(), dsInsert);
+    EXPECT_EQ(form.edit->text(), QStringLiteral("odběratelé"));
+    form.click(nbPost);
+    EXPECT_EQ(table->state(), dsBrowse);
+    EXPECT_EQ(storedPredek(partner()), QStringLiteral("-2"));
+    EXPECT_TRUE(form.quiet());
+}
+
 // A text that is not found, with the lookup window closed without a choice, stops the post or
 // the move silently: the record stays in edit with its key, the edit keeps the text, and the
 // next post asks again.

@@ -5,8 +5,10 @@
 #include "ManagerFixture.h"
 
 #include "controls/widgets/QEL_DB_Controls_Memo.h"
+#include "support/CapturedErrors.h"
 #include "support/ScriptedAnswers.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -49,6 +51,24 @@ protected:
     int storedCount(const QString& Name)
     {
         return storedRows(QStringLiteral("select ID_PARTNER from PARTNER where PARTNER_NAZEV = '%1'").arg(Name));
+    }
+
+    // A table of the Kelvor database under its own name as alias, with the filter's conditions
+    // (one without rows, or a filter that lets none through), open, and the memo on its field.
+    struct WithoutRows {
+        TQELTable table;
+        DataSource source{&table};
+    };
+    void showWithoutRows(WithoutRows& Empty, const char* Name, const char* Field, const QStringList& Filter)
+    {
+        Empty.table.setDatabaseName(QStringLiteral("DestDB"));
+        Empty.table.SetTableName(QString::fromLatin1(Name));
+        Empty.table.SetAliasName(QString::fromLatin1(Name));
+        if (!Filter.isEmpty())
+            Empty.table.GetFilter()->SetUserList(Filter);
+        Empty.table.open();
+        memo->SetDataSource(&Empty.source);
+        memo->SetDataField(QString::fromLatin1(Field));
     }
 
     QWidget* toolBar = nullptr;
@@ -217,21 +237,14 @@ TEST_F(SavedRecords, TheFirstRecordSavedIntoAnEmptyDatasetCanBeDeletedAtOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TQELTable empty;
-        empty.setDatabaseName(QStringLiteral("DestDB"));
-        empty.SetTableName(QString::fromLatin1(c.table));
-        empty.SetAliasName(QString::fromLatin1(c.table));
-        if (!c.filter.isEmpty())
-            empty.GetFilter()->SetUserList(c.filter);
-        empty.open();
+        WithoutRows rowless;
+        showWithoutRows(rowless, c.table, c.field, c.filter);
+        TQELTable& empty = rowless.table;
         ASSERT_TRUE(empty.isEmpty());
-        DataSource emptySource(&empty);
-        memo->SetDataSource(&emptySource);
-        memo->SetDataField(QString::fromLatin1(c.field));
         manager->DuplicFields = QStringList{QString::fromLatin1(c.field)};
         manager->SetAvailableCommands({ciFirst, ciNext, ciInsert, ciDelete, ciEdit, ciPost, ciCancel, ciDuplicate});
         commands.SetButtons({nbFirst, nbNext, nbInsert, nbDuplicate, nbDelete, nbEdit, nbPost, nbCancel});
-        manager->SetDataSource(&emptySource);
+        manager->SetDataSource(&rowless.source);
         TQELSpeedButton* deleteButton = commands.ButtonRegistry().Get(nbDelete);
         TQELSpeedButton* duplicateButton = commands.ButtonRegistry().Get(nbDuplicate);
         ASSERT_FALSE(deleteButton->isEnabled());
@@ -260,6 +273,64 @@ TEST_F(SavedRecords, TheFirstRecordSavedIntoAnEmptyDatasetCanBeDeletedAtOnce)
 
         manager->SetDataSource(source.get());
         memo->SetDataSource(source.get());
+    }
+}
+
+// A dataset without rows (a table without any, a filter that lets none through) has no record to
+// change: the manager's Edit, and a key typed into the memo, start a new record instead, which
+// takes what is typed (the first key too) and is stored by Post; no error box at any key.
+TEST_F(SavedRecords, EditingADatasetWithoutRowsStartsANewRecord)
+{
+    testsupport::CapturedErrors errors;
+    struct Case {
+        const char* name;
+        const char* table;
+        const char* field;   // the memo's
+        QStringList filter;
+        bool editButton;     // the edit starts by the button, else by the first key
+    };
+    const Case cases[] = {
+        {"a table without rows, typing", "FRAZE", "FRAZE", {}, false},
+        {"a table without rows, the Edit button", "FRAZE", "FRAZE", {}, true},
+        {"a filter that lets no partner through, typing", "PARTNER", "PARTNER_NAZEV", {"ID_PARTNER > 100000"}, false},
+        {"a filter that lets no partner through, the Edit button", "PARTNER", "PARTNER_NAZEV", {"ID_PARTNER > 100000"},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WithoutRows rowless;
+        showWithoutRows(rowless, c.table, c.field, c.filter);
+        TQELTable& empty = rowless.table;
+        ASSERT_TRUE(empty.isEmpty());
+        manager->SetDataSource(&rowless.source);
+        const auto restore = qScopeGuard([&] {
+            manager->SetDataSource(source.get());
+            memo->SetDataSource(source.get());
+            memo->SetDataField(QStringLiteral("PARTNER_NAZEV"));
+        });
+        const QString stored = QStringLiteral("select %1 from %2 where %1 = 'Zverinec Most'")
+                                   .arg(QString::fromLatin1(c.field), QString::fromLatin1(c.table));
+
+        if (c.editButton) {
+            settle();
+            ASSERT_TRUE(commands.ButtonRegistry().Get(nbEdit)->isEnabled());
+            click(nbEdit);
+            EXPECT_EQ(empty.state(), dsInsert);
+        }
+        type(QStringLiteral("Zverinec Most"));
+        EXPECT_EQ(empty.state(), dsInsert);
+        EXPECT_EQ(memo->toPlainText(), QStringLiteral("Zverinec Most"));
+        EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join(u'\n').toStdString();
+        settle();
+        ASSERT_TRUE(commands.ButtonRegistry().Get(nbPost)->isEnabled());
+        click(nbPost);
+        EXPECT_EQ(empty.state(), dsBrowse);
+        EXPECT_EQ(storedRows(stored), 1) << "the typed record was not stored";
+        EXPECT_TRUE(commands.ButtonRegistry().Get(nbDelete)->isEnabled());
+        errors.messages.clear();
+        empty.close();
+        db->execute(QStringLiteral("delete from %1 where %2 = 'Zverinec Most'")
+                        .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.field)));
     }
 }
 

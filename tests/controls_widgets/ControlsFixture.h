@@ -148,6 +148,13 @@ protected:
     // A TQELTable on `name` of `alias`, ordered by `sortBy` and then its unique field.
     void showTableOf(const QString& alias, const QString& name, const QString& unique, const QString& sortBy)
     {
+        makeTable(alias, name, unique, sortBy);
+        table->OpenCounted();
+        show(table.get());
+    }
+    // The same table, still closed.
+    void makeTable(const QString& alias, const QString& name, const QString& unique, const QString& sortBy = QString())
+    {
         table = std::make_unique<TQELTable>();
         table->setDatabaseName(alias);
         table->SetTableName(name);
@@ -156,8 +163,6 @@ protected:
             table->GetSort()->UserList() = QStringList{sortBy};
         table->GetSort()->Changed = true;
         table->ApplyParams();
-        table->OpenCounted();
-        show(table.get());
     }
     void showQuery(const QString& alias = QStringLiteral("KelvorDB"), const QString& sql = QStringLiteral("select * from PARTNER"))
     {

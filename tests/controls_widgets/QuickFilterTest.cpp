@@ -746,6 +746,48 @@ TEST_F(QuickFilter, AfterASearchThatFoundNothingTypingInTheGridSearchesItsColumn
     EXPECT_EQ(grid->currentIndex().column(), column("PARTNER_NAZEV"));
 }
 
+// A form that hides the first fields (the keys) shows the grid in the first column it shows,
+// with rows or (a filter lets none through) without: what the user types searches that column,
+// not a hidden one that would refuse a letter.
+TEST_F(QuickFilter, TypingSearchesTheFirstColumnShownWhereTheFirstFieldsAreHidden)
+{
+    struct Case {
+        const char* name;
+        const char* filter;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"with rows", "", {"BACH", "BILY"}},
+        {"without rows", "ID_PARTNER > 100", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        testsupport::ScriptedAnswers answers;
+        makeTable(QStringLiteral("KelvorDB"), QStringLiteral("PARTNER"), QStringLiteral("ID_PARTNER"));
+        if (*c.filter)
+            table->GetFilter()->SetUserList({QString::fromLatin1(c.filter)});
+        FieldDisplay key, group;
+        key.name = QStringLiteral("ID_PARTNER");
+        key.visible = false;
+        group.name = QStringLiteral("ID_PREDEK");
+        group.visible = false;
+        table->setFieldDisplays({key, group}, false);
+        table->OpenCounted();
+        show(table.get());
+        attach();
+        ASSERT_NE(grid->SelectedField(), nullptr);
+        EXPECT_EQ(grid->SelectedField()->fieldName(), QStringLiteral("PARTNER"));
+        typeText(QStringLiteral("B"));
+        ASSERT_TRUE(waitUntil([&] { return !form->applied.isEmpty(); }));
+        EXPECT_EQ(filter->AppliedField().FieldName, QStringLiteral("PARTNER"));
+        EXPECT_EQ(grid->FilterFrameField(), QStringLiteral("PARTNER"));
+        EXPECT_EQ(shown("PARTNER"), c.rows);
+        EXPECT_TRUE(answers.shown.empty()) << answers.shown.front().text.toStdString();
+    }
+}
+
 // A condition always names a column: a text a form gives for no field is searched in the
 // dataset's first field (ID_PARTNER, by which the table is ordered: the range from 5 to 6) when
 // the form's edit is in use, and builds nothing with the quick filter's own edit, which types
