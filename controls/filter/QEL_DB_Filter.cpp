@@ -645,12 +645,13 @@ void TQELUserFilter::SaveFilter(const QString& Name, QTreeWidgetItem* Node)
     OpenStore()->writeString(Section(), Name, Text);
     if (!FTreeView)
         return;
-    // The value under Name holds this filter now, and no other of the tree.
-    QTreeWidgetItem* Saved = IsFilterRoot(Node) ? Node : nullptr;
+    // The value under Name holds this filter now (all of it, or the part below one of its
+    // nodes), and no other of the tree: deleting the filter removes it too.
+    QTreeWidgetItem* Saved = IsFilterRoot(RootOf(Node)) ? RootOf(Node) : nullptr;
     for (int i = FTreeView->topLevelItemCount() - 1; i > 0; --i) {
         QTreeWidgetItem* Other = FTreeView->topLevelItem(i);
         if (Other != Saved)
-            LoseStoredName(Other, Name, Other != RootOf(Node));
+            LoseStoredName(Other, Name, true);
     }
     TFilterState* State = StateOf(Saved);
     if (!State)
@@ -658,7 +659,8 @@ void TQELUserFilter::SaveFilter(const QString& Name, QTreeWidgetItem* Node)
     if (!State->StoredNames.contains(Name))
         State->StoredNames << Name;
     if (Name == Saved->text(0)) {
-        State->Modified = false;
+        // Under the name it shows, the store holds the whole filter, or only a part of it.
+        State->Modified = Node != Saved;
         SetImage(Saved, ImageIndex(Saved));
     }
 }

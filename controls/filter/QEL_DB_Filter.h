@@ -102,9 +102,10 @@ public:
     void ApplyFilterText(const QString& Text);
     // Text cut at its top-level ANDs; "(" before the first piece and ")" after the last.
     static void SplitTopLevelAnd(QStringList& List, const QString& Text);
-    // Writes the text of Node's filter under Name (with UseConfig). A filter's root saved so is
-    // stored under Name: deleting it removes that value too, and under the name it shows it has
-    // no changes left to save. A filter of the tree stored under Name before is replaced by it,
+    // Writes the text of Node's filter under Name (with UseConfig). The filter that Node is (or
+    // is a node of) is stored under Name: deleting it removes that value too; its root saved
+    // under the name it shows has no changes left to save, one of its other nodes leaves it
+    // with changes to save. A filter of the tree stored under Name before is replaced by it,
     // in the tree as in the store: unchanged, it leaves the tree; with changes not saved, or
     // applied, it stays as a filter not saved (unless the store still holds it under another
     // name).
