@@ -1022,6 +1022,16 @@ bool TQELUserFilter::eventFilter(QObject* Watched, QEvent* Event)
     if (Event->type() == QEvent::ContextMenu && FTreeView
         && (Watched == FTreeView->viewport() || Watched == FTreeView.data())) {
         const auto* Request = static_cast<QContextMenuEvent*>(Event);
+        if (Request->reason() == QContextMenuEvent::Keyboard) {
+            // Asked for by the keyboard: for the current node, as if clicked on its text (the
+            // point the request carries may lie right of it); none, off the items.
+            QTreeWidgetItem* Current = FTreeView->currentItem();
+            if (Current)
+                FTreeView->scrollToItem(Current);
+            const QRect R = Current ? FTreeView->visualItemRect(Current) : QRect();
+            PopupMenuPopup(R.isValid() ? QPoint(R.left() + 1, R.center().y()) : QPoint(-1, -1));
+            return false;
+        }
         const QPoint Pos = Request->pos();
         PopupMenuPopup(Watched == FTreeView->viewport() ? Pos : FTreeView->viewport()->mapFrom(FTreeView.data(), Pos));
         return false;

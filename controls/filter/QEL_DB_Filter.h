@@ -19,10 +19,10 @@
 // is the QMenu it names as its property "PopupMenu" (a form that shows a menu for the tree in
 // its handler of customContextMenuRequested names it so), or, when Qt shows the tree's
 // actions as its menu (Qt::ActionsContextMenu), those actions. The items' visibility is set
-// for the node clicked as the request arrives; then the tree's own handling shows the menu as
-// before (the form's handler, the menu's aboutToShow). A tree without a menu of its own gets
-// one of the filter's as its "PopupMenu" while the filter is attached. Detached, the tree and
-// its menu are as they were.
+// for the node clicked as the request arrives (the current node for the menu key); then the
+// tree's own handling shows the menu as before (the form's handler, the menu's aboutToShow).
+// A tree without a menu of its own gets one of the filter's as its "PopupMenu" while the
+// filter is attached. Detached, the tree and its menu are as they were.
 
 #include <QIcon>
 #include <QObject>
