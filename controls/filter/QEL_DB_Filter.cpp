@@ -645,12 +645,13 @@ void TQELUserFilter::SaveFilter(const QString& Name, QTreeWidgetItem* Node)
     OpenStore()->writeString(Section(), Name, Text);
     if (!FTreeView)
         return;
-    // The value under Name holds this filter now, and no other of the tree.
-    QTreeWidgetItem* Saved = IsFilterRoot(Node) ? Node : nullptr;
+    // The value under Name holds this filter now (all of it, or the part below one of its
+    // nodes), and no other of the tree: deleting the filter removes it too.
+    QTreeWidgetItem* Saved = IsFilterRoot(RootOf(Node)) ? RootOf(Node) : nullptr;
     for (int i = FTreeView->topLevelItemCount() - 1; i > 0; --i) {
         QTreeWidgetItem* Other = FTreeView->topLevelItem(i);
         if (Other != Saved)
-            LoseStoredName(Other, Name, Other != RootOf(Node));
+            LoseStoredName(Other, Name, true);
     }
     TFilterState* State = StateOf(Saved);
     if (!State)
@@ -658,7 +659,8 @@ void TQELUserFilter::SaveFilter(const QString& Name, QTreeWidgetItem* Node)
     if (!State->StoredNames.contains(Name))
         State->StoredNames << Name;
     if (Name == Saved->text(0)) {
-        State->Modified = false;
+        // Under the name it shows, the store holds the whole filter, or only a part of it.
+        State->Modified = Node != Saved;
         SetImage(Saved, ImageIndex(Saved));
     }
 }
@@ -1020,6 +1022,16 @@ bool TQELUserFilter::eventFilter(QObject* Watched, QEvent* Event)
     if (Event->type() == QEvent::ContextMenu && FTreeView
         && (Watched == FTreeView->viewport() || Watched == FTreeView.data())) {
         const auto* Request = static_cast<QContextMenuEvent*>(Event);
+        if (Request->reason() == QContextMenuEvent::Keyboard) {
+            // Asked for by the keyboard: for the current node, as if clicked on its text (the
+            // point the request carries may lie right of it); none, off the items.
+            QTreeWidgetItem* Current = FTreeView->currentItem();
+            if (Current)
+                FTreeView->scrollToItem(Current);
+            const QRect R = Current ? FTreeView->visualItemRect(Current) : QRect();
+            PopupMenuPopup(R.isValid() ? QPoint(R.left() + 1, R.center().y()) : QPoint(-1, -1));
+            return false;
+        }
         const QPoint Pos = Request->pos();
         PopupMenuPopup(Watched == FTreeView->viewport() ? Pos : FTreeView->viewport()->mapFrom(FTreeView.data(), Pos));
         return false;

@@ -19,10 +19,10 @@
 // is the QMenu it names as its property "PopupMenu" (a form that shows a menu for the tree in
 // its handler of customContextMenuRequested names it so), or, when Qt shows the tree's
 // actions as its menu (Qt::ActionsContextMenu), those actions. The items' visibility is set
-// for the node clicked as the request arrives; then the tree's own handling shows the menu as
-// before (the form's handler, the menu's aboutToShow). A tree without a menu of its own gets
-// one of the filter's as its "PopupMenu" while the filter is attached. Detached, the tree and
-// its menu are as they were.
+// for the node clicked as the request arrives (the current node for the menu key); then the
+// tree's own handling shows the menu as before (the form's handler, the menu's aboutToShow).
+// A tree without a menu of its own gets one of the filter's as its "PopupMenu" while the
+// filter is attached. Detached, the tree and its menu are as they were.
 
 #include <QIcon>
 #include <QObject>
@@ -102,9 +102,10 @@ public:
     void ApplyFilterText(const QString& Text);
     // Text cut at its top-level ANDs; "(" before the first piece and ")" after the last.
     static void SplitTopLevelAnd(QStringList& List, const QString& Text);
-    // Writes the text of Node's filter under Name (with UseConfig). A filter's root saved so is
-    // stored under Name: deleting it removes that value too, and under the name it shows it has
-    // no changes left to save. A filter of the tree stored under Name before is replaced by it,
+    // Writes the text of Node's filter under Name (with UseConfig). The filter that Node is (or
+    // is a node of) is stored under Name: deleting it removes that value too; its root saved
+    // under the name it shows has no changes left to save, one of its other nodes leaves it
+    // with changes to save. A filter of the tree stored under Name before is replaced by it,
     // in the tree as in the store: unchanged, it leaves the tree; with changes not saved, or
     // applied, it stays as a filter not saved (unless the store still holds it under another
     // name).

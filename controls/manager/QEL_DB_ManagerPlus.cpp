@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopedValueRollback>
-#include <QShortcut>
 #include "platform/Exception.h"
 
 namespace {
@@ -379,39 +378,23 @@ void TQELDBCommands::SyncPopupShortcuts()
         // The main menu's item answers its keys itself (two answers would cancel each other).
         const bool needed = form && item && !item->shortcut().isEmpty()
                             && !(mainItem && mainItem->shortcut() == item->shortcut());
-        if (entry.Shortcut && (!needed || entry.Shortcut->parent() != form || entry.Item != item))
-            delete entry.Shortcut.data();
-        if (!needed)
-            continue;
-        if (!entry.Shortcut) {
-            entry.Shortcut = new QShortcut(form);
-            entry.Item = item;
-            connect(entry.Shortcut, &QShortcut::activated, item, [item] {
-                // As a click on the item: its own handlers first, then the command.
-                if (item->isVisible() && item->isEnabled())
-                    item->trigger();
-            });
-            connect(item, &QAction::changed, entry.Shortcut, [this, i] { SyncPopupShortcut(i); });
-            // An item that goes (with its menu) takes its keys with it.
-            connect(item, &QObject::destroyed, entry.Shortcut, [shortcut = entry.Shortcut.data()] {
-                shortcut->setEnabled(false);
-                shortcut->deleteLater();
-            });
+        if (entry.Item && (!needed || entry.Form != form || entry.Item != item)) {
+            if (entry.Form && entry.Added)
+                entry.Form->removeAction(entry.Item);
+            entry = TPopupShortcut();
         }
-        SyncPopupShortcut(i);
+        if (!needed || entry.Item)
+            continue;
+        // The item's own shortcut answers on the form: one answer wherever else the item is
+        // shown (the popup menu put into a menu bar, its items given to a control), following
+        // its keys and state (a command that cannot run leaves its keys to the focused
+        // control, as a disabled menu item does).
+        entry.Form = form;
+        entry.Item = item;
+        entry.Added = !form->actions().contains(item);
+        if (entry.Added)
+            form->addAction(item);
     }
-}
-
-void TQELDBCommands::SyncPopupShortcut(int Slot)
-{
-    QShortcut* shortcut = FPopupShortcuts[Slot].Shortcut;
-    QAction* item = FPopupShortcuts[Slot].Item;
-    if (!shortcut || !item)
-        return;
-    shortcut->setKey(item->shortcut());
-    // A command that cannot run leaves its keys to the focused control, as a disabled menu
-    // item does.
-    shortcut->setEnabled(item->isVisible() && item->isEnabled());
 }
 
 void TQELDBCommands::ConnectButton(int Slot)

@@ -9,8 +9,9 @@
 // Created menu items are QActions whose "Tag" property is the command index; created group
 // items and separators carry Tag -1. The shortcuts are menu shortcuts: the main menu's items
 // answer them on the form that shows the menu, the popup menu's items on the owner form while
-// it is active (once: not where the command's main-menu item answers the same keys). Menus, option items, tool bars and registered controls
-// are followed by QPointer: one that goes away counts as none.
+// it is active (once: each is one of the form's actions too, wherever else the form shows it;
+// not where the command's main-menu item answers the same keys). Menus, option items, tool
+// bars and registered controls are followed by QPointer: one that goes away counts as none.
 
 #include "controls/widgets/QEL_Buttons.h"
 #include "controls/manager/QEL_DB_ManagerPlus_Commands.h"
@@ -19,7 +20,6 @@
 #include <QMenuBar>
 #include <QObject>
 #include <QPointer>
-#include <QShortcut>
 #include <array>
 #include <functional>
 
@@ -297,11 +297,9 @@ protected:
     void MenuItemClick(TQELManagerMenuItems& Registry, QAction* Item);
     void FocusOwner();
     // The popup menu's items answer their shortcuts on the owner form while it is active, as
-    // the main menu's do on the form that shows it: each item with a shortcut gets one of the
-    // form's, unless the command's main-menu item answers the same keys.
+    // the main menu's do on the form that shows it: each item with a shortcut is one of the
+    // form's actions too, unless the command's main-menu item answers the same keys.
     void SyncPopupShortcuts();
-    // The shortcut follows its item's keys and whether the item can be clicked.
-    void SyncPopupShortcut(int Slot);
     // Sends the clicks of the slot's control to the commands; its own OnClick is kept and runs
     // first. A control connected already is left as it is.
     void ConnectButton(int Slot);
@@ -329,10 +327,12 @@ private:
     TPopupMenuItemsOptions* FPopupMenuItemsOptions;
     TMenuSet FPopupMenuItems = DefaultMenuItems;
     QPointer<QMenu> FPopupMenu;
-    // Per command: the form's shortcut and the popup item it answers for.
+    // Per command: the popup item that answers its keys on the form, and whether it was made
+    // one of the form's actions for that (a form's own item may be one already).
     struct TPopupShortcut {
-        QPointer<QShortcut> Shortcut;
+        QPointer<QWidget> Form;
         QPointer<QAction> Item;
+        bool Added = false;
     };
     std::array<TPopupShortcut, CommandCount> FPopupShortcuts;
     int FSeparatorMarker = -1;

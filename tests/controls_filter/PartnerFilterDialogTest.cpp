@@ -404,15 +404,17 @@ TEST_F(PartnerFilterDialog, SaveAsUnderAStoredNameReplacesThatFilter)
 }
 
 // A filter that the form stores through SaveFilter (here as the dialog reports the new
-// filter) is deleted in the dialog with every value it was stored under, whichever of its
-// nodes is selected: neither the dialog opened again nor a new component on the store shows
-// it. A filter stored under that name before was replaced: it has left the tree.
+// filter; from its root, or from one of its condition nodes) is deleted in the dialog with
+// every value it was stored under, whichever of its nodes is selected: neither the dialog
+// opened again nor a new component on the store shows it. A filter stored under that name
+// before was replaced: it has left the tree.
 TEST_F(PartnerFilterDialog, AFilterTheFormStoredIsDeletedFromTheStore)
 {
     struct Case {
         QStringList storedAs;   // the names the form saves the new filter under
         bool conditionSelected;
         bool replacesStored;    // "Odběratelé" was stored before
+        bool conditionSaved = false;   // the form saves the filter's second condition node
     };
     const Case cases[] = {
         {{"Beze jména"}, false, false},
@@ -421,11 +423,13 @@ TEST_F(PartnerFilterDialog, AFilterTheFormStoredIsDeletedFromTheStore)
         {{"Odběratelé"}, true, false},
         {{"Beze jména", "Odběratelé"}, true, false},
         {{"Odběratelé"}, false, true},
+        {{"Beze jména"}, false, false, true},
+        {{"Odběratelé"}, true, true, true},
     };
     const QString expression = QStringLiteral("~ID_PARTNER~ > 1 AND ~ID_PARTNER~ < 9 AND ~ID_PARTNER~ <> 2");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.storedAs.join('|').toStdString() + (c.conditionSelected ? " condition" : " root")
-                     + (c.replacesStored ? " replacing" : ""));
+                     + (c.replacesStored ? " replacing" : "") + (c.conditionSaved ? " condition saved" : ""));
         store()->eraseSection(kSection);
         if (c.replacesStored)
             save(QStringLiteral("Odběratelé"), kSuppliers);
@@ -438,8 +442,9 @@ TEST_F(PartnerFilterDialog, AFilterTheFormStoredIsDeletedFromTheStore)
             if (saved || tree->findItems(QStringLiteral("Beze jména"), Qt::MatchExactly).isEmpty())
                 return;
             saved = true;
+            QTreeWidgetItem* filter = tree->topLevelItem(tree->topLevelItemCount() - 1);
             for (const QString& name : c.storedAs)
-                uf->SaveFilter(name, tree->topLevelItem(tree->topLevelItemCount() - 1));
+                uf->SaveFilter(name, c.conditionSaved ? filter->child(0)->child(1) : filter);
         };
         ASSERT_TRUE(onModal<TDlgFilter>(
             [&](TDlgFilter* d) {

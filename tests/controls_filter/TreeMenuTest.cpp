@@ -1,6 +1,6 @@
-// The user filter's items in the popup menu of a form's tree, right-clicked as a user does:
-// the form's own menu keeps its items and its handling while the filter is attached, and is
-// as it was once the filter is detached.
+// The user filter's items in the popup menu of a form's tree, right-clicked as a user does, or
+// asked for by the menu key: the form's own menu keeps its items and its handling while the
+// filter is attached, and is as it was once the filter is detached.
 
 #include "FilterFixture.h"
 
@@ -85,6 +85,31 @@ struct TreeForm {
     // closes it; false when no menu opened.
     bool rightClick(QTreeWidgetItem* node, const std::function<void(QMenu*)>& act)
     {
+        const QPoint at = node ? tree->visualItemRect(node).topLeft() + QPoint(25, 3) : QPoint(10, 290);
+        return openMenu(
+            [&] {
+                // The right button, then the request for a menu that the window system makes of it.
+                QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, at);
+                QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(tree->viewport(), &request);
+            },
+            act);
+    }
+    // The menu key pressed in the focused tree: the request Qt makes of it goes to the tree,
+    // at the centre of the current row.
+    bool menuKey(const std::function<void(QMenu*)>& act)
+    {
+        return openMenu(
+            [&] {
+                tree->setFocus();
+                const QPoint at = tree->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+                QContextMenuEvent request(QContextMenuEvent::Keyboard, at, tree->mapToGlobal(at));
+                QApplication::sendEvent(tree, &request);
+            },
+            act);
+    }
+    bool openMenu(const std::function<void()>& ask, const std::function<void(QMenu*)>& act)
+    {
         bool seen = false;
         auto handle = [&] {
             auto* shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -100,11 +125,7 @@ struct TreeForm {
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, handle);
         poll.start();
-        const QPoint at = node ? tree->visualItemRect(node).topLeft() + QPoint(25, 3) : QPoint(10, 290);
-        // The right button, then the request for a menu that the window system makes of it.
-        QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, at);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(tree->viewport(), &request);
+        ask();
         handle();
         QApplication::processEvents();
         return seen;
@@ -213,6 +234,50 @@ TEST_P(TreeMenu, TheFormsItemsAndHandlingStayAndTheFilterAddsItsOwn)
     EXPECT_EQ(form.itemsFor(form.tree->topLevelItem(1)).mid(0, before.size()), before);
     filter.reset();
     EXPECT_EQ(form.itemsFor(form.tree->topLevelItem(0)), formItems);
+}
+
+// The menu asked for by the keyboard fits the current node, whose commands it offers.
+TEST_P(TreeMenu, TheMenuKeyOffersTheCurrentNodesItems)
+{
+    const TreeForm::Way way = GetParam();
+    TreeForm form(way);
+    const QStringList before = way == TreeForm::NoMenu ? QStringList() : QStringList{"Tisk", "Export", "-"};
+    TQELUserFilter filter;
+    filter.SetTreeView(form.tree);
+    filter.SetDataSet(table);
+    filter.AddFilterNode("F", "ID = 1 AND POCET > 2 AND ~Cena~ < 3", true, true);
+    QTreeWidgetItem* root = form.tree->topLevelItem(1);
+    const struct {
+        QTreeWidgetItem* node;
+        QStringList items;
+    } cases[] = {
+        {root, before + kRootItems},
+        {root->child(0)->child(0), before + QStringList{"Upravit", "Smazat", "Vypnout filtr"}},
+        {form.tree->topLevelItem(0), before + QStringList{"Použít", "Vypnout filtr"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node->text(0).toStdString());
+        form.tree->setCurrentItem(c.node);
+        QStringList items;
+        EXPECT_TRUE(form.menuKey([&](QMenu* m) {
+            items = shownItems(m);
+            QTest::keyClick(m, Qt::Key_Escape);
+        }));
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(form.tree->currentItem(), c.node);
+    }
+    // The item chosen acts on the current node.
+    form.tree->setCurrentItem(root);
+    testsupport::ScriptedAnswers answers({QMessageBox::Yes});
+    EXPECT_TRUE(form.menuKey([&](QMenu* m) {
+        QAction* item = itemNamed(m, QStringLiteral("Smazat"));
+        if (item && item->isVisible())
+            QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
+        else
+            QTest::keyClick(m, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(answers.texts(), QStringList{"Smazat filtr?"});
+    EXPECT_EQ(form.tree->topLevelItemCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TreeMenu,

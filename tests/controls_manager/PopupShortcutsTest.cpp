@@ -2,7 +2,7 @@
 // do: a key pressed while the form is active runs the command once, on the partner table of
 // the Kelvor test database, also when the command has a button or a main-menu item too; a key
 // pressed in another window runs nothing, and the key of a command that is disabled (or whose
-// menu is gone) is left to the focused control.
+// menu is gone) is left to the focused control. The popup menu may be shown elsewhere too.
 
 #include "ManagerFixture.h"
 
@@ -96,6 +96,68 @@ TEST_F(PopupShortcuts, AKeyOfAPopupCommandRunsItOnceWhileTheFormIsActive)
         EXPECT_EQ(edit->text(), QString());
         manager->SetCommands(nullptr);
     }
+}
+
+// The popup menu shown in other ways too, as a form may show it (as a menu of its menu bar,
+// or its items as a control's own menu): each key still runs its command once, and a disabled
+// command's key still runs nothing.
+TEST_F(PopupShortcuts, AKeyRunsItsCommandOnceWhereverElseThePopupIsShown)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"a menu of the menu bar", [this] {
+             popup->setTitle(QStringLiteral("Záznam"));
+             bar->addMenu(popup);
+         }},
+        {"the edit's own menu", [this] {
+             edit->setContextMenuPolicy(Qt::ActionsContextMenu);
+             edit->addActions(popup->actions());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        table->first();
+        const auto commands = makeCommands(false, false);
+        c.show();
+        QTest::keyClick(edit, Qt::Key_F12);
+        EXPECT_EQ(recNo(), 2) << "Next";
+        QTest::keyClick(edit, Qt::Key_F12, Qt::ControlModifier);
+        EXPECT_EQ(recNo(), 8) << "Last";
+        QTest::keyClick(edit, Qt::Key_F12);
+        EXPECT_EQ(recNo(), 8) << "Next is disabled on the last record";
+        QTest::keyClick(edit, Qt::Key_F11);
+        EXPECT_EQ(recNo(), 7) << "Prior";
+        manager->SetCommands(nullptr);
+        bar->clear();
+    }
+}
+
+// A form's own action put into a popup slot answers its key once, and stays the form's when
+// the commands component goes.
+TEST_F(PopupShortcuts, AFormsOwnActionInThePopupStaysTheFormsOwn)
+{
+    auto* own = new QAction(QStringLiteral("Dál"), form);
+    own->setShortcut(QKeySequence(Qt::Key_F12));
+    form->addAction(own);
+    table->first();
+    auto commands = std::make_unique<TQELDBCommandsAuto>(form);
+    commands->BeginLoading();
+    commands->SetButtons({});
+    commands->SetPopupMenuItems({});
+    commands->SetPopupMenu(popup);
+    popup->addAction(own);
+    commands->PopupMenuRegistry().Set(ciNext, own);
+    commands->Loaded();
+    manager->SetCommands(commands.get());
+    ASSERT_EQ(commands->PopupMenuRegistry().Get(ciNext), own);
+    QTest::keyClick(edit, Qt::Key_F12);
+    EXPECT_EQ(recNo(), 2);
+    manager->SetCommands(nullptr);
+    commands.reset();
+    EXPECT_TRUE(form->actions().contains(own));
 }
 
 TEST_F(PopupShortcuts, AKeyInAnotherWindowOrOfADisabledCommandRunsNothing)
