@@ -6,6 +6,7 @@
 #include "platform/ui/SettingsStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QFileDialog>
@@ -90,6 +91,26 @@ TEST_F(FormTest, LocalShareIsOffWhileTheWindowExists)
         EXPECT_EQ(localShare(), QStringLiteral("FALSE"));
     }
     EXPECT_EQ(localShare(), QStringLiteral("TRUE"));
+}
+
+// The settings file that holds the trigger records (and the proposed paths) cannot be read:
+// the window says so, naming the file, and opens with the paths for the user to type.
+TEST_F(FormTest, SettingsThatCannotBeReadAreToldAndTheWindowOpens)
+{
+    const QString file = SettingsStore::openKey(kDromal)->fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(QDir(file).filePath(QStringLiteral("inside"))));
+    Messages messages;
+    TFrmImport form;
+    ASSERT_FALSE(messages.shown.empty());
+    for (const MessageRequest& m : messages.shown) {
+        EXPECT_EQ(m.icon, QMessageBox::Critical);
+        EXPECT_TRUE(m.text.contains(file)) << m.text.toStdString();
+    }
+    EXPECT_FALSE(form.Ended());
+    EXPECT_TRUE(form.E_Dest->isEnabled());
+    EXPECT_TRUE(form.BtImport->isEnabled());
+    QDir(file).removeRecursively();
 }
 
 TEST_F(FormTest, EmptyPathsAreRefused)

@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -159,6 +160,25 @@ TEST_F(WindowTest, ALockFileThatCannotBeOpenedIsToldAndTheProgramConnects)
     EXPECT_EQ(SettingsStore::openKey(QStringLiteral("Software\\Dromal\\Kelvor"))
                   ->readString(QStringLiteral("InactiveTriggers"), ResolvedDatabaseName(databasePath), QString()),
               QStringLiteral("TRG_A"));
+}
+
+// The settings file that holds the trigger records cannot be read: the start says so and the
+// program still connects.
+TEST_F(WindowTest, TriggerRecordsThatCannotBeReadAreToldAndTheProgramConnects)
+{
+    copyDatabase(databasePath);
+    setDataPath(dataDir);
+    const QString records = SettingsStore::openKey(QStringLiteral("Software\\Dromal\\Kelvor"))->fileName();
+    QFile::remove(records);
+    ASSERT_TRUE(QDir().mkpath(QDir(records).filePath(QStringLiteral("inside"))));
+
+    auto w = showWindow();
+    ASSERT_EQ(errors().size(), 1) << messages().join(u'\n').toStdString();
+    EXPECT_TRUE(errors().first().contains(records)) << errors().first().toStdString();
+    EXPECT_TRUE(w->Dst.connected());
+    EXPECT_TRUE(waitUntil([&] { return !w->Timer1->isActive(); }));
+    EXPECT_TRUE(w->isVisible());
+    QDir(records).removeRecursively();
 }
 
 TEST_F(WindowTest, ImportWithoutAPathSaysSo)
